@@ -1,0 +1,30 @@
+#include "platform/Desktop.h"
+#include "shell/AppInfo.h"
+#include "shell/MainWindow.h"
+#include "shell/MessageBoxes.h"
+#include "storage/FileOperations.h"
+#include "storage/FileOps.h"
+
+#include <QApplication>
+#include <QDir>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(lc::kApplicationName.toString());
+    QApplication::setApplicationVersion(lc::kVersionText.toString());
+
+    // The notes live next to the program.
+    lc::setDataFolder(QApplication::applicationDirPath());
+    QDir::setCurrent(lc::dataFolder());
+    lc::fileops::installFaultsFromEnvironment();
+    lc::platform::installDesktopHooks();
+
+    lc::shell::MainWindow window;
+    lc::shell::MessageBoxes boxes(&window, [] { return false; });
+    lc::messages::setHandler(&boxes);
+    window.show();
+    const int rc = app.exec();
+    lc::messages::setHandler(nullptr);
+    return rc;
+}

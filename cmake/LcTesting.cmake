@@ -1,0 +1,31 @@
+# One helper registers every test, so each gets the same data folder, platform and timeout.
+#   lc_add_test(NAME name SOURCES ... LIBS ... [KIND unit|widget|e2e] [TIMEOUT s])
+# unit and widget tests run with the offscreen platform; e2e tests start their own X server.
+function(lc_add_test)
+    cmake_parse_arguments(T "" "NAME;KIND;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    if(NOT T_KIND)
+        set(T_KIND unit)
+    endif()
+    if(NOT T_TIMEOUT)
+        set(T_TIMEOUT 300)
+    endif()
+    if(T_KIND STREQUAL "e2e" AND LC_UNIT_TESTS_ONLY)
+        return()
+    endif()
+    add_executable(${T_NAME} ${T_SOURCES})
+    set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
+    target_compile_definitions(${T_NAME} PRIVATE
+        LC_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
+        LC_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+        LC_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    set(env "LEAFCUPBOARD_TRACE=")
+    if(NOT T_KIND STREQUAL "e2e")
+        list(APPEND env "QT_QPA_PLATFORM=offscreen")
+    endif()
+    set_tests_properties(${T_NAME} PROPERTIES
+        LABELS ${T_KIND}
+        TIMEOUT ${T_TIMEOUT}
+        ENVIRONMENT "${env}")
+endfunction()

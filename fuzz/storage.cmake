@@ -1,0 +1,1 @@
+lc_add_fuzzer(fuzz_taggedline ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_taggedline.cpp lc_storage)

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+namespace lc::platform {
+
+// Connects the storage layer's desktop hooks (busy cursor, file manager, opening targets) to
+// the real desktop. Called once at start by the program, never by tests.
+void installDesktopHooks();
+
+// Shows folder in the file manager; with a file, asks the freedesktop file manager to select
+// it and falls back to opening its folder.
+void showInFileManager(const QString &path, bool select);
+
+// Opens a document, folder or address with the desktop's handler, never through a shell
+// command line. Plain paths open as local files, "www." addresses as http.
+void openWithDesktop(const QString &target);
+// The URL openWithDesktop hands to the desktop.
+QUrl urlForTarget(const QString &target);
+
+// Busy cursor on or off; off removes every busy cursor, nesting is not counted.
+void setBusyCursor(bool on);
+
+} // namespace lc::platform

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QStringView>
+
+namespace lc {
+
+inline constexpr QStringView kApplicationName = u"Leafcupboard Lite";
+inline constexpr QStringView kVersionText = u"1.4 Lite (64bit)";
+// The main window's caption; a second copy recognises the first by it.
+inline constexpr QStringView kMainWindowCaption = u"Leafcupboard 1.4 Lite (64bit)";
+
+} // namespace lc

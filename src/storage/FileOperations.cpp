@@ -1,0 +1,252 @@
+#include "FileOperations.h"
+
+#include "Cp1252.h"
+#include "FileOps.h"
+#include "Messages.h"
+#include "TaggedLine.h"
+#include "Trace.h"
+
+#include <QCryptographicHash>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+namespace lc {
+
+namespace {
+
+QString &dataFolderStorage()
+{
+    static QString folder;
+    return folder;
+}
+
+DesktopHooks &desktopHooks()
+{
+    static DesktopHooks hooks;
+    return hooks;
+}
+
+QString withTrailingSlash(const QString &folder)
+{
+    if (folder.endsWith(u'/') || folder.endsWith(u'\\'))
+        return folder;
+    return folder + u'/';
+}
+
+const QString kRightsTestLine = QStringLiteral("This is a Leafcupboard Test!");
+
+} // namespace
+
+const QString &dataFolder()
+{
+    return dataFolderStorage();
+}
+
+void setDataFolder(const QString &folder)
+{
+    dataFolderStorage() = withTrailingSlash(QDir::cleanPath(folder));
+}
+
+QString categoryFileName(int position)
+{
+    return QStringLiteral("01-%1-Category.lcw").arg(position, 2, 10, QChar(u'0'));
+}
+
+QString getCategoryFilenameFromIndex1to20(int position)
+{
+    if (position >= 1 && position <= kCategoryCount)
+        return categoryFileName(position);
+    messages::error(u"Exception in getCategoryFilenameFromIndex1to20! " + QString::number(position));
+    return QStringLiteral("Not Available");
+}
+
+QString getNewGUIDString()
+{
+    const QUuid uuid = QUuid::createUuid();
+    if (uuid.isNull())
+        return {};
+    return uuid.toString(QUuid::WithBraces).toUpper();
+}
+
+QString getUniqueTempFileName(const QString &folder, const QString &prefix)
+{
+    const QString guid = getNewGUIDString();
+    if (guid.isEmpty())
+        return QStringLiteral("ERROR");
+    return withTrailingSlash(folder) + prefix + u'_' + guid + u".tmp";
+}
+
+QString createUniqueTempFile(const QString &folder, const QString &prefix)
+{
+    const QString name = getUniqueTempFileName(folder, prefix);
+    if (name == u"ERROR" || !fileops::createEmpty(name))
+        return QStringLiteral("ERROR");
+    return name;
+}
+
+QString GetRenameFileName()
+{
+    static QString kept;
+    if (kept.isEmpty()) {
+        const QString guid = getNewGUIDString();
+        if (guid.isEmpty()) {
+            messages::showBugReport(u"GetRenameFileName");
+            return QStringLiteral("Rename.tmp");
+        }
+        kept = u"Rename_" + guid + u".tmp";
+    }
+    return kept;
+}
+
+double getFileTimestamp(const QString &fileName)
+{
+    const std::optional<QDateTime> time = fileops::lastModified(fileName);
+    if (!time)
+        return -1;
+    const QDateTime local = time->toLocalTime();
+    static const QDate epoch(1899, 12, 30);
+    return double(epoch.daysTo(local.date())) + double(local.time().msecsSinceStartOfDay()) / 86400000.0;
+}
+
+std::optional<QString> getFileMD5Hash(const QString &fileName)
+{
+    const std::optional<QByteArray> data = fileops::readAll(fileName);
+    if (!data)
+        return std::nullopt;
+    const QByteArray hex = QCryptographicHash::hash(*data, QCryptographicHash::Md5).toHex().toUpper();
+    return QString::fromLatin1(hex);
+}
+
+bool setFileReadOnly(const QString &fileName, bool readOnly)
+{
+    return fileops::setReadOnly(fileName, readOnly);
+}
+
+bool isFileReadOnly(const QString &fileName)
+{
+    return fileops::isReadOnly(fileName);
+}
+
+QString getParentFolder(const QString &path)
+{
+    QString folder = path.left(qMax(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1);
+    if (folder.isEmpty())
+        return {};
+    folder.chop(1);
+    const qsizetype cut = qMax(folder.lastIndexOf(u'/'), folder.lastIndexOf(u'\\'));
+    if (cut < 0)
+        return {};
+    return folder.left(cut + 1);
+}
+
+int testFileRightsInFolder(const QString &folder)
+{
+    const QString name = createUniqueTempFile(folder, QStringLiteral("LeafcupboardTempFile"));
+    if (name == u"ERROR" || !fileops::exists(name))
+        return 1;
+
+    if (!fileops::setReadOnly(name, false) || !fileops::setReadOnly(name, true) || !fileops::setReadOnly(name, false)) {
+        fileops::setReadOnly(name, false);
+        fileops::remove(name);
+        return 2;
+    }
+
+    if (!fileops::writeFile(name, cp1252::encode(QString(kRightsTestLine + u"\r\n")))) {
+        fileops::remove(name);
+        return 3;
+    }
+
+    const std::optional<QByteArray> bytes = fileops::readAll(name);
+    if (!bytes || linesFromBytes(*bytes).value(0) != kRightsTestLine) {
+        fileops::remove(name);
+        return 4;
+    }
+
+    if (!fileops::remove(name))
+        return 5;
+    return 0;
+}
+
+QString rightsProblemText(int result, const QString &folder, int language)
+{
+    const bool english = language == 1;
+    switch (result) {
+    case 1:
+        return QStringLiteral("Error: Leafcupboard could not create any files! Please check if you have "
+                              "sufficient Windows User rights to create files in this folder:\r\n%1")
+            .arg(folder);
+    case 2:
+        return (english ? QStringLiteral("Attributes: Problem at setting file readable/read-only! Please check if "
+                                         "you have sufficient rights to change file settings in:\r\n")
+                        : QStringLiteral("Attribute: Problem beim Setzten/Entfernen des Schreibschutzes einer Datei! "
+                                         "Bitte prüfen Sie ob Sie genug Rechte zum Ändern von Dateiattributen haben "
+                                         "im Ordner:\r\n"))
+               + folder;
+    case 3:
+        return (english ? QStringLiteral("Write: Problem to save to file! Please check if you have sufficient "
+                                         "rights to save in files in:\r\n")
+                        : QStringLiteral("Schreiben: Problem beim Schreiben in die Datei! Bitte prüfen Sie ob Sie "
+                                         "genug Rechte zum Schreiben in Dateien haben im Ordner:\r\n"))
+               + folder;
+    case 4:
+        return (english ? QStringLiteral("Read: Problem to read exact text from test file! Please check if you "
+                                         "have sufficient rights to read from files in:\r\n")
+                        : QStringLiteral("Lesen: Problem beim Lesen von Text aus einer Test-Datei! Bitte prüfen Sie "
+                                         "ob Sie genug Rechte zum Lesen von Dateien haben im Ordner:\r\n"))
+               + folder;
+    case 5:
+        return (english ? QStringLiteral("Delete: Cannot delete a exiting file! Please check if you have "
+                                         "sufficient rights to delete files in:\r\n")
+                        : QStringLiteral("Löschen: Problem beim Löschen einer Datei! Bitte prüfen Sie ob Sie genug "
+                                         "Rechte zum Löschen von Dateien haben im Ordner:\r\n"))
+               + folder;
+    default:
+        return {};
+    }
+}
+
+void showRightsProblem(int result, const QString &folder, int language)
+{
+    const QString text = rightsProblemText(result, folder, language);
+    if (!text.isEmpty())
+        messages::error(text);
+}
+
+void setDesktopHooks(DesktopHooks hooks)
+{
+    desktopHooks() = std::move(hooks);
+}
+
+void setHourglassCursor(bool on)
+{
+    if (desktopHooks().setHourglass)
+        desktopHooks().setHourglass(on);
+}
+
+void openFolderInExplorer(const QString &path, bool select)
+{
+    trace::Scope scope(u"openFolderInExplorer");
+    setHourglassCursor(true);
+    QString target = path;
+    if (!fileops::exists(target) || QFileInfo(target).isDir()) {
+        if (!QFileInfo(target).isDir())
+            target = QFileInfo(target).absolutePath() + u'/';
+        select = false;
+    }
+    if (desktopHooks().openFolder)
+        desktopHooks().openFolder(target, select);
+    setHourglassCursor(false);
+}
+
+void shellOpenFile(const QString &target)
+{
+    setHourglassCursor(true);
+    if (desktopHooks().openTarget)
+        desktopHooks().openTarget(target);
+    setHourglassCursor(false);
+}
+
+} // namespace lc

@@ -1,0 +1,135 @@
+#include "Messages.h"
+
+#include "Trace.h"
+
+#include <cstdio>
+
+namespace lc::messages {
+
+namespace {
+
+class StderrHandler final : public Handler
+{
+public:
+    void information(const QString &text) override { print("Information", text); }
+    void error(const QString &text) override { print("Error", text); }
+    bool confirmation(const QString &text) override
+    {
+        print("Confirm", text);
+        return false;
+    }
+
+private:
+    static void print(const char *title, const QString &text)
+    {
+        std::fprintf(stderr, "%s: %s\n", title, text.toLocal8Bit().constData());
+    }
+};
+
+StderrHandler g_fallback;
+Handler *g_handler = nullptr;
+
+Handler &current()
+{
+    return g_handler ? *g_handler : g_fallback;
+}
+
+} // namespace
+
+void setHandler(Handler *handler)
+{
+    g_handler = handler;
+}
+
+Handler *handler()
+{
+    return g_handler;
+}
+
+void information(const QString &text)
+{
+    trace::message(text);
+    current().information(text);
+}
+
+void error(const QString &text)
+{
+    trace::message(text);
+    current().error(text);
+}
+
+bool confirmation(const QString &text)
+{
+    trace::message(text);
+    return current().confirmation(text);
+}
+
+QString bugReportTextWithHead(QStringView head)
+{
+    return head.toString()
+           + u"This is - likely - an undiscovered bug!\r\nPlease report the bug to the Leafcupboard team at:\r\n"
+           + kSupportEmail.toString() + u"    Thank you!";
+}
+
+QString bugReportText(QStringView operation)
+{
+    return bugReportTextWithHead(QString(u"Exception in " + operation.toString() + u": "));
+}
+
+void showBugReport(QStringView operation)
+{
+    error(bugReportText(operation));
+}
+
+void showBugReportWithHead(QStringView head)
+{
+    error(bugReportTextWithHead(head));
+}
+
+Recorder::Recorder()
+    : m_previous(g_handler)
+{
+    setHandler(this);
+}
+
+Recorder::~Recorder()
+{
+    if (g_handler == this)
+        setHandler(m_previous);
+}
+
+void Recorder::information(const QString &text)
+{
+    m_entries.append({Kind::Information, text});
+}
+
+void Recorder::error(const QString &text)
+{
+    m_entries.append({Kind::Error, text});
+}
+
+bool Recorder::confirmation(const QString &text)
+{
+    m_entries.append({Kind::Confirmation, text});
+    return m_answers.isEmpty() ? m_defaultAnswer : m_answers.takeFirst();
+}
+
+QStringList Recorder::texts() const
+{
+    QStringList out;
+    for (const Entry &e : m_entries)
+        out.append(e.text);
+    return out;
+}
+
+QStringList Recorder::texts(Kind kind) const
+{
+    QStringList out;
+    for (const Entry &e : m_entries) {
+        if (e.kind == kind)
+            out.append(e.text);
+    }
+    return out;
+}
+
+} // namespace lc::messages

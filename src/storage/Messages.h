@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+// The three message helpers every part of the program reports through. The widget layer
+// installs the real dialogs; tests install a Recorder, so no test ever waits on a dialog.
+namespace lc::messages {
+
+inline constexpr QStringView kSupportEmail = u"support@leafcupboard-lite.example";
+
+class Handler
+{
+public:
+    virtual ~Handler() = default;
+    virtual void information(const QString &text) = 0;
+    virtual void error(const QString &text) = 0;
+    virtual bool confirmation(const QString &text) = 0;
+};
+
+// Installs handler (not owned); nullptr restores the fallback, which writes to stderr and
+// answers every question with No.
+void setHandler(Handler *handler);
+Handler *handler();
+
+void information(const QString &text);
+void error(const QString &text);
+// True only when the user answered Yes.
+bool confirmation(const QString &text);
+
+// "Exception in <operation>: This is - likely - an undiscovered bug! ..." and its variant with
+// another head (e.g. "Exception in SaveCategory: Already saving! ").
+QString bugReportText(QStringView operation);
+QString bugReportTextWithHead(QStringView head);
+void showBugReport(QStringView operation);
+void showBugReportWithHead(QStringView head);
+
+// Records every message and answers questions from a script (then with the default answer).
+class Recorder final : public Handler
+{
+public:
+    enum class Kind { Information, Error, Confirmation };
+    struct Entry {
+        Kind kind;
+        QString text;
+    };
+
+    Recorder();
+    ~Recorder() override;
+    Q_DISABLE_COPY_MOVE(Recorder)
+
+    void information(const QString &text) override;
+    void error(const QString &text) override;
+    bool confirmation(const QString &text) override;
+
+    void scriptAnswers(const QList<bool> &answers) { m_answers = answers; }
+    void setDefaultAnswer(bool answer) { m_defaultAnswer = answer; }
+
+    const QList<Entry> &entries() const { return m_entries; }
+    QStringList texts() const;
+    QStringList texts(Kind kind) const;
+    void clear() { m_entries.clear(); }
+
+private:
+    QList<Entry> m_entries;
+    QList<bool> m_answers;
+    bool m_defaultAnswer = false;
+    Handler *m_previous = nullptr;
+};
+
+} // namespace lc::messages

@@ -1,0 +1,296 @@
+#include "TaggedLine.h"
+
+#include "Cp1252.h"
+#include "FileOperations.h"
+#include "FileOps.h"
+
+#include <QStringDecoder>
+#include <QThread>
+
+#include <limits>
+
+namespace lc {
+
+namespace {
+
+const QString kValueStart = QStringLiteral("= \"");
+const QString kValueEnd = QStringLiteral("\" <");
+
+// Every writer closes a value with `" </Tag>`, so the last `" <` of the line is the end of the
+// value; that keeps values that themselves contain `" <` whole. Values are not limited in
+// length, so long texts are never lost.
+QStringView cutValue(QStringView afterStart, bool *found)
+{
+    const qsizetype end = afterStart.lastIndexOf(kValueEnd);
+    *found = end >= 0;
+    return end >= 0 ? afterStart.left(end) : QStringView();
+}
+
+std::function<void(int)> &waitFunction()
+{
+    static std::function<void(int)> wait;
+    return wait;
+}
+
+} // namespace
+
+QString loadStateReasonText(TInternalLoadSaveState state)
+{
+    switch (state) {
+    case RESULT_ERRORINDEX:
+        return QStringLiteral("XML tag not found");
+    case RESULT_ERRORPARSE:
+        return QStringLiteral("XML parsing error");
+    case RESULT_ERROREMPTY:
+        return QStringLiteral("The file is empty or to short");
+    default:
+        return {};
+    }
+}
+
+QString getXMLStringValue(QStringView line, const QString &defaultValue)
+{
+    const qsizetype start = line.indexOf(kValueStart);
+    if (start < 0)
+        return defaultValue;
+    bool found = false;
+    return cutValue(line.mid(start + kValueStart.size()), &found).toString();
+}
+
+bool parseInteger(QStringView text, int *value)
+{
+    // Leading blanks, an optional sign, then decimal digits or "$"/"0x"/"x" and hex digits.
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && text[i] == u' ')
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == u'-' || text[i] == u'+')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    int base = 10;
+    if (i < n && text[i] == u'$') {
+        base = 16;
+        ++i;
+    } else if (i + 1 < n && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')) {
+        base = 16;
+        i += 2;
+    } else if (i < n && (text[i] == u'x' || text[i] == u'X')) {
+        base = 16;
+        ++i;
+    }
+    if (i >= n)
+        return false;
+    qint64 result = 0;
+    // Hexadecimal may fill all 32 bits ($FFFFFFFF is -1), decimal must fit the signed range.
+    const qint64 limit = base == 16 ? qint64(std::numeric_limits<quint32>::max())
+                                    : qint64(std::numeric_limits<int>::max()) + (negative ? 1 : 0);
+    for (; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        int digit;
+        if (c >= u'0' && c <= u'9')
+            digit = c - u'0';
+        else if (base == 16 && c >= u'a' && c <= u'f')
+            digit = c - u'a' + 10;
+        else if (base == 16 && c >= u'A' && c <= u'F')
+            digit = c - u'A' + 10;
+        else
+            return false;
+        result = result * base + digit;
+        if (result > limit)
+            return false;
+    }
+    if (base == 16)
+        result = qint64(qint32(quint32(result)));
+    *value = int(negative ? -result : result);
+    return true;
+}
+
+int getXMLIntegerValue(QStringView line, int defaultValue, int minimum, int maximum)
+{
+    // Without the start marker the scan begins at the third character, as it always has;
+    // such text practically never holds a number.
+    const qsizetype start = line.indexOf(kValueStart);
+    const QStringView rest =
+        start < 0 ? line.mid(qMin<qsizetype>(2, line.size())) : line.mid(start + kValueStart.size());
+    bool found = false;
+    const QStringView text = cutValue(rest, &found);
+    int value = 0;
+    if (!found || !parseInteger(text, &value))
+        return defaultValue;
+    if (value < minimum)
+        return minimum;
+    if (value > maximum)
+        return maximum;
+    return value;
+}
+
+bool getXMLBooleanValue(QStringView line, bool defaultValue)
+{
+    const qsizetype start = line.indexOf(kValueStart);
+    if (start < 0)
+        return defaultValue;
+    bool found = false;
+    const QStringView text = cutValue(line.mid(start + kValueStart.size()), &found);
+    if (text == u"TRUE")
+        return true;
+    if (text == u"FALSE")
+        return false;
+    return defaultValue;
+}
+
+QString getXMLTagName(QStringView line)
+{
+    if (!line.contains(kValueStart))
+        return {};
+    const qsizetype open = line.indexOf(u'<');
+    if (open < 0)
+        return {};
+    const QStringView window = line.mid(open + 1, 255);
+    const qsizetype close = window.indexOf(u'>');
+    if (close < 0)
+        return {};
+    return window.left(close).toString();
+}
+
+int findWholeLine(const QStringList &lines, QStringView text, int from)
+{
+    for (int i = qMax(0, from); i < lines.size(); ++i) {
+        if (lines[i].compare(text, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int findLineWithTag(const QStringList &lines, QStringView text)
+{
+    const int whole = findWholeLine(lines, text);
+    if (whole >= 0)
+        return whole;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines[i].contains(text, Qt::CaseSensitive))
+            return i;
+    }
+    return -1;
+}
+
+QString decodeFileText(QByteArrayView bytes)
+{
+    QString text;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        text = QString::fromUtf8(bytes.sliced(3));
+    } else if (bytes.startsWith("\xFF\xFE")) {
+        auto decoder = QStringDecoder(QStringDecoder::Utf16LE, QStringDecoder::Flag::Stateless);
+        text = decoder(bytes.sliced(2));
+    } else if (bytes.startsWith("\xFE\xFF")) {
+        auto decoder = QStringDecoder(QStringDecoder::Utf16BE, QStringDecoder::Flag::Stateless);
+        text = decoder(bytes.sliced(2));
+    } else {
+        // Cut before decoding: the NUL ends the text, and there is no need to decode the rest.
+        const qsizetype nul = bytes.indexOf('\0');
+        return cp1252::decode(nul >= 0 ? bytes.first(nul) : bytes);
+    }
+    const qsizetype nul = text.indexOf(QChar(0));
+    if (nul >= 0)
+        text.truncate(nul);
+    return text;
+}
+
+QStringList splitLines(QStringView text)
+{
+    QStringList lines;
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(text.mid(start, i - start).toString());
+        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(text.mid(start).toString());
+    return lines;
+}
+
+QStringList linesFromBytes(QByteArrayView bytes)
+{
+    return splitLines(decodeFileText(bytes));
+}
+
+namespace {
+
+// One read attempt: the state is OKAY, NOTEXISTS or LOCKED.
+TInternalLoadSaveState readLines(const QString &fileName, QStringList *lines)
+{
+    if (!fileops::exists(fileName))
+        return RESULT_ERRORNOTEXISTS;
+    const std::optional<QByteArray> bytes = fileops::readAll(fileName);
+    if (!bytes)
+        return RESULT_ERRORLOCKED;
+    *lines = linesFromBytes(*bytes);
+    return RESULT_LOADSAVEOKAY;
+}
+
+} // namespace
+
+TXMLLoadResult loadXMLFile(const QString &fileName, const QString &rootTag, int retryWaitMs)
+{
+    TXMLLoadResult result;
+    result.state = readLines(fileName, &result.lines);
+
+    if (result.state != RESULT_LOADSAVEOKAY) {
+        waitWithHourglass(retryWaitMs);
+        result.lines.clear();
+        result.state = readLines(fileName, &result.lines);
+        if (result.state != RESULT_LOADSAVEOKAY)
+            return result;
+    }
+
+    if (result.lines.size() < 3) {
+        waitWithHourglass(retryWaitMs);
+        QStringList again;
+        const TInternalLoadSaveState reread = readLines(fileName, &again);
+        if (reread == RESULT_LOADSAVEOKAY)
+            result.lines = again;
+        else
+            result.state = RESULT_ERRORLOCKED;
+        if (result.lines.size() < 3) {
+            result.state = RESULT_ERROREMPTY;
+            return result;
+        }
+    }
+
+    if (result.state != RESULT_LOADSAVEOKAY)
+        return result;
+
+    const int open = findLineWithTag(result.lines, QString(u'<' + rootTag + u'>'));
+    const int close = findLineWithTag(result.lines, QString(u"</" + rootTag + u'>'));
+    if (open < 0 || close < 0 || open >= close) {
+        result.state = RESULT_ERRORINDEX;
+        return result;
+    }
+    result.lines.erase(result.lines.begin(), result.lines.begin() + open + 1);
+    return result;
+}
+
+void waitWithHourglass(int milliseconds)
+{
+    if (const auto &wait = waitFunction()) {
+        wait(milliseconds);
+        return;
+    }
+    setHourglassCursor(true);
+    QThread::msleep(static_cast<unsigned long>(qMax(0, milliseconds)));
+    setHourglassCursor(false);
+}
+
+void setWaitFunction(std::function<void(int)> wait)
+{
+    waitFunction() = std::move(wait);
+}
+
+} // namespace lc

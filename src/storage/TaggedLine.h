@@ -1,0 +1,52 @@
+#pragma once
+
+#include "LoadState.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <functional>
+
+namespace lc {
+
+// Value readers of the tagged-line format. A value line looks like
+//     <Tag>      = "value" </Tag>
+// and the value is the text between the first `= "` and the last `" <` of the line.
+QString getXMLStringValue(QStringView line, const QString &defaultValue);
+int getXMLIntegerValue(QStringView line, int defaultValue, int minimum, int maximum);
+bool getXMLBooleanValue(QStringView line, bool defaultValue);
+QString getXMLTagName(QStringView line);
+
+// Index of the first line equal to text (case ignored), else of the first line that
+// contains text (case kept), else -1.
+int findLineWithTag(const QStringList &lines, QStringView text);
+
+// Index of the first line equal to text, letter case ignored, at or after from; -1 if none.
+int findWholeLine(const QStringList &lines, QStringView text, int from = 0);
+
+// Parses a decimal (or "$"/"0x" hexadecimal) 32-bit integer the way the value readers do.
+bool parseInteger(QStringView text, int *value);
+
+// Decodes file bytes: a UTF-8 or UTF-16 byte-order mark decides the encoding, otherwise
+// Windows-1252; the text ends at the first NUL character.
+QString decodeFileText(QByteArrayView bytes);
+
+// Splits text at CR LF, lone CR and lone LF; a final line end adds no empty line.
+QStringList splitLines(QStringView text);
+
+// The lines of a file's bytes (decodeFileText then splitLines).
+QStringList linesFromBytes(QByteArrayView bytes);
+
+// Loads a tagged-line file and strips everything up to its opening root line, retrying once
+// after retryWaitMs when the file is missing, unreadable or too short.
+TXMLLoadResult loadXMLFile(const QString &fileName, const QString &rootTag, int retryWaitMs);
+
+// Blocks for the given time with the busy cursor shown. Tests replace the wait so that the
+// loader's retries cost nothing; setWaitFunction({}) restores the real one.
+void waitWithHourglass(int milliseconds);
+void setWaitFunction(std::function<void(int)> wait);
+
+} // namespace lc
