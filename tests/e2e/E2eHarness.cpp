@@ -1,0 +1,215 @@
+#include "E2eHarness.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QThread>
+
+namespace lc::e2e {
+
+QString builtExecutable()
+{
+    return QStringLiteral(LC_BINARY_DIR "/bin/leafcupboard-lite");
+}
+
+XSession::XSession(int width, int height)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) {
+        m_error = QStringLiteral("Xvfb is not installed");
+        return;
+    }
+    // -displayfd lets the server pick a free display and tell us its number.
+    m_xvfb.setProcessChannelMode(QProcess::SeparateChannels);
+    m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                          QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(width).arg(height),
+                                          QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    if (!m_xvfb.waitForStarted(10000)) {
+        m_error = QStringLiteral("Xvfb did not start");
+        return;
+    }
+    QByteArray number;
+    QDeadlineTimer deadline(15000);
+    while (!number.contains('\n') && !deadline.hasExpired()) {
+        m_xvfb.waitForReadyRead(200);
+        number += m_xvfb.readAllStandardOutput();
+    }
+    if (!number.contains('\n')) {
+        m_error = QStringLiteral("Xvfb gave no display number");
+        return;
+    }
+    m_display = u':' + QString::fromLatin1(number.trimmed());
+
+    m_wm.setProcessEnvironment(environment());
+    m_wm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    m_wm.waitForStarted(10000);
+    // The window manager is ready once it has claimed the screen.
+    QDeadlineTimer wmDeadline(10000);
+    while (!wmDeadline.hasExpired()) {
+        if (run(QStringLiteral("wmctrl"), {QStringLiteral("-m")}).contains(QStringLiteral("Openbox")))
+            break;
+        QThread::msleep(100);
+    }
+}
+
+XSession::~XSession()
+{
+    m_wm.terminate();
+    m_wm.waitForFinished(3000);
+    m_xvfb.terminate();
+    m_xvfb.waitForFinished(3000);
+}
+
+QProcessEnvironment XSession::environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), m_display);
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    return env;
+}
+
+QString XSession::run(const QString &program, const QStringList &args, int *exitCode, int timeoutMs) const
+{
+    QProcess p;
+    p.setProcessEnvironment(environment());
+    p.start(program, args);
+    p.waitForFinished(timeoutMs);
+    if (exitCode)
+        *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+bool XSession::screenshot(const QString &pngFile) const
+{
+    int rc = -1;
+    run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), pngFile}, &rc);
+    return rc == 0;
+}
+
+AppRun::AppRun(const XSession &session)
+    : m_session(session)
+    , m_env(session.environment())
+{
+    // The program's data folder is its own folder, so each run gets its own copy.
+    QFile::copy(builtExecutable(), m_dir.filePath(QStringLiteral("leafcupboard-lite")));
+    QFile::setPermissions(m_dir.filePath(QStringLiteral("leafcupboard-lite")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    m_env.insert(QStringLiteral("LEAFCUPBOARD_TRACE"), m_dir.filePath(QStringLiteral("trace.log")));
+}
+
+AppRun::~AppRun()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(3000);
+    }
+}
+
+void AppRun::putFile(const QString &name, const QByteArray &bytes)
+{
+    QFile file(m_dir.filePath(name));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(bytes);
+}
+
+QByteArray AppRun::fileBytes(const QString &name) const
+{
+    QFile file(m_dir.filePath(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList AppRun::files() const
+{
+    QStringList names = QDir(m_dir.path()).entryList(QDir::Files, QDir::Name);
+    names.removeAll(QStringLiteral("leafcupboard-lite"));
+    names.removeAll(QStringLiteral("trace.log"));
+    return names;
+}
+
+bool AppRun::start(const QStringList &args)
+{
+    m_process.setProcessEnvironment(m_env);
+    m_process.setWorkingDirectory(QDir::tempPath()); // the program must not depend on it
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    m_process.start(m_dir.filePath(QStringLiteral("leafcupboard-lite")), args);
+    return m_process.waitForStarted(10000);
+}
+
+QString AppRun::waitForWindow(const QString &title, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    const QString pid = QString::number(m_process.processId());
+    while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
+        const QStringList ids =
+            m_session
+                .run(QStringLiteral("xdotool"),
+                     {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid,
+                      QStringLiteral("--name"), QRegularExpression::escape(title)})
+                .split(u'\n', Qt::SkipEmptyParts);
+        if (!ids.isEmpty()) {
+            m_window = ids.first().trimmed();
+            return m_window;
+        }
+        m_process.waitForFinished(200);
+    }
+    return {};
+}
+
+void AppRun::key(const QString &keys)
+{
+    m_session.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
+}
+
+void AppRun::type(const QString &text)
+{
+    m_session.run(QStringLiteral("xdotool"),
+                  {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
+}
+
+void AppRun::closeWindow()
+{
+    m_session.run(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-c"), m_window});
+}
+
+bool AppRun::waitForExit(int timeoutMs)
+{
+    const bool ended = m_process.waitForFinished(timeoutMs);
+    m_output += QString::fromLocal8Bit(m_process.readAll());
+    if (!ended) {
+        m_process.kill();
+        m_process.waitForFinished(3000);
+    }
+    return ended;
+}
+
+QStringList AppRun::trace() const
+{
+    return QString::fromUtf8(fileBytes(QStringLiteral("trace.log"))).split(u'\n', Qt::SkipEmptyParts);
+}
+
+QStringList AppRun::traceMessages() const
+{
+    QStringList texts;
+    for (const QString &line : trace()) {
+        if (line.startsWith(u"message\t"))
+            texts.append(line.mid(8));
+    }
+    return texts;
+}
+
+bool AppRun::waitForTrace(const QString &kind, const QString &text, int timeoutMs) const
+{
+    const QString wanted = kind + u'\t' + text;
+    QDeadlineTimer deadline(timeoutMs);
+    do {
+        if (trace().contains(wanted))
+            return true;
+        QThread::msleep(50);
+    } while (!deadline.hasExpired());
+    return false;
+}
+
+} // namespace lc::e2e

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// Runs the real program the way a user would: in a fresh folder of its own, on a private X
+// server with a window manager, driven by xdotool.
+namespace lc::e2e {
+
+// A private Xvfb display with openbox on it, for the life of the object.
+class XSession final
+{
+public:
+    XSession(int width = 1280, int height = 1024);
+    ~XSession();
+    Q_DISABLE_COPY_MOVE(XSession)
+
+    bool isRunning() const { return !m_display.isEmpty(); }
+    QString display() const { return m_display; }
+    QString errorString() const { return m_error; }
+    QProcessEnvironment environment() const;
+
+    // Runs a helper program (xdotool, wmctrl, import) on this display; returns its output.
+    QString run(const QString &program, const QStringList &args, int *exitCode = nullptr, int timeoutMs = 15000) const;
+    // Saves a screenshot of the whole screen as PNG.
+    bool screenshot(const QString &pngFile) const;
+
+private:
+    QProcess m_xvfb;
+    QProcess m_wm;
+    QString m_display;
+    QString m_error;
+};
+
+// One run of the program in its own data folder.
+class AppRun final
+{
+public:
+    explicit AppRun(const XSession &session);
+    ~AppRun();
+    Q_DISABLE_COPY_MOVE(AppRun)
+
+    QString folder() const { return m_dir.path(); }
+    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+    void putFile(const QString &name, const QByteArray &bytes);
+    QByteArray fileBytes(const QString &name) const;
+    QStringList files() const;
+
+    // Extra environment for the program, e.g. LEAFCUPBOARD_FAULTS.
+    void setEnv(const QString &name, const QString &value) { m_env.insert(name, value); }
+
+    bool start(const QStringList &args = {});
+    // The X window id of the main window, once it is shown; empty on time-out.
+    QString waitForWindow(const QString &title, int timeoutMs = 20000);
+    QString windowId() const { return m_window; }
+
+    void key(const QString &keys);
+    void type(const QString &text);
+    // Closes the window through the window manager, as the title bar's close button does.
+    void closeWindow();
+    // Waits for the process to end; false on time-out (the process is then killed).
+    bool waitForExit(int timeoutMs = 20000);
+    int exitCode() const { return m_process.exitCode(); }
+    bool crashed() const { return m_process.exitStatus() == QProcess::CrashExit; }
+    QString output() const { return m_output; }
+
+    // The trace log: one "kind<TAB>text" line each.
+    QStringList trace() const;
+    QStringList traceMessages() const;
+    // Waits until the trace has a line with the given kind and text.
+    bool waitForTrace(const QString &kind, const QString &text, int timeoutMs = 10000) const;
+
+private:
+    const XSession &m_session;
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    QProcessEnvironment m_env;
+    QString m_window;
+    QString m_output;
+};
+
+// The program as built.
+QString builtExecutable();
+
+} // namespace lc::e2e
