@@ -7,6 +7,15 @@
 
 using namespace lc;
 
+namespace {
+// Literal bytes, embedded NULs included.
+template<std::size_t N>
+QByteArray raw(const char (&s)[N])
+{
+    return QByteArray(s, N - 1);
+}
+} // namespace
+
 class TestTaggedLine : public QObject
 {
     Q_OBJECT
@@ -156,12 +165,12 @@ void TestTaggedLine::lineEnds_data()
     QTest::newRow("lone lf") << QByteArray("a\nb") << QStringList{"a", "b"};
     QTest::newRow("mixed with empty line") << QByteArray("a\r\n\rb\n\n") << QStringList{"a", "", "b", ""};
     QTest::newRow("cr then crlf") << QByteArray("a\r\r\nb") << QStringList{"a", "", "b"};
-    QTest::newRow("nul cuts") << QByteArray("a\r\nb\0c\r\nd", 9) << QStringList{"a", "b"};
+    QTest::newRow("nul cuts") << raw("a\r\nb\0c\r\nd") << QStringList{"a", "b"};
     QTest::newRow("cp1252") << QByteArray("\xe4\x80\x81\xff") << QStringList{QString::fromUtf8("ä€\u0081ÿ")};
     QTest::newRow("utf8 bom") << QByteArray("\xEF\xBB\xBF\xC3\xA4\r\nx") << QStringList{QString::fromUtf8("ä"), "x"};
-    QTest::newRow("utf16le bom") << QByteArray("\xFF\xFE\xE4\x00\n\x00x\x00", 8)
+    QTest::newRow("utf16le bom") << raw("\xFF\xFE\xE4\x00\n\x00x\x00")
                                  << QStringList{QString::fromUtf8("ä"), "x"};
-    QTest::newRow("utf16be bom") << QByteArray("\xFE\xFF\x00\xE4\x00\r\x00x", 8)
+    QTest::newRow("utf16be bom") << raw("\xFE\xFF\x00\xE4\x00\r\x00x")
                                  << QStringList{QString::fromUtf8("ä"), "x"};
     QTest::newRow("utf16 nul cuts") << QByteArray("\xFF\xFE"
                                                   "a\x00\x00\x00"
@@ -218,7 +227,7 @@ void TestTaggedLine::load_data()
                                      << int(RESULT_LOADSAVEOKAY) << QStringList{"y", "</Root> ", "tail"} << 0;
     QTest::newRow("lone cr") << QByteArray("x\r<Root>\ry\r</Root>\r") << int(RESULT_LOADSAVEOKAY)
                              << QStringList{"y", "</Root>"} << 0;
-    QTest::newRow("nul cut") << QByteArray("x\r\n<Root>\r\ny\0\r\n</Root>\r\n", 26) << int(RESULT_ERRORINDEX)
+    QTest::newRow("nul cut") << raw("x\r\n<Root>\r\ny\0\r\n</Root>\r\n") << int(RESULT_ERRORINDEX)
                              << QStringList{"x", "<Root>", "y"} << 0;
 }
 
