@@ -46,10 +46,13 @@ XSession::XSession(int width, int height)
     m_wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
     m_wm.waitForStarted(10000);
     // The window manager is ready once it has claimed the screen.
-    QDeadlineTimer wmDeadline(10000);
-    while (!wmDeadline.hasExpired()) {
-        if (run(QStringLiteral("wmctrl"), {QStringLiteral("-m")}).contains(QStringLiteral("Openbox")))
-            break;
+    QDeadlineTimer wmDeadline(30000);
+    while (!run(QStringLiteral("wmctrl"), {QStringLiteral("-m")}).contains(QStringLiteral("Openbox"))) {
+        if (wmDeadline.hasExpired()) {
+            m_error = QStringLiteral("openbox did not take the display");
+            m_display.clear();
+            return;
+        }
         QThread::msleep(100);
     }
 }
@@ -138,6 +141,20 @@ bool AppRun::start(const QStringList &args)
     return m_process.waitForStarted(10000);
 }
 
+bool AppRun::isManaged(const QString &windowId) const
+{
+    bool ok = false;
+    const qulonglong id = windowId.toULongLong(&ok);
+    if (!ok)
+        return false;
+    const QStringList listed = m_session.run(QStringLiteral("wmctrl"), {QStringLiteral("-l")}).split(u'\n');
+    for (const QString &line : listed) {
+        if (line.section(u' ', 0, 0).toULongLong(&ok, 16) == id && ok)
+            return true;
+    }
+    return false;
+}
+
 QString AppRun::waitForWindow(const QString &title, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
@@ -149,7 +166,9 @@ QString AppRun::waitForWindow(const QString &title, int timeoutMs)
                      {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid,
                       QStringLiteral("--name"), QRegularExpression::escape(title)})
                 .split(u'\n', Qt::SkipEmptyParts);
-        if (!ids.isEmpty()) {
+        // Found is not enough: only once the window manager lists the window does it act
+        // on requests for it, such as closing.
+        if (!ids.isEmpty() && isManaged(ids.first().trimmed())) {
             m_window = ids.first().trimmed();
             return m_window;
         }

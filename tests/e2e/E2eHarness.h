@@ -56,7 +56,7 @@ public:
 
     bool start(const QStringList &args = {});
     // The X window id of the main window, once it is shown; empty on time-out.
-    QString waitForWindow(const QString &title, int timeoutMs = 20000);
+    QString waitForWindow(const QString &title, int timeoutMs = 30000);
     QString windowId() const { return m_window; }
 
     void key(const QString &keys);
@@ -76,6 +76,8 @@ public:
     bool waitForTrace(const QString &kind, const QString &text, int timeoutMs = 10000) const;
 
 private:
+    bool isManaged(const QString &windowId) const;
+
     const XSession &m_session;
     QTemporaryDir m_dir;
     QProcess m_process;
