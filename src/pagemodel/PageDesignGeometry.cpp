@@ -359,14 +359,6 @@ const FieldPlacement *PageDesignLayout::placement(int fieldNumber) const
     return nullptr;
 }
 
-int fieldCountOfFixedDesign(int design)
-{
-    static constexpr int kCounts[26] = {0, 0, 1, 2, 2, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 6, 7, 9};
-    if (design < 0 || design > 25)
-        return 0;
-    return kCounts[design];
-}
-
 QRect titleLineRect(const LayoutValues &v)
 {
     return QRect(v.gridStepX, v.gridStepY, v.pageWidth, v.titleLineHeight);
@@ -384,9 +376,9 @@ PageDesignLayout makePageDesign(const LayoutValues &values, int design, const Pa
     out.design = design;
     out.titleLine = titleLineRect(values);
 
-    if (design == kDesignFreeform) {
+    if (design == FREEFORM) {
         out.fieldsLaidOut = true;
-        const int existing = std::clamp(existingTextFields, 0, kMaxFieldsPerPage);
+        const int existing = std::clamp(existingTextFields, 0, kMaxFields);
         for (int i = 1; i <= existing; ++i) {
             const FieldLayout &fl = pageLayout.field(i);
             FieldPlacement p;
@@ -425,9 +417,9 @@ PageDesignLayout makePageDesign(const LayoutValues &values, int design, const Pa
 
 void makeAllFollowingPageElementsInvisible(PageLayout &layout, int firstField, int existingTextFields)
 {
-    if (firstField < 1 || firstField > kMaxFieldsPerPage)
+    if (firstField < 1 || firstField > kMaxFields)
         return;
-    const int last = std::min(existingTextFields, kMaxFieldsPerPage);
+    const int last = std::min(existingTextFields, kMaxFields);
     for (int i = firstField; i <= last; ++i) {
         layout.field(i).descriptionShown = false;
         layout.field(i).fieldInUse = false;
@@ -520,12 +512,12 @@ DefaultCategoryDesign makeCategoryDesignTWO_PAGES_SQUARES_BIG(PageLayouts &pageL
                                                               std::array<int, kMaxPages> &tabToPage)
 {
     for (int i = 0; i < kMaxPages; ++i) {
-        pageLayouts[static_cast<std::size_t>(i)].pageDesign = kDesignNone;
+        pageLayouts[static_cast<std::size_t>(i)].pageDesign = DESIGN_UNDEFINED;
         tabToPage[static_cast<std::size_t>(i)] = i;
     }
     DefaultCategoryDesign d;
     d.numberOfPages = 2;
-    d.pageDesigns = {{1, kDesignFourFieldsSquares}, {2, kDesignOneField}};
+    d.pageDesigns = {{1, FOUR_FIELDS_SQUARES}, {2, ONE_FIELD}};
     for (const auto &[page, design] : d.pageDesigns)
         pageLayouts[static_cast<std::size_t>(page - 1)].pageDesign = static_cast<std::uint8_t>(design);
     return d;

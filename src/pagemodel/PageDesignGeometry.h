@@ -10,13 +10,6 @@
 // design, as pure functions of the layout values. The window only applies the rectangles.
 namespace lc::pagemodel {
 
-inline constexpr int kDesignNone = 0;
-inline constexpr int kDesignFreeform = 1;
-inline constexpr int kDesignFirstFixed = 2;
-inline constexpr int kDesignLastFixed = 25;
-inline constexpr int kDesignOneField = 2;
-inline constexpr int kDesignFourFieldsSquares = 11;
-
 struct FieldPlacement {
     int fieldNumber = 0;
     bool shown = false;
@@ -42,9 +35,6 @@ struct PageDesignLayout {
 
     const FieldPlacement *placement(int fieldNumber) const;
 };
-
-// The number of fields a fixed design lays out (0 for 0, FREEFORM and unknown numbers).
-int fieldCountOfFixedDesign(int design);
 
 // makePageDesign as geometry. existingTextFields and pageLayout are read for FREEFORM only
 // (the text fields 1..existingTextFields exist; FREEFORM creates none).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/PageDesigns.h"
+
 #include <QRect>
 
 #include <array>
@@ -7,9 +9,6 @@
 
 // The per-page layout record shared by the page designs, freeform mode and the category file.
 namespace lc {
-
-inline constexpr int kMaxPages = 50;
-inline constexpr int kMaxFieldsPerPage = 64;
 
 struct FieldLayout {
     bool descriptionShown = false;
@@ -24,7 +23,7 @@ struct FieldLayout {
 struct PageLayout {
     std::uint8_t pageDesign = 0;
     // Index 0 is field 1.
-    std::array<FieldLayout, kMaxFieldsPerPage> fieldLayouts{};
+    std::array<FieldLayout, kMaxFields> fieldLayouts{};
 
     FieldLayout &field(int fieldNumber) { return fieldLayouts[static_cast<std::size_t>(fieldNumber - 1)]; }
     const FieldLayout &field(int fieldNumber) const { return fieldLayouts[static_cast<std::size_t>(fieldNumber - 1)]; }

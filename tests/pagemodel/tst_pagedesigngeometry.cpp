@@ -107,7 +107,7 @@ void TestPageDesignGeometry::noCaptionFields()
             QVERIFY(layout.fields.at(i).descriptionShown);
             QVERIFY(!layout.fields.at(i).copyCaptionToTitle);
         }
-        QCOMPARE(int(layout.fields.size()), fieldCountOfFixedDesign(d));
+        QCOMPARE(int(layout.fields.size()), getFieldNumberByPageDesign(d));
     }
 }
 
@@ -207,7 +207,7 @@ void TestPageDesignGeometry::freeformPlacesStoredRectangles()
     page.field(3) = {true, false, QRect(100, 100, 100, 100)};
     page.field(4) = {true, true, QRect(0, 0, 0, 0)};
     page.field(5) = {true, true, QRect(1000, 1000, 1000, 1000)}; // does not exist: not created
-    const PageDesignLayout layout = makePageDesign(v, kDesignFreeform, page, 4);
+    const PageDesignLayout layout = makePageDesign(v, FREEFORM, page, 4);
     QVERIFY(layout.fieldsLaidOut);
     QCOMPARE(layout.hideFieldsFrom, 0);
     QCOMPARE(layout.fields.size(), 4);
