@@ -222,8 +222,9 @@ void TestTabMapping::removeAsksForNonEmptyPage()
     QCOMPARE(askedPage, 1);
     QCOMPARE(m.captions(), names(3));
     QVERIFY(m.mnuDeletePageClick({}, notEmpty));
-    QCOMPARE(recorder.texts(messages::Recorder::Kind::Confirmation),
-             QStringList({"Do you really want to delete the Page 'P1'?", "Do you really want to delete the Page 'P1'?"}));
+    QCOMPARE(
+        recorder.texts(messages::Recorder::Kind::Confirmation),
+        QStringList({"Do you really want to delete the Page 'P1'?", "Do you really want to delete the Page 'P1'?"}));
     QCOMPARE(m.captions(), QStringList({"P0", "P2"}));
 }
 
@@ -441,7 +442,8 @@ void TestTabMapping::menusAndHints()
     const PageMenuState freeform = pageMenuState(5, true, false, true);
     QVERIFY(!freeform.rename && !freeform.freeformDesign && !freeform.pastePage);
     QVERIFY(!pageMenuState(5, false, false, false).pastePage);
-    QVERIFY(!pageAreaMenuEnabled(true, false) && !pageAreaMenuEnabled(false, true) && pageAreaMenuEnabled(false, false));
+    QVERIFY(!pageAreaMenuEnabled(true, false) && !pageAreaMenuEnabled(false, true)
+            && pageAreaMenuEnabled(false, false));
 
     QCOMPARE(insertPageHint(true), "Insert a new Page [CTRL + E]");
     QCOMPARE(insertPageHint(false),
