@@ -1,0 +1,258 @@
+#include "WriteLocks.h"
+
+#include "FileOperations.h"
+#include "Messages.h"
+#include "Trace.h"
+
+namespace lc {
+
+namespace {
+
+// Runs a test; any failure answers true after the bug report for name.
+template<typename Test> bool guardedTest(QStringView name, Test test)
+{
+    try {
+        return test();
+    } catch (...) {
+        messages::showBugReport(name);
+        return true;
+    }
+}
+
+} // namespace
+
+bool AktuelleKategorieZeitstempelGeändert(const QString &categoryFile, double rememberedTimestamp)
+{
+    return guardedTest(u"AktuelleKategorieZeitstempelGeändert",
+                       [&] { return getFileTimestamp(categoryFile) != rememberedTimestamp; });
+}
+
+bool AktuelleKategorieSchreibgeschütztUndNichtSelberGeändert(const QString &categoryFile, bool ownLock)
+{
+    return guardedTest(u"AktuelleKategorieSchreibgeschütztUndNichtSelberGeändert",
+                       [&] { return isFileReadOnly(categoryFile) && !ownLock; });
+}
+
+bool AktuelleReiheZeitstempelGeändert(const QString &columnFile, double rememberedTimestamp)
+{
+    return guardedTest(u"AktuelleReiheZeitstempelGeändert",
+                       [&] { return getFileTimestamp(columnFile) != rememberedTimestamp; });
+}
+
+bool AktuelleReiheSchreibgeschütztUndNichtSelberGeändert(const QString &columnFile, bool ownLock)
+{
+    return guardedTest(u"AktuelleReiheSchreibgeschütztUndNichtSelberGeändert",
+                       [&] { return isFileReadOnly(columnFile) && !ownLock; });
+}
+
+bool AktuelleReiheSchreibgeschützt(const QString &columnFile)
+{
+    return guardedTest(u"AktuelleReiheSchreibgeschützt", [&] { return isFileReadOnly(columnFile); });
+}
+
+QString categoryWriteProtectedText()
+{
+    return QStringLiteral("This Category is write protected. It may be in use by another task or user.\r\nIf you are "
+                          "sure this is not the case, you can press 'Ignore' to remove the write protection!");
+}
+
+QString columnWriteProtectedText()
+{
+    return QStringLiteral("This Column is write protected. It may be in use by another task or user.\r\nIf you are "
+                          "sure this is not the case, you can press 'Ignore' to remove the write protection!");
+}
+
+QString emergencyExitText()
+{
+    return u"A File Error has occured! Leafcupboard will exit to prevent data loss.\r\nPlease report this bug to "
+           u"the Leafcupboard team at:\r\n"
+           + messages::kSupportEmail.toString() + u"    Thank you!";
+}
+
+WriteLocks::WriteLocks(LockState &state, LockHooks hooks)
+    : m_state(state)
+    , m_hooks(std::move(hooks))
+{}
+
+QString WriteLocks::categoryFile() const
+{
+    return m_hooks.categoryFile ? m_hooks.categoryFile() : QString();
+}
+
+QString WriteLocks::columnFile() const
+{
+    return m_hooks.columnFile ? m_hooks.columnFile() : dataFolder() + u"Column1.xml";
+}
+
+bool WriteLocks::askIgnore(const QString &text) const
+{
+    if (m_hooks.askIgnore)
+        return m_hooks.askIgnore(text);
+    return messages::confirmation(text);
+}
+
+void WriteLocks::run(const std::function<void()> &hook)
+{
+    if (hook)
+        hook();
+}
+
+bool WriteLocks::categoryTimestampChanged() const
+{
+    return AktuelleKategorieZeitstempelGeändert(categoryFile(), m_state.categoryTimestamp);
+}
+
+bool WriteLocks::categoryLockedElsewhere() const
+{
+    return AktuelleKategorieSchreibgeschütztUndNichtSelberGeändert(categoryFile(), m_state.categoryChanged);
+}
+
+bool WriteLocks::columnTimestampChanged() const
+{
+    return AktuelleReiheZeitstempelGeändert(columnFile(), m_state.columnTimestamp);
+}
+
+bool WriteLocks::columnLockedElsewhere() const
+{
+    return AktuelleReiheSchreibgeschütztUndNichtSelberGeändert(columnFile(), m_state.columnChanged);
+}
+
+bool WriteLocks::columnReadOnly() const
+{
+    return AktuelleReiheSchreibgeschützt(columnFile());
+}
+
+bool WriteLocks::lockActualCategory()
+{
+    trace::Scope scope(u"lockActualCategory");
+    try {
+        if (categoryTimestampChanged()) {
+            if (m_state.categoryChanged)
+                messages::error(QStringLiteral(
+                    "Error in lockActualCategory: Category is changed but the timestamp is also changed!"));
+            // The edit that asked for the lock is replaced by the file's content.
+            run(m_hooks.reloadAndRestoreCategory);
+            run(m_hooks.beep);
+            testColumnsTimestampAndReloadIfChanged();
+        }
+        if (categoryLockedElsewhere()) {
+            run(m_hooks.reloadAndRestoreCategory);
+            if (askIgnore(categoryWriteProtectedText()))
+                setFileReadOnly(categoryFile(), false);
+            return false;
+        }
+        setFileReadOnly(categoryFile(), true);
+        m_state.categoryChanged = true;
+        run(m_hooks.displaySaveButton);
+        return true;
+    } catch (...) {
+        messages::showBugReport(u"lockActualCategory");
+        return false;
+    }
+}
+
+bool WriteLocks::UNlockActualCategory()
+{
+    try {
+        setFileReadOnly(categoryFile(), false);
+        return true;
+    } catch (...) {
+        messages::showBugReport(u"UNlockActualCategory");
+        return false;
+    }
+}
+
+bool WriteLocks::lockColumn()
+{
+    trace::Scope scope(u"lockColumn");
+    try {
+        if (columnTimestampChanged()) {
+            if (m_state.columnChanged)
+                messages::error(
+                    QStringLiteral("Error in lockColumn: Column is changed but the timestamp is also changed!"));
+            run(m_hooks.reloadColumn);
+            run(m_hooks.beep);
+        }
+        if (columnLockedElsewhere()) {
+            if (askIgnore(columnWriteProtectedText()))
+                setFileReadOnly(columnFile(), false);
+            return false;
+        }
+        if (columnReadOnly())
+            messages::error(QStringLiteral("Error in lockColumn: already write protected!"));
+        setFileReadOnly(columnFile(), true);
+        m_state.columnChanged = true;
+        return true;
+    } catch (...) {
+        messages::showBugReport(u"lockColumn");
+        return false;
+    }
+}
+
+bool WriteLocks::lockBoth()
+{
+    try {
+        if (!lockColumn())
+            return false;
+        if (!lockActualCategory()) {
+            UNlockColumnKeineÄnderung();
+            return false;
+        }
+        return true;
+    } catch (...) {
+        messages::showBugReport(u"lockColumn");
+        return false;
+    }
+}
+
+void WriteLocks::UNlockColumnAndSave()
+{
+    try {
+        if (columnReadOnly()) {
+            setFileReadOnly(columnFile(), false);
+            run(m_hooks.saveColumn);
+        } else {
+            messages::error(QStringLiteral("Error while unlocking Column: No lock found!"));
+        }
+    } catch (...) {
+        messages::showBugReport(u"UNlockColumnAndSave");
+    }
+}
+
+void WriteLocks::UNlockColumnKeineÄnderung()
+{
+    try {
+        if (columnReadOnly()) {
+            setFileReadOnly(columnFile(), false);
+            m_state.columnChanged = false;
+        } else {
+            messages::error(QStringLiteral("Error while unlocking unchanged Column: No lock found!"));
+        }
+    } catch (...) {
+        messages::showBugReport(u"UNlockColumnKeineÄnderung");
+    }
+}
+
+void WriteLocks::testCategoryTimestampAndReloadIfChanged()
+{
+    if (categoryTimestampChanged())
+        run(m_hooks.reloadAndRestoreCategory);
+}
+
+void WriteLocks::testColumnsTimestampAndReloadIfChanged()
+{
+    try {
+        if (columnTimestampChanged())
+            run(m_hooks.reloadColumn);
+    } catch (...) {
+        trace::note(u"testColumnsTimestampAndReloadIfChanged Error");
+    }
+}
+
+void WriteLocks::dropChangedFlags()
+{
+    m_state.categoryChanged = false;
+    m_state.columnChanged = false;
+}
+
+} // namespace lc

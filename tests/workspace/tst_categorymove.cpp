@@ -1,0 +1,675 @@
+#include "storage/FileOperations.h"
+#include "storage/FileOps.h"
+#include "storage/Messages.h"
+#include "workspace/CategoryMove.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace lc;
+using namespace lc::categorymove;
+using fileops::Op;
+
+Q_DECLARE_METATYPE(lc::categorymove::SwapOutcome)
+
+namespace {
+
+const QString kMail = messages::kSupportEmail.toString();
+
+// The exact message texts, spelled out here so that a changed text in the program shows.
+QString message(const QString &code)
+{
+    const QString medium = " Please check the medium where you save the files and check your Leafcupboard database "
+                           "for integry.";
+    if (code.startsWith("F") && code.size() == 2)
+        return "FATAL ERROR! Could not move Category!\r\nPlease contact " + kMail + " " + code.mid(1);
+    if (code == "F")
+        return "FATAL ERROR! Could not move Category!\r\nPlease contact " + kMail;
+    if (code == "C1same")
+        return "ERROR: While moving the categories a checksum1 error has occured! Both checksums of the moved files "
+               "are the same!"
+               + medium;
+    if (code == "C1switched")
+        return "ERROR: While moving the categories a checksum1 error has occured! Both checksums of the moved files "
+               "are switched!"
+               + medium;
+    if (code == "C1wrong")
+        return "ERROR: While moving the categories a checksum1 error has occured! checksum1 of the moved files is "
+               "not correct!"
+               + medium;
+    if (code == "C2same")
+        return "ERROR: While moving the categories a checksum2 error has occured! Both checksums of the moved files "
+               "are the same!"
+               + medium;
+    if (code == "C2wrong")
+        return "ERROR: While moving the categories a checksum2 error has occured! checksum2 of the moved files is "
+               "not correct!"
+               + medium;
+    if (code == "again")
+        return "If this bug occurs again, please report this bug to the Leafcupboard team:\r\n" + kMail;
+    if (code == "unsolved")
+        return "FATAL ERROR: While moving the categories a checksum error has occured that could not be solved! "
+               "Please check the medium where you save the files and check your Leafcupboard database for integry."
+               "Please report this bug and all the circumstances to the Leafcupboard team:\r\n"
+               + kMail;
+    if (code == "exception")
+        return "FATAL EXCEPTION in Checksum Check. ";
+    if (code.startsWith("protected:"))
+        return "Cannot access " + dataFolder() + categoryFileName(code.mid(10).toInt())
+               + " because it is write protected. If you work in a network, another user may write in this "
+                 "Category at this time. Wait a while and try again. If you do not work in a network, remove the "
+                 "write protection manually.";
+    return "unknown code " + code;
+}
+
+QStringList messagesFor(const QStringList &codes)
+{
+    QStringList out;
+    for (const QString &c : codes)
+        out << message(c);
+    return out;
+}
+
+// Fails the renames with these 1-based numbers, counted over the whole swap.
+fileops::FaultRule failRenames(QSet<int> numbers)
+{
+    struct State {
+        int count = 0;
+        bool secondPath = false;
+    };
+    auto state = std::make_shared<State>();
+    return [state, numbers](Op op, const QString &) {
+        if (op != Op::Rename)
+            return false;
+        // A rename asks once for its source and, when that passes, once for its target.
+        if (state->secondPath) {
+            state->secondPath = false;
+            return false;
+        }
+        ++state->count;
+        if (numbers.contains(state->count))
+            return true;
+        state->secondPath = true;
+        return false;
+    };
+}
+
+// Real checksums, with the answers of some calls (1-based) replaced; "none" means unreadable.
+ChecksumFn fakeChecksums(QMap<int, QString> replaced, int *calls = nullptr)
+{
+    auto count = std::make_shared<int>(0);
+    return [count, replaced, calls](const QString &file) -> std::optional<QString> {
+        ++*count;
+        if (calls)
+            *calls = *count;
+        std::optional<QString> real = getFileMD5Hash(file);
+        if (!replaced.contains(*count))
+            return real;
+        const QString v = replaced.value(*count);
+        if (v == "none")
+            return std::nullopt;
+        // "=A0" and "=B0" stand for the files' checksums before the swap, given by the test.
+        return v;
+    };
+}
+
+struct Entry {
+    QString categoryName;
+    int categoryColor = 0;
+};
+using Column = std::array<Entry, kCategoryCount>;
+
+Column namedColumn()
+{
+    Column c;
+    for (int p = 1; p <= kCategoryCount; ++p)
+        c[p - 1] = {QStringLiteral("Cat%1").arg(p), p % 9};
+    return c;
+}
+
+QStringList columnNames(const Column &c)
+{
+    QStringList out;
+    for (const Entry &e : c)
+        out << e.categoryName;
+    return out;
+}
+
+} // namespace
+
+class TestCategoryMove : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void swapExchangesFilesAndEntries();
+    void identicalFilesSwapQuietly();
+    void renameFailures_data();
+    void renameFailures();
+    void checksums_data();
+    void checksums();
+    void unreadableFileStopsBeforeAnything();
+    void columnEntryFailure();
+    void stepWithChecks();
+    void dropMovesStepByStep_data();
+    void dropMovesStepByStep();
+    void dropRefusedByProtectedFile();
+    void dropStopsAtFailedStep();
+    void dropWithoutColumnLock();
+    void keyMoveAtEnds();
+    void buttonCentres_data();
+    void buttonCentres();
+    void dropRule_data();
+    void dropRule();
+    void isDrop_data();
+    void isDrop();
+
+private:
+    QByteArray content(int position) const
+    {
+        return "<?xml category " + QByteArray::number(position) + " ?>\r\nText \xe4\xf6\xfc \x80\r\n";
+    }
+    QString path(int position) const { return dataFolder() + categoryFileName(position); }
+    void writeCategories(int from, int to)
+    {
+        for (int p = from; p <= to; ++p) {
+            QFile f(path(p));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content(p));
+        }
+    }
+    // File name -> bytes of everything in the data folder.
+    QMap<QString, QByteArray> folder() const
+    {
+        QMap<QString, QByteArray> out;
+        const QDir dir(dataFolder());
+        for (const QString &name : dir.entryList(QDir::Files)) {
+            QFile f(dir.filePath(name));
+            if (f.open(QIODevice::ReadOnly))
+                out.insert(name, f.readAll());
+        }
+        return out;
+    }
+    QString md5(int position) const { return *getFileMD5Hash(path(position)); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestCategoryMove::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    setDataFolder(m_dir->path());
+    writeCategories(1, 20);
+}
+
+void TestCategoryMove::swapExchangesFilesAndEntries()
+{
+    // This copy's own lock on category 3 is dropped by the swap.
+    QVERIFY(setFileReadOnly(path(3), true));
+    QMap<QString, QByteArray> expected = folder();
+    std::swap(expected[categoryFileName(3)], expected[categoryFileName(4)]);
+
+    Column column = namedColumn();
+    messages::Recorder recorder;
+    SwapHooks hooks;
+    hooks.swapColumnEntries = [&](int a, int b) { return swapColumnEntries(column, a, b); };
+    QCOMPARE(switchCategory(3, 4, hooks), SwapOutcome::Swapped);
+    QCOMPARE(recorder.texts(), QStringList());
+    QCOMPARE(folder(), expected); // no temporary file left either
+    QVERIFY(!isFileReadOnly(path(3)));
+    QVERIFY(!isFileReadOnly(path(4)));
+    QCOMPARE(column[2].categoryName, "Cat4");
+    QCOMPARE(column[2].categoryColor, 4);
+    QCOMPARE(column[3].categoryName, "Cat3");
+    QCOMPARE(column[3].categoryColor, 3);
+}
+
+void TestCategoryMove::identicalFilesSwapQuietly()
+{
+    QFile f(path(7));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content(8));
+    f.close();
+    const QMap<QString, QByteArray> before = folder();
+    messages::Recorder recorder;
+    QCOMPARE(switchCategory(8, 7), SwapOutcome::Swapped);
+    QCOMPARE(recorder.texts(), QStringList());
+    QCOMPARE(folder(), before);
+}
+
+void TestCategoryMove::renameFailures_data()
+{
+    QTest::addColumn<QList<int>>("failing");
+    QTest::addColumn<bool>("attributes");
+    QTest::addColumn<QStringList>("messages");
+    // Where the bytes of A (position 3) and B (position 4) end up; "T" is the temporary name.
+    QTest::addColumn<QString>("aAt");
+    QTest::addColumn<QString>("bAt");
+
+    QTest::newRow("attributes") << QList<int>{} << true << QStringList{"F1"} << "A"
+                                << "B";
+    QTest::newRow("step 3: B to T") << QList<int>{1} << false << QStringList{"F2"} << "A"
+                                    << "B";
+    QTest::newRow("step 4: A to B") << QList<int>{2} << false << QStringList{"F2"} << "A"
+                                    << "B";
+    QTest::newRow("step 5: T to A") << QList<int>{3} << false << QStringList{"F3"} << "A"
+                                    << "B";
+    QTest::newRow("step 5, second undo fails") << QList<int>{3, 5} << false << QStringList{"F3", "exception"} << "A"
+                                               << "T";
+    // When an undo fails too, the bytes are kept under the temporary name, never lost.
+    QTest::newRow("step 4 and its undo") << QList<int>{2, 3} << false << QStringList{"F2", "exception"} << "A"
+                                         << "T";
+    QTest::newRow("step 5 and its first undo") << QList<int>{3, 4} << false << QStringList{"F3", "exception"} << "B"
+                                               << "T";
+}
+
+void TestCategoryMove::renameFailures()
+{
+    QFETCH(QList<int>, failing);
+    QFETCH(bool, attributes);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, aAt);
+    QFETCH(QString, bAt);
+
+    const QMap<QString, QString> names{
+        {"A", categoryFileName(3)}, {"B", categoryFileName(4)}, {"T", GetRenameFileName()}};
+    QMap<QString, QByteArray> expected = folder();
+    expected.remove(names["A"]);
+    expected.remove(names["B"]);
+    expected.insert(names[aAt], content(3));
+    expected.insert(names[bAt], content(4));
+
+    Column column = namedColumn();
+    SwapHooks hooks;
+    hooks.swapColumnEntries = [&](int a, int b) { return swapColumnEntries(column, a, b); };
+    messages::Recorder recorder;
+    SwapOutcome outcome;
+    {
+        fileops::ScopedFault fault(attributes ? fileops::FaultRule([](Op op, const QString &p) {
+            return op == Op::SetAttributes && p.endsWith(categoryFileName(4));
+        })
+                                              : failRenames(QSet<int>(failing.begin(), failing.end())));
+        outcome = switchCategory(3, 4, hooks);
+    }
+    QCOMPARE(outcome, SwapOutcome::Failed);
+    QCOMPARE(recorder.texts(messages::Recorder::Kind::Error), messagesFor(messages));
+    QCOMPARE(folder(), expected);
+    QCOMPARE(columnNames(column), columnNames(namedColumn()));
+
+    // The step reports the failure and the current category stays.
+    if (aAt == "A" && bAt == "B") {
+        fileops::ScopedFault fault(failRenames({1}));
+        QCOMPARE(moveCategoryStep(3, +1), 3);
+    }
+}
+
+void TestCategoryMove::checksums_data()
+{
+    // Calls: 1 = A before, 2 = B before, 3 = A after, 4 = B after. "=A0"/"=B0": that file's
+    // checksum before the swap.
+    QTest::addColumn<QStringList>("replaced");
+    QTest::addColumn<QList<int>>("failing");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<SwapOutcome>("outcome");
+
+    QTest::newRow("A after wrong") << QStringList{"3=X"} << QList<int>{} << QStringList{"C1wrong", "again"}
+                                   << SwapOutcome::Swapped;
+    QTest::newRow("both after the same") << QStringList{"3=X", "4=X"} << QList<int>{}
+                                         << QStringList{"C1same", "again", "C2same", "again"} << SwapOutcome::Swapped;
+    QTest::newRow("switched back") << QStringList{"3==A0", "4==B0"} << QList<int>{}
+                                   << QStringList{"C1switched", "again"} << SwapOutcome::Failed;
+    QTest::newRow("B after wrong") << QStringList{"4=X"} << QList<int>{} << QStringList{"C2wrong", "again"}
+                                   << SwapOutcome::Swapped;
+    QTest::newRow("A wrong, B kept") << QStringList{"3=X", "4==B0"} << QList<int>{}
+                                     << QStringList{"C1wrong", "again", "again"} << SwapOutcome::Swapped;
+    QTest::newRow("A after unreadable") << QStringList{"3=none"} << QList<int>{} << QStringList{"F4"}
+                                        << SwapOutcome::Swapped;
+    QTest::newRow("B after unreadable") << QStringList{"4=none"} << QList<int>{} << QStringList{"F4"}
+                                        << SwapOutcome::Swapped;
+    QTest::newRow("undone, A differs") << QStringList{"3=X"} << QList<int>{1} << QStringList{"F2", "unsolved"}
+                                       << SwapOutcome::Failed;
+    QTest::newRow("undone, both differ") << QStringList{"3=X", "4=Y"} << QList<int>{2}
+                                         << QStringList{"F2", "unsolved", "unsolved"} << SwapOutcome::Failed;
+    QTest::newRow("undone, unreadable") << QStringList{"4=none"} << QList<int>{3} << QStringList{"F3", "exception"}
+                                        << SwapOutcome::Failed;
+}
+
+void TestCategoryMove::checksums()
+{
+    QFETCH(QStringList, replaced);
+    QFETCH(QList<int>, failing);
+    QFETCH(QStringList, messages);
+    QFETCH(SwapOutcome, outcome);
+
+    const QString a0 = md5(3);
+    const QString b0 = md5(4);
+    QMap<int, QString> fakes;
+    for (const QString &r : replaced) {
+        QString v = r.section('=', 1);
+        if (v == "=A0")
+            v = a0;
+        else if (v == "=B0")
+            v = b0;
+        fakes.insert(r.section('=', 0, 0).toInt(), v);
+    }
+    QMap<QString, QByteArray> expected = folder();
+    if (failing.isEmpty())
+        std::swap(expected[categoryFileName(3)], expected[categoryFileName(4)]);
+
+    Column column = namedColumn();
+    SwapHooks hooks;
+    int calls = 0;
+    hooks.checksum = fakeChecksums(fakes, &calls);
+    hooks.swapColumnEntries = [&](int a, int b) { return swapColumnEntries(column, a, b); };
+    messages::Recorder recorder;
+    SwapOutcome result;
+    {
+        fileops::ScopedFault fault(failRenames(QSet<int>(failing.begin(), failing.end())));
+        result = switchCategory(3, 4, hooks);
+    }
+    QCOMPARE(result, outcome);
+    QCOMPARE(recorder.texts(messages::Recorder::Kind::Error), messagesFor(messages));
+    // A fake checksum changes only the verdict, never the files.
+    QCOMPARE(folder(), expected);
+    QCOMPARE(column[2].categoryName, outcome == SwapOutcome::Swapped ? "Cat4" : "Cat3");
+    QVERIFY(calls == 4 || (calls == 3 && fakes.value(3) == "none"));
+}
+
+void TestCategoryMove::unreadableFileStopsBeforeAnything()
+{
+    QVERIFY(QFile::remove(path(5)));
+    const QMap<QString, QByteArray> before = folder();
+    messages::Recorder recorder;
+    QCOMPARE(switchCategory(4, 5), SwapOutcome::NotStarted);
+    QCOMPARE(recorder.texts(), QStringList());
+    QCOMPARE(moveCategoryStep(4, +1), 4);
+    QCOMPARE(recorder.texts(messages::Recorder::Kind::Error), messagesFor({"F"}));
+    {
+        fileops::ScopedFault fault(
+            [](Op op, const QString &p) { return op == Op::Read && p.endsWith("03-Category.lcw"); });
+        QCOMPARE(moveCategoryStep(4, -1), 4);
+    }
+    QCOMPARE(folder(), before);
+}
+
+void TestCategoryMove::columnEntryFailure()
+{
+    messages::Recorder recorder;
+    SwapHooks hooks;
+    hooks.swapColumnEntries = [](int, int) { return false; };
+    // The files did change places, so the current category must follow them.
+    QCOMPARE(switchCategory(10, 11, hooks), SwapOutcome::Swapped);
+    QCOMPARE(recorder.texts(messages::Recorder::Kind::Error), messagesFor({"F5"}));
+    QCOMPARE(folder().value(categoryFileName(10)), content(11));
+
+    Column column = namedColumn();
+    QVERIFY(!swapColumnEntries(column, 0, 1));
+    QVERIFY(!swapColumnEntries(column, 20, 21));
+    QCOMPARE(columnNames(column), columnNames(namedColumn()));
+}
+
+void TestCategoryMove::stepWithChecks()
+{
+    messages::Recorder recorder;
+    int locks = 0;
+    bool grant = false;
+    const auto lock = [&] {
+        ++locks;
+        return grant;
+    };
+    const QMap<QString, QByteArray> before = folder();
+    QCOMPARE(moveCategoryStepWithChecks(5, -1, lock), 5);
+    QCOMPARE(locks, 1);
+    QCOMPARE(recorder.texts(), QStringList());
+
+    grant = true;
+    QVERIFY(setFileReadOnly(path(4), true));
+    QCOMPARE(moveCategoryStepWithChecks(5, -1, lock), 5);
+    QCOMPARE(recorder.texts(messages::Recorder::Kind::Error), messagesFor({"protected:4"}));
+    QCOMPARE(folder(), before);
+    QVERIFY(setFileReadOnly(path(4), false));
+
+    // The current category's own lock does not stand in the way.
+    QVERIFY(setFileReadOnly(path(5), true));
+    QCOMPARE(moveCategoryStepWithChecks(5, -1, lock), 4);
+    QCOMPARE(folder().value(categoryFileName(4)), content(5));
+    QCOMPARE(moveCategoryStepWithChecks(1, -1, lock), 1);
+    QCOMPARE(moveCategoryStepWithChecks(20, +1, lock), 20);
+}
+
+void TestCategoryMove::dropMovesStepByStep_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::newRow("3 down to 6") << 3 << 6;
+    QTest::newRow("8 up to 4") << 8 << 4;
+    QTest::newRow("1 down to 20") << 1 << 20;
+    QTest::newRow("20 up to 19") << 20 << 19;
+}
+
+void TestCategoryMove::dropMovesStepByStep()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    const int direction = to > from ? 1 : -1;
+
+    QMap<QString, QByteArray> expected;
+    QList<int> order; // position -> original position of its content
+    for (int p = 1; p <= 20; ++p)
+        order << p;
+    order.move(from - 1, to - 1);
+    for (int p = 1; p <= 20; ++p)
+        expected.insert(categoryFileName(p), content(order[p - 1]));
+
+    Column column = namedColumn();
+    int current = from;
+    QStringList calls;
+    MoveContext context;
+    context.currentCategory = [&] { return current; };
+    context.setCurrentCategory = [&](int c) {
+        current = c;
+        calls << QStringLiteral("current %1").arg(c);
+    };
+    context.lockColumn = [&] {
+        calls << "lockColumn";
+        return true;
+    };
+    context.lockActualCategory = [&] {
+        calls << "lock";
+        return setFileReadOnly(path(current), true);
+    };
+    context.saveCategory = [&] { calls << "save"; };
+    context.unlockColumnAndSave = [&] { calls << "unlockColumn"; };
+    context.refreshColumns = [&] { calls << "refresh"; };
+    context.processEvents = [&] { calls << "events"; };
+    context.swap.swapColumnEntries = [&](int a, int b) { return swapColumnEntries(column, a, b); };
+
+    messages::Recorder recorder;
+    const int steps = std::abs(to - from);
+    QCOMPARE(moveCategorySteps(steps, direction, context), steps);
+    QCOMPARE(recorder.texts(), QStringList());
+    QCOMPARE(current, to);
+    QCOMPARE(folder(), expected);
+    for (int p = 1; p <= 20; ++p)
+        QCOMPARE(column[p - 1].categoryName, QStringLiteral("Cat%1").arg(order[p - 1]));
+
+    QStringList expectedCalls{"lockColumn", "save"};
+    for (int i = 1; i <= steps; ++i)
+        expectedCalls << "lock" << QStringLiteral("current %1").arg(from + direction * i) << "events";
+    expectedCalls << "save"
+                  << "unlockColumn"
+                  << "refresh";
+    QCOMPARE(calls, expectedCalls);
+}
+
+void TestCategoryMove::dropRefusedByProtectedFile()
+{
+    int current = 3;
+    QStringList calls;
+    MoveContext context;
+    context.currentCategory = [&] { return current; };
+    context.setCurrentCategory = [&](int c) { current = c; };
+    context.lockColumn = [&] { return true; };
+    context.saveCategory = [&] { calls << "save"; };
+    context.unlockColumnAndSave = [&] { calls << "unlockColumn"; };
+    context.refreshColumns = [&] { calls << "refresh"; };
+    const QMap<QString, QByteArray> before = folder();
+    messages::Recorder recorder;
+
+    QVERIFY(setFileReadOnly(path(5), true));
+    QVERIFY(setFileReadOnly(path(6), true));
+    QCOMPARE(moveCategorySteps(4, +1, context), 0);
+    QCOMPARE(recorder.texts(messages::Recorder::Kind::Error), messagesFor({"protected:5"}));
+    QCOMPARE(calls, QStringList({"save", "save", "unlockColumn", "refresh"}));
+
+    // The current category's own file is checked first (after the save released this copy's lock).
+    recorder.clear();
+    QVERIFY(setFileReadOnly(path(3), true));
+    QCOMPARE(moveCategorySteps(1, -1, context), 0);
+    QCOMPARE(recorder.texts(messages::Recorder::Kind::Error), messagesFor({"protected:3"}));
+    QCOMPARE(current, 3);
+    QCOMPARE(folder(), before);
+}
+
+void TestCategoryMove::dropStopsAtFailedStep()
+{
+    int current = 3;
+    MoveContext context;
+    context.currentCategory = [&] { return current; };
+    context.setCurrentCategory = [&](int c) { current = c; };
+    messages::Recorder recorder;
+    {
+        // Every rename that touches position 5's file fails: the second step cannot be made.
+        fileops::ScopedFault fault(
+            [](Op op, const QString &p) { return op == Op::Rename && p.endsWith(categoryFileName(5)); });
+        QCOMPARE(moveCategorySteps(3, +1, context), 1);
+    }
+    QCOMPARE(current, 4);
+    QCOMPARE(recorder.texts(messages::Recorder::Kind::Error), messagesFor({"F2"}));
+    QCOMPARE(folder().value(categoryFileName(4)), content(3));
+    QCOMPARE(folder().value(categoryFileName(5)), content(5));
+}
+
+void TestCategoryMove::dropWithoutColumnLock()
+{
+    int current = 3;
+    QStringList calls;
+    MoveContext context;
+    context.currentCategory = [&] { return current; };
+    context.lockColumn = [&] { return false; };
+    context.saveCategory = [&] { calls << "save"; };
+    context.unlockColumnAndSave = [&] { calls << "unlockColumn"; };
+    QCOMPARE(moveCategorySteps(2, +1, context), 0);
+    QCOMPARE(moveCategoryWithKey(+1, context), 0);
+    QCOMPARE(calls, QStringList());
+    QCOMPARE(current, 3);
+}
+
+void TestCategoryMove::keyMoveAtEnds()
+{
+    int current = 1;
+    int columnLocks = 0;
+    MoveContext context;
+    context.currentCategory = [&] { return current; };
+    context.setCurrentCategory = [&](int c) { current = c; };
+    context.lockColumn = [&] {
+        ++columnLocks;
+        return true;
+    };
+    QCOMPARE(moveCategoryWithKey(-1, context), 0);
+    current = 20;
+    QCOMPARE(moveCategoryWithKey(+1, context), 0);
+    QCOMPARE(columnLocks, 0);
+    QCOMPARE(moveCategoryWithKey(-1, context), 1);
+    QCOMPARE(current, 19);
+    QCOMPARE(folder().value(categoryFileName(19)), content(20));
+}
+
+void TestCategoryMove::buttonCentres_data()
+{
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("centre");
+    QTest::newRow("whole") << 100 << 24 << 112;
+    QTest::newRow("half to even below") << 100 << 25 << 112;
+    QTest::newRow("half to even above") << 101 << 25 << 114;
+    QTest::newRow("4.5") << 2 << 5 << 4;
+    QTest::newRow("5.5") << 3 << 5 << 6;
+    QTest::newRow("-0.5") << -2 << 3 << 0;
+    QTest::newRow("-1.5") << -3 << 3 << -2;
+}
+
+void TestCategoryMove::buttonCentres()
+{
+    QFETCH(int, top);
+    QFETCH(int, height);
+    QFETCH(int, centre);
+    QCOMPARE(buttonCentre(top, height), centre);
+}
+
+void TestCategoryMove::dropRule_data()
+{
+    QTest::addColumn<int>("a");
+    QTest::addColumn<int>("y");
+    QTest::addColumn<int>("target");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<int>("direction");
+    // Buttons at 100 + 30 (k - 1), 25 high: centre of button k at 112 + 30 (k - 1) (halves to even).
+    const auto centre = [](int k) { return 112 + 30 * (k - 1); };
+    QTest::newRow("3 between 6 and 7") << 3 << centre(6) + 10 << 6 << 3 << 1;
+    QTest::newRow("8 between 3 and 4") << 8 << centre(3) + 10 << 4 << 4 << -1;
+    QTest::newRow("above all") << 5 << 0 << 1 << 4 << -1;
+    QTest::newRow("on centre 1") << 5 << centre(1) << 1 << 4 << -1;
+    QTest::newRow("below all") << 5 << 2000 << 20 << 15 << 1;
+    QTest::newRow("back in own slot") << 5 << centre(5) - 3 << 5 << 0 << 0;
+    QTest::newRow("just below own centre") << 5 << centre(5) + 3 << 5 << 0 << 0;
+    QTest::newRow("on centre 7 from 5") << 5 << centre(7) << 6 << 1 << 1;
+    QTest::newRow("20 to top") << 20 << 50 << 1 << 19 << -1;
+}
+
+void TestCategoryMove::dropRule()
+{
+    QFETCH(int, a);
+    QFETCH(int, y);
+    QFETCH(int, target);
+    QFETCH(int, steps);
+    QFETCH(int, direction);
+    std::array<int, kCategoryCount> centres{};
+    for (int k = 1; k <= kCategoryCount; ++k)
+        centres[k - 1] = buttonCentre(100 + 30 * (k - 1), 25);
+    const DropPlan plan = planCategoryDrop(a, y, centres);
+    QCOMPARE(plan.target, target);
+    QCOMPARE(plan.steps, steps);
+    QCOMPARE(plan.direction, direction);
+}
+
+void TestCategoryMove::isDrop_data()
+{
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<bool>("drop");
+    // Button 80 x 25 from column left 500, dragged from top 200.
+    QTest::newRow("straight down") << 500 << 260 << true;
+    QTest::newRow("exactly one height") << 500 << 225 << false;
+    QTest::newRow("short drag") << 500 << 220 << false;
+    QTest::newRow("up") << 520 << 120 << true;
+    QTest::newRow("too far left") << 420 << 300 << false;
+    QTest::newRow("almost a width off") << 421 << 300 << true;
+}
+
+void TestCategoryMove::isDrop()
+{
+    QFETCH(int, left);
+    QFETCH(int, top);
+    QFETCH(bool, drop);
+    QCOMPARE(isCategoryDrop(left, top, 80, 25, 500, 200), drop);
+}
+
+QTEST_GUILESS_MAIN(TestCategoryMove)
+#include "tst_categorymove.moc"
