@@ -1,0 +1,161 @@
+#include "Elements.h"
+
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace lc::workspace {
+
+namespace {
+
+void initialiseFrame(QWidget *widget)
+{
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Window, Qt::white);
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+void scaleDocumentFonts(QTextDocument *document, double factor)
+{
+    // Every run carries its own size, so a zoom has to scale each of them; the document's
+    // default font covers text without an explicit size.
+    QFont base = document->defaultFont();
+    base.setPointSizeF((base.pointSizeF() > 0 ? base.pointSizeF() : 10.0) * factor);
+    document->setDefaultFont(base);
+    // Collect first: changing a run's format may merge fragments under an iterator.
+    struct Run {
+        int position;
+        int length;
+        qreal size;
+    };
+    QList<Run> runs;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const qreal size = fragment.charFormat().fontPointSize();
+            if (size > 0)
+                runs.append({fragment.position(), fragment.length(), size});
+        }
+    }
+    QTextCursor cursor(document);
+    for (const Run &run : runs) {
+        QTextCharFormat format;
+        format.setFontPointSize(run.size * factor);
+        cursor.setPosition(run.position);
+        cursor.setPosition(run.position + run.length, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(format);
+    }
+}
+
+void paintSoftBevel(QWidget *widget)
+{
+    // Light above-left, a soft shade below-right: raised, but without a hard border.
+    QPainter painter(widget);
+    const QRect r = widget->rect().adjusted(0, 0, -1, -1);
+    painter.setPen(QColor(255, 255, 255, 220));
+    painter.drawLine(r.topLeft(), r.topRight());
+    painter.drawLine(r.topLeft(), r.bottomLeft());
+    painter.setPen(QColor(150, 180, 205, 140));
+    painter.drawLine(r.bottomLeft(), r.bottomRight());
+    painter.drawLine(r.topRight(), r.bottomRight());
+    painter.setPen(QColor(190, 212, 230, 90));
+    painter.drawLine(r.bottomLeft() + QPoint(1, -1), r.bottomRight() + QPoint(-1, -1));
+    painter.drawLine(r.topRight() + QPoint(-1, 1), r.bottomRight() + QPoint(-1, -1));
+}
+
+LineElement::LineElement(QWidget *parent)
+    : QLineEdit(parent)
+{
+    setFrame(false);
+    setAlignment(Qt::AlignCenter);
+    initialiseFrame(this);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+void LineElement::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    Q_EMIT entered(this);
+}
+
+void LineElement::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QLineEdit::mouseDoubleClickEvent(event);
+    Q_EMIT doubleClicked(this);
+}
+
+void LineElement::mousePressEvent(QMouseEvent *event)
+{
+    Q_EMIT mousePressed(this, event);
+    QLineEdit::mousePressEvent(event);
+}
+
+void LineElement::paintEvent(QPaintEvent *event)
+{
+    QLineEdit::paintEvent(event);
+    paintSoftBevel(this);
+}
+
+TextFieldElement::TextFieldElement(QWidget *parent)
+    : QTextEdit(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setTabChangesFocus(false);
+    setLayoutDirection(Qt::LeftToRight);
+    setAcceptRichText(true);
+    initialiseFrame(this);
+    viewport()->setAutoFillBackground(true);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+void TextFieldElement::setZoomPercent(int percent)
+{
+    percent = qBound(10, percent, 500);
+    if (percent == m_zoom)
+        return;
+    scaleDocumentFonts(document(), double(percent) / m_zoom);
+    m_zoom = percent;
+}
+
+void TextFieldElement::setWordWrap(bool on)
+{
+    setLineWrapMode(on ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+}
+
+bool TextFieldElement::isEmptyField() const
+{
+    const QTextDocument *doc = document();
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().isImageFormat())
+                return false;
+        }
+    }
+    return doc->toPlainText().trimmed().isEmpty();
+}
+
+void TextFieldElement::focusInEvent(QFocusEvent *event)
+{
+    QTextEdit::focusInEvent(event);
+    Q_EMIT entered(this);
+}
+
+void TextFieldElement::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTextEdit::mouseDoubleClickEvent(event);
+    Q_EMIT doubleClicked(this);
+}
+
+void TextFieldElement::paintEvent(QPaintEvent *event)
+{
+    QTextEdit::paintEvent(event);
+}
+
+} // namespace lc::workspace

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTextEdit>
+
+// The three kinds of page element: the title line and the description lines are one-line
+// edits, the text fields rich-text edits. They are found by name (see Notebook), never kept.
+namespace lc::workspace {
+
+// A title or description line: centred text in a soft raised frame.
+class LineElement final : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    explicit LineElement(QWidget *parent = nullptr);
+
+Q_SIGNALS:
+    void doubleClicked(QWidget *element);
+    void entered(QWidget *element);
+    void mousePressed(QWidget *element, QMouseEvent *event);
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// A text field: rich text with its own zoom, word wrap, and Tab typed into the text.
+class TextFieldElement final : public QTextEdit
+{
+    Q_OBJECT
+
+public:
+    // What the field takes at most; typing beyond it is refused with a message.
+    static constexpr int kMaximumLength = 2147483645;
+
+    explicit TextFieldElement(QWidget *parent = nullptr);
+
+    // Zoom in percent of the font sizes the content carries.
+    void setZoomPercent(int percent);
+    int zoomPercent() const { return m_zoom; }
+    void setWordWrap(bool on);
+
+    // Plain text is empty after trimming and the field holds no picture or other object.
+    bool isEmptyField() const;
+
+Q_SIGNALS:
+    void doubleClicked(QWidget *element);
+    void entered(QWidget *element);
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    int m_zoom = 100;
+};
+
+// Multiplies every font size in document by factor (the text zoom of a field).
+void scaleDocumentFonts(QTextDocument *document, double factor);
+
+// The soft raised bevel every element is drawn with.
+void paintSoftBevel(QWidget *widget);
+
+} // namespace lc::workspace

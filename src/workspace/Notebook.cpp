@@ -1,0 +1,369 @@
+#include "Notebook.h"
+
+#include "Elements.h"
+
+#include "pagemodel/ElementNames.h"
+#include "storage/Messages.h"
+
+#include <QMenu>
+
+namespace lc::workspace {
+
+using namespace lc::pagemodel;
+
+namespace {
+
+QWidget *makeNotebookPage(int pageNumber)
+{
+    auto *page = new QWidget;
+    page->setObjectName(notebookPageCaption(pageNumber));
+    page->setWindowTitle(notebookPageCaption(pageNumber));
+    page->setAutoFillBackground(false);
+    return page;
+}
+
+QFont elementFont(const QString &family, int pointSize, bool bold)
+{
+    QFont font(family);
+    font.setPointSize(qMax(1, pointSize));
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace
+
+Notebook::Notebook(QWidget *parent)
+    : QStackedWidget(parent)
+{
+    setObjectName(QStringLiteral("ntbNotebook"));
+    // The notebook starts with one page.
+    addWidget(makeNotebookPage(1));
+}
+
+void Notebook::createPage(int pageNumber)
+{
+    if (count() < pageNumber) {
+        const int active = currentIndex();
+        addWidget(makeNotebookPage(count() + 1));
+        setCurrentIndex(active);
+    }
+    m_pagesCreated = pageNumber;
+}
+
+void Notebook::ensurePage(int pageNumber)
+{
+    while (m_pagesCreated < pageNumber)
+        createPage(m_pagesCreated + 1);
+}
+
+QWidget *Notebook::notebookPage(int pageNumber) const
+{
+    return widget(pageNumber - 1);
+}
+
+QString Notebook::pageCaption(int pageNumber) const
+{
+    const QWidget *page = notebookPage(pageNumber);
+    return page ? page->windowTitle() : QString();
+}
+
+LineElement *Notebook::lineElement(const QString &name) const
+{
+    return qobject_cast<LineElement *>(m_registry.value(name));
+}
+
+TextFieldElement *Notebook::textField(const QString &name) const
+{
+    return qobject_cast<TextFieldElement *>(m_registry.value(name));
+}
+
+void Notebook::registerElement(QWidget *element, const QString &name)
+{
+    element->setObjectName(name);
+    m_registry.insert(name, element);
+}
+
+void Notebook::renameElement(QWidget *element, const QString &newName)
+{
+    const QString oldName = element->objectName();
+    if (m_registry.value(oldName) == element)
+        m_registry.remove(oldName);
+    registerElement(element, newName);
+}
+
+void Notebook::wireLine(LineElement *line)
+{
+    connect(line, &QLineEdit::textChanged, this, [this, line] { Q_EMIT elementChanged(line); });
+    connect(line, &LineElement::doubleClicked, this, &Notebook::elementDoubleClicked);
+    connect(line, &LineElement::mousePressed, this, &Notebook::lineMousePressed);
+    connect(line, &LineElement::entered, this, [this, line] {
+        lastEnteredLine = line;
+        lastEnteredTextField = nullptr;
+    });
+    connect(line, &QWidget::customContextMenuRequested, this,
+            [this, line](const QPoint &pos) { Q_EMIT elementContextMenuRequested(line, line->mapToGlobal(pos)); });
+}
+
+void Notebook::createTitleLineJvEdit(int pageNumber)
+{
+    try {
+        ensurePage(pageNumber);
+        auto *line = new LineElement(notebookPage(pageNumber));
+        line->hide();
+        line->setFont(elementFont(m_style.fontName, m_style.titleFontSize, true));
+        line->setGeometry(m_style.titleBounds);
+        registerElement(line, titleLineName(pageNumber));
+        wireLine(line);
+    } catch (...) {
+        messages::showBugReport(u"createTitleLineJvEdit");
+    }
+}
+
+void Notebook::createDescriptionLineJvEdit(int pageNumber, int fieldNumber)
+{
+    try {
+        ensurePage(pageNumber);
+        auto *line = new LineElement(notebookPage(pageNumber));
+        line->hide();
+        line->setFont(elementFont(m_style.fontName, m_style.descriptionFontSize, false));
+        line->setGeometry(10, 10, 1, 1);
+        registerElement(line, descriptionLineName(pageNumber, fieldNumber));
+        wireLine(line);
+    } catch (...) {
+        messages::showBugReport(u"createDescriptionLineJvEdit");
+    }
+}
+
+void Notebook::createTextFieldRichEdit(int pageNumber, int fieldNumber)
+{
+    try {
+        ensurePage(pageNumber);
+        auto *field = new TextFieldElement(notebookPage(pageNumber));
+        field->hide();
+        field->setGeometry(10, 10, 1, 1);
+        QFont font(m_style.fontName);
+        font.setPointSize(qMax(1, m_style.textFieldFontSize));
+        field->document()->setDefaultFont(font);
+        field->setWordWrap(m_style.wordWrap);
+        field->setZoomPercent(m_style.zoomPercent);
+        field->setFocusPolicy(Qt::ClickFocus); // not a tab stop
+        registerElement(field, textFieldName(pageNumber, fieldNumber));
+        connect(field, &QTextEdit::textChanged, this, [this, field] { Q_EMIT elementChanged(field); });
+        connect(field, &TextFieldElement::doubleClicked, this, &Notebook::elementDoubleClicked);
+        connect(field, &TextFieldElement::entered, this, [this, field] {
+            lastEnteredTextField = field;
+            lastEnteredLine = nullptr;
+        });
+        connect(field, &QWidget::customContextMenuRequested, this, [this, field](const QPoint &pos) {
+            Q_EMIT elementContextMenuRequested(field, field->mapToGlobal(pos));
+        });
+    } catch (...) {
+        messages::showBugReport(u"createTextFieldRichEdit");
+    }
+}
+
+LineElement *Notebook::getTitleLineOfPageIfMissingCreate(int pageNumber)
+{
+    const QString name = titleLineName(pageNumber);
+    if (!m_registry.contains(name))
+        createTitleLineJvEdit(pageNumber);
+    LineElement *line = lineElement(name);
+    if (!line)
+        messages::error(u"Fatal Error! Could not create Title for Page " + QString::number(pageNumber));
+    return line;
+}
+
+LineElement *Notebook::getDescriptionLineIfMissingCreate(int pageNumber, int fieldNumber)
+{
+    const QString name = descriptionLineName(pageNumber, fieldNumber);
+    if (!m_registry.contains(name))
+        createDescriptionLineJvEdit(pageNumber, fieldNumber);
+    LineElement *line = lineElement(name);
+    if (!line)
+        messages::error(u"Fatal Error! Could not create Description for Page " + QString::number(pageNumber)
+                        + u", Descriptionnr: " + QString::number(fieldNumber));
+    return line;
+}
+
+TextFieldElement *Notebook::getTextFieldIfMissingCreate(int pageNumber, int fieldNumber)
+{
+    const QString name = textFieldName(pageNumber, fieldNumber);
+    if (!m_registry.contains(name))
+        createTextFieldRichEdit(pageNumber, fieldNumber);
+    TextFieldElement *field = textField(name);
+    if (!field)
+        messages::error(u"Fatal Error! Could not create Field for Page " + QString::number(pageNumber) + u", Feldnr: "
+                        + QString::number(fieldNumber));
+    return field;
+}
+
+LineElement *Notebook::getDescriptionByTextFieldIfMissingCreate(QWidget *textField)
+{
+    if (!textField)
+        return nullptr;
+    QWidget *found = m_registry.value(descriptionNameOfTextFieldName(textField->objectName()));
+    if (!found) {
+        const int page = getPageNumberOfLeafcupboardElement(textField);
+        const int number = getNumberOfLeafcupboardElement(textField);
+        if (page < 1 || number < 1)
+            return nullptr;
+        found = getDescriptionLineIfMissingCreate(page, number);
+    }
+    if (found == textField)
+        return nullptr;
+    return qobject_cast<LineElement *>(found);
+}
+
+TextFieldElement *Notebook::getTextFieldByDescriptionOrTitleIfMissingCreate(QWidget *line)
+{
+    if (!line)
+        return nullptr;
+    QWidget *found = m_registry.value(textFieldNameOfLineName(line->objectName()));
+    if (!found) {
+        const int page = getPageNumberOfLeafcupboardElement(line);
+        const int number = getNumberOfLeafcupboardElement(line);
+        if (page < 1 || number < 1)
+            return nullptr;
+        found = getTextFieldIfMissingCreate(page, number);
+    }
+    if (found == line)
+        return nullptr;
+    return qobject_cast<TextFieldElement *>(found);
+}
+
+int Notebook::getPageNumberOfLeafcupboardElement(const QWidget *element)
+{
+    return element ? pagemodel::getPageNumberOfLeafcupboardElement(element->objectName()) : -1;
+}
+
+int Notebook::getNumberOfLeafcupboardElement(const QWidget *element)
+{
+    if (!element)
+        return -1;
+    return pagemodel::getNumberOfLeafcupboardElement(element->objectName(),
+                                                     qobject_cast<const TextFieldElement *>(element) != nullptr);
+}
+
+int Notebook::getTypeOfLeafcupboardElement(const QWidget *element)
+{
+    if (!element)
+        return -1;
+    return pagemodel::getTypeOfLeafcupboardElement(element->objectName(),
+                                                   qobject_cast<const TextFieldElement *>(element) != nullptr);
+}
+
+void Notebook::showDescriptionLineOfField(QWidget *textField, int descriptionLineOffset, int descriptionLineHeight)
+{
+    LineElement *line = getDescriptionByTextFieldIfMissingCreate(textField);
+    if (!line)
+        return;
+    const QRect f = textField->geometry();
+    line->setGeometry(f.left(), f.top() - descriptionLineOffset, f.width(), descriptionLineHeight);
+    line->show();
+}
+
+void Notebook::hideDescriptionLineOfField(QWidget *textField)
+{
+    if (LineElement *line = getDescriptionByTextFieldIfMissingCreate(textField))
+        line->hide();
+}
+
+void Notebook::makeAllFollowingPageElementsInvisible(int pageNumber, int firstField, PageLayout &layout)
+{
+    if (firstField < 1 || firstField > kMaxFields)
+        return;
+    try {
+        for (int i = firstField; i <= kMaxFields; ++i) {
+            TextFieldElement *field = textField(textFieldName(pageNumber, i));
+            if (!field)
+                continue;
+            field->hide();
+            hideDescriptionLineOfField(field);
+            layout.field(i).descriptionShown = false;
+            layout.field(i).fieldInUse = false;
+        }
+    } catch (...) {
+        messages::showBugReport(u"makeAllFollowingPageElementsInvisible");
+    }
+}
+
+void Notebook::copyDescriptionLineToTitleLineInSpecialCases(int pageNumber, QWidget *textField)
+{
+    try {
+        LineElement *description = getDescriptionByTextFieldIfMissingCreate(textField);
+        if (!description || description->text().trimmed().isEmpty())
+            return;
+        LineElement *title = getTitleLineOfPageIfMissingCreate(pageNumber);
+        if (title && title->isVisibleTo(title->parentWidget()) && title->text().trimmed().isEmpty())
+            title->setText(description->text());
+    } catch (...) {
+        messages::showBugReport(u"copyDescriptionLineToTitleLineInSpecialCases");
+    }
+}
+
+QWidget *Notebook::getFirstElementOfPage(int pageNumber)
+{
+    LineElement *title = lineElement(titleLineName(pageNumber));
+    if (title && title->isVisibleTo(title->parentWidget()))
+        return title;
+    return getFirstFieldElementOfPage(pageNumber);
+}
+
+QWidget *Notebook::getFirstFieldElementOfPage(int pageNumber)
+{
+    LineElement *description = getDescriptionLineIfMissingCreate(pageNumber, 1);
+    if (description && description->isVisibleTo(description->parentWidget()))
+        return description;
+    return getTextFieldIfMissingCreate(pageNumber, 1);
+}
+
+TextFieldElement *Notebook::getFirstTextFieldOfPage(int pageNumber)
+{
+    return getTextFieldIfMissingCreate(pageNumber, 1);
+}
+
+int Notebook::existingTextFieldCount(int pageNumber) const
+{
+    int n = 0;
+    while (n < kMaxFields && m_registry.contains(textFieldName(pageNumber, n + 1)))
+        ++n;
+    return n;
+}
+
+TextFieldElement *Notebook::getLastVisibleTextFieldOfPage(int pageNumber)
+{
+    TextFieldElement *last = nullptr;
+    for (int i = 1; i <= kMaxFields; ++i) {
+        TextFieldElement *field = textField(textFieldName(pageNumber, i));
+        if (!field)
+            break;
+        if (field->isVisibleTo(field->parentWidget()))
+            last = field;
+    }
+    return last;
+}
+
+QWidget *Notebook::getNextElementOfPage(QWidget *element)
+{
+    const int page = getPageNumberOfLeafcupboardElement(element);
+    const int number = getNumberOfLeafcupboardElement(element);
+    if (page < 1 || number < 1)
+        return nullptr;
+    if (element == getLastVisibleTextFieldOfPage(page))
+        return nullptr;
+    if (LineElement *line = lineElement(descriptionLineName(page, number + 1));
+        line && line->isVisibleTo(line->parentWidget()))
+        return line;
+    if (TextFieldElement *field = textField(textFieldName(page, number + 1));
+        field && field->isVisibleTo(field->parentWidget()))
+        return field;
+    return nullptr;
+}
+
+void Notebook::clearFocusTracking()
+{
+    lastEnteredTextField = nullptr;
+    lastEnteredLine = nullptr;
+}
+
+} // namespace lc::workspace

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "pagemodel/PageLayout.h"
+
+#include <QHash>
+#include <QMenu>
+#include <QPointer>
+#include <QStackedWidget>
+
+namespace lc::workspace {
+
+class LineElement;
+class TextFieldElement;
+
+// What every new element is created with; the window keeps it current as fonts and zoom change.
+struct ElementStyle {
+    QString fontName = QStringLiteral("Arial");
+    int titleFontSize = 12;
+    int descriptionFontSize = 11;
+    int textFieldFontSize = 10;
+    int zoomPercent = 100;
+    bool wordWrap = true;
+    QRect titleBounds{10, 10, 100, 20};
+};
+
+// The notebook of the current category: up to 50 pages, created on demand and never removed,
+// and the page elements on them, found by name through a registry kept in step with renames.
+class Notebook final : public QStackedWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Notebook(QWidget *parent = nullptr);
+
+    void setElementStyle(const ElementStyle &style) { m_style = style; }
+    const ElementStyle &elementStyle() const { return m_style; }
+    void setElementContextMenu(QMenu *menu) { m_contextMenu = menu; }
+
+    int pagesCreated() const { return m_pagesCreated; }
+    // Appends notebook page N when it is missing (one at a time, in ascending order).
+    void createPage(int pageNumber);
+    QWidget *notebookPage(int pageNumber) const;
+    QString pageCaption(int pageNumber) const;
+
+    // The registry.
+    QWidget *element(const QString &name) const { return m_registry.value(name); }
+    LineElement *lineElement(const QString &name) const;
+    TextFieldElement *textField(const QString &name) const;
+    // Gives an element a new name (freeform mode swaps the names of two fields).
+    void renameElement(QWidget *element, const QString &newName);
+
+    // Find or create; none (with an error box) only if creation failed.
+    LineElement *getTitleLineOfPageIfMissingCreate(int pageNumber);
+    LineElement *getDescriptionLineIfMissingCreate(int pageNumber, int fieldNumber);
+    TextFieldElement *getTextFieldIfMissingCreate(int pageNumber, int fieldNumber);
+    LineElement *getDescriptionByTextFieldIfMissingCreate(QWidget *textField);
+    TextFieldElement *getTextFieldByDescriptionOrTitleIfMissingCreate(QWidget *line);
+
+    static int getPageNumberOfLeafcupboardElement(const QWidget *element);
+    static int getNumberOfLeafcupboardElement(const QWidget *element);
+    static int getTypeOfLeafcupboardElement(const QWidget *element);
+
+    // The caption above a text field, placed descriptionLineOffset above it.
+    void showDescriptionLineOfField(QWidget *textField, int descriptionLineOffset, int descriptionLineHeight);
+    void hideDescriptionLineOfField(QWidget *textField);
+
+    // Hides fields F..64 of page N (those that exist) with their captions and clears their
+    // layout flags; their text and formatting stay.
+    void makeAllFollowingPageElementsInvisible(int pageNumber, int firstField, PageLayout &layout);
+    void copyDescriptionLineToTitleLineInSpecialCases(int pageNumber, QWidget *textField);
+
+    QWidget *getFirstElementOfPage(int pageNumber);
+    QWidget *getFirstFieldElementOfPage(int pageNumber);
+    TextFieldElement *getFirstTextFieldOfPage(int pageNumber);
+    QWidget *getNextElementOfPage(QWidget *element);
+    TextFieldElement *getLastVisibleTextFieldOfPage(int pageNumber);
+    // Text fields 1, 2, … of page N as long as they exist.
+    int existingTextFieldCount(int pageNumber) const;
+
+    // Focus tracking: at most one of the two is set.
+    QPointer<TextFieldElement> lastEnteredTextField;
+    QPointer<LineElement> lastEnteredLine;
+    void clearFocusTracking();
+
+Q_SIGNALS:
+    // Wired by the window to its handlers.
+    void elementChanged(QWidget *element);
+    void elementDoubleClicked(QWidget *element);
+    void lineMousePressed(QWidget *element, QMouseEvent *event);
+    void elementContextMenuRequested(QWidget *element, const QPoint &globalPos);
+
+private:
+    void createTitleLineJvEdit(int pageNumber);
+    void createDescriptionLineJvEdit(int pageNumber, int fieldNumber);
+    void createTextFieldRichEdit(int pageNumber, int fieldNumber);
+    void registerElement(QWidget *element, const QString &name);
+    void wireLine(LineElement *line);
+    void ensurePage(int pageNumber);
+
+    QHash<QString, QWidget *> m_registry;
+    ElementStyle m_style;
+    QPointer<QMenu> m_contextMenu;
+    int m_pagesCreated = 0;
+};
+
+} // namespace lc::workspace
