@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/PageDesigns.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,7 +11,6 @@
 
 namespace lc {
 
-constexpr int kMaxPages = 50;
 
 // Asked before a change of the current category; false refuses the change (lockActualCategory).
 using LockRequest = std::function<bool()>;
