@@ -11,7 +11,6 @@
 
 namespace lc {
 
-
 // Asked before a change of the current category; false refuses the change (lockActualCategory).
 using LockRequest = std::function<bool()>;
 

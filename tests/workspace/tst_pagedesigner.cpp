@@ -1,0 +1,142 @@
+#include "workspace/Elements.h"
+#include "workspace/Notebook.h"
+#include "workspace/PageDesigner.h"
+#include "workspace/TabMapping.h"
+
+#include "storage/Messages.h"
+#include "storage/PageDesigns.h"
+
+#include <QTest>
+
+using namespace lc;
+using namespace lc::workspace;
+
+// The worked example: a window of 1200 × 800 gives a notebook of 1040 × 698.
+class TestPageDesigner : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void fourFieldsSquares();
+    void oneFieldHidesTheRestAndKeepsTheCaption();
+    void freeformClipsStoredRectangles();
+    void fullPageView();
+
+private:
+    std::unique_ptr<Notebook> m_notebook;
+    PageLayouts m_layouts{};
+    TabMapping m_tabs;
+    std::unique_ptr<PageDesigner> m_designer;
+    messages::Recorder *m_recorder = nullptr;
+};
+
+void TestPageDesigner::init()
+{
+    m_recorder = new messages::Recorder;
+    m_notebook = std::make_unique<Notebook>();
+    m_notebook->resize(1040, 698);
+    m_layouts = {};
+    m_tabs = TabMapping();
+    m_tabs.loadPages({"one", "two"});
+    m_designer = std::make_unique<PageDesigner>(*m_notebook, m_layouts, m_tabs);
+    const auto values = pagemodel::computeLayoutValues(800, 1200, 800, 1080);
+    QCOMPARE(values.notebookWidth, 1040);
+    QCOMPARE(values.notebookHeight, 698);
+    m_designer->setLayoutValues(values);
+}
+
+void TestPageDesigner::cleanup()
+{
+    m_designer.reset();
+    m_notebook.reset();
+    delete m_recorder;
+}
+
+void TestPageDesigner::fourFieldsSquares()
+{
+    m_designer->makePageDesign(1, FOUR_FIELDS_SQUARES);
+    QCOMPARE(m_notebook->element("page1Title")->geometry(), QRect(5, 3, 1030, 35));
+    const QList<QRect> fields{{5, 87, 510, 279}, {530, 87, 505, 279}, {5, 419, 510, 275}, {530, 419, 505, 275}};
+    const QList<QRect> captions{{5, 49, 510, 31}, {530, 49, 505, 31}, {5, 381, 510, 31}, {530, 381, 505, 31}};
+    for (int i = 1; i <= 4; ++i) {
+        QWidget *field = m_notebook->element(QStringLiteral("page1rich%1").arg(i));
+        QWidget *caption = m_notebook->element(QStringLiteral("page1de%1").arg(i));
+        QVERIFY(field && caption);
+        QCOMPARE(field->geometry(), fields[i - 1]);
+        QCOMPARE(caption->geometry(), captions[i - 1]);
+        QVERIFY(field->isVisibleTo(m_notebook->notebookPage(1)));
+        QVERIFY(caption->isVisibleTo(m_notebook->notebookPage(1)));
+    }
+    QCOMPARE(m_designer->getPageDesign(1), int(FOUR_FIELDS_SQUARES));
+    QVERIFY(m_recorder->entries().isEmpty());
+}
+
+void TestPageDesigner::oneFieldHidesTheRestAndKeepsTheCaption()
+{
+    m_designer->makePageDesign(1, FOUR_FIELDS_SQUARES);
+    m_notebook->lineElement("page1de1")->setText("Caption");
+    m_notebook->textField("page1rich3")->setPlainText("kept");
+    m_designer->makePageDesign(1, ONE_FIELD);
+    QWidget *page = m_notebook->notebookPage(1);
+    QCOMPARE(m_notebook->element("page1rich1")->geometry(), QRect(5, 52, 1030, 642));
+    QVERIFY(!m_notebook->element("page1de1")->isVisibleTo(page));
+    for (int i = 2; i <= 4; ++i) {
+        QVERIFY(!m_notebook->element(QStringLiteral("page1rich%1").arg(i))->isVisibleTo(page));
+        QVERIFY(!m_notebook->element(QStringLiteral("page1de%1").arg(i))->isVisibleTo(page));
+    }
+    QCOMPARE(m_notebook->textField("page1rich3")->toPlainText(), QStringLiteral("kept"));
+    QCOMPARE(m_notebook->lineElement("page1Title")->text(), QStringLiteral("Caption"));
+}
+
+void TestPageDesigner::freeformClipsStoredRectangles()
+{
+    m_designer->makePageDesign(1, TWO_FIELDS_VERTICAL);
+    PageLayout &layout = m_layouts[0];
+    layout.field(1) = {true, true, QRect(9000, 9000, 5000, 5000)};
+    layout.field(2) = {false, true, QRect(0, 0, 0, 0)};
+    m_designer->makePageDesign(1, FREEFORM);
+    QCOMPARE(m_notebook->element("page1rich1")->geometry(), QRect(936, 628, 104, 70));
+    QCOMPARE(m_notebook->element("page1rich2")->geometry(), QRect(0, 0, 52, 35));
+    QWidget *page = m_notebook->notebookPage(1);
+    QVERIFY(m_notebook->element("page1de1")->isVisibleTo(page));
+    QVERIFY(!m_notebook->element("page1de2")->isVisibleTo(page));
+}
+
+void TestPageDesigner::fullPageView()
+{
+    bool locked = false;
+    QList<bool> deleteIcon;
+    m_designer->setHooks({[&] { locked = true; }, [&] { locked = false; }, [&](bool on) { deleteIcon.append(on); },
+                          [] { return false; }});
+    m_designer->makePageDesign(1, FOUR_FIELDS_SQUARES);
+    m_designer->makePageDesign(2, ONE_FIELD);
+
+    m_designer->TurnMaximizeModeOn(m_notebook->element("page1Title")); // a title line: nothing
+    QVERIFY(!m_designer->maximizeMode());
+    m_designer->TurnMaximizeModeOn(m_notebook->element("page1de3")); // its text field goes full page
+    QVERIFY(m_designer->maximizeMode());
+    QCOMPARE(m_notebook->element("page1rich3")->geometry(), QRect(5, 45, 1030, 649));
+    QCOMPARE(m_notebook->element("page1de3")->geometry(), QRect(5, 3, 1030, 35));
+    QVERIFY(locked);
+
+    m_designer->MaximizeFieldToFullScreen(m_notebook->textField("page1rich1"));
+    QCOMPARE(m_recorder->texts().size(), 1);
+    QVERIFY(m_recorder->texts().first().startsWith("Error! Maximize Mode already on! This is - likely"));
+
+    m_designer->TurnMaximizeModeOff();
+    QVERIFY(!m_designer->maximizeMode());
+    QVERIFY(!locked);
+    QCOMPARE(m_notebook->element("page1rich3")->geometry(), QRect(5, 419, 510, 275));
+    QCOMPARE(m_notebook->element("page1Title")->geometry(), QRect(5, 3, 1030, 35));
+    QCOMPARE(deleteIcon.last(), true);
+    QVERIFY(!deleteIcon.first());
+
+    // A field that already fills the page area does not switch the view on.
+    m_designer->MaximizeFieldToFullScreen(m_notebook->textField("page2rich1"));
+    QVERIFY(!m_designer->maximizeMode());
+}
+
+QTEST_MAIN(TestPageDesigner)
+#include "tst_pagedesigner.moc"
