@@ -1,15 +1,457 @@
 #include "MainWindow.h"
 
 #include "AppInfo.h"
+#include "Artwork.h"
+#include "CategoryButton.h"
+#include "WindowChrome.h"
+
+#include "pagemodel/ElementNames.h"
+#include "pagemodel/PageDesignGeometry.h"
+#include "storage/Messages.h"
+#include "storage/Trace.h"
+#include "workspace/Elements.h"
+#include "workspace/Notebook.h"
+#include "workspace/PageDesigner.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QWindow>
 
 namespace lc::shell {
 
+using namespace lc::pagemodel;
+using workspace::LineElement;
+using workspace::TextFieldElement;
+
+namespace {
+
+constexpr int kSettleMs = 250;
+
+IconButton *makeIcon(QWidget *parent, Icon icon, const QString &name, const QString &hint)
+{
+    auto *button = new IconButton(icon, parent);
+    button->setObjectName(name);
+    button->setToolTip(hint);
+    return button;
+}
+
+} // namespace
+
 MainWindow::MainWindow(QWidget *parent)
-    : QMainWindow(parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kMainWindowCaption.toString());
-    resize(1040, 760);
+    setMinimumSize(kMinimumWindowWidth, kMinimumWindowHeight);
+    setMouseTracking(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, kWindowColor);
+    setPalette(palette);
+
+    createControls();
+
+    m_tmrAntiFlackern.setSingleShot(true);
+    m_tmrAntiFlackern.setInterval(20);
+    connect(&m_tmrAntiFlackern, &QTimer::timeout, this,
+            [this] { m_notebook->setGeometry(getControlBounds(m_layout, u"ntbNotebook")); });
+    m_sizeMoveSettle.setSingleShot(true);
+    m_sizeMoveSettle.setInterval(kSettleMs);
+    connect(&m_sizeMoveSettle, &QTimer::timeout, this, &MainWindow::sizeMoveFinished);
+
+    resize(1200, 800);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::createControls()
+{
+    m_notebook = new workspace::Notebook(this);
+    m_designer = std::make_unique<workspace::PageDesigner>(*m_notebook, m_pageLayouts, m_tabs);
+    m_notebook->installEventFilter(this);
+
+    m_scrollBar = new QScrollBar(Qt::Horizontal, this);
+    m_scrollBar->setObjectName(QStringLiteral("scbScrollBar"));
+    m_scrollBar->setContextMenuPolicy(Qt::PreventContextMenu);
+    m_scrollBar->setFocusPolicy(Qt::NoFocus);
+    connect(m_scrollBar, &QScrollBar::valueChanged, this, [this](int position) {
+        if (!m_updatingTabs && m_tabs.ScrollBarChange(position))
+            showTabState();
+    });
+
+    m_tabStrip = new QTabBar(this);
+    m_tabStrip->setObjectName(QStringLiteral("AdvTabSet"));
+    m_tabStrip->setShape(QTabBar::RoundedSouth);
+    m_tabStrip->setDrawBase(false);
+    m_tabStrip->setUsesScrollButtons(true);
+    m_tabStrip->setExpanding(false);
+    m_tabStrip->setElideMode(Qt::ElideNone);
+    m_tabStrip->setFocusPolicy(Qt::NoFocus);
+    connect(m_tabStrip, &QTabBar::currentChanged, this, [this](int index) {
+        if (!m_updatingTabs && m_tabs.selectTab(index))
+            showTabState();
+    });
+
+    m_newTab = makeIcon(this, Icon::NewPage, QStringLiteral("pnlNewTab"), QString());
+    m_deleteTab = makeIcon(this, Icon::DeletePage, QStringLiteral("pnlDeleteTab"), QString());
+    m_exitIcon = makeIcon(this, Icon::Exit, QStringLiteral("imgExitIcon"), QStringLiteral("Exit & Save [ESC]"));
+    m_maximizeIcon =
+        makeIcon(this, Icon::Maximize, QStringLiteral("imgMaximizeIcon"), QStringLiteral("Maximize [ALT+Enter]"));
+    m_minimizeIcon =
+        makeIcon(this, Icon::Minimize, QStringLiteral("imgMinimizeIcon"), QStringLiteral("Minimize [F12]"));
+    m_menuSymbol = makeIcon(this, Icon::Menu, QStringLiteral("pnlImageMainMenu"),
+                            QStringLiteral("Left click to minimize/close, right click for main menu"));
+    connect(m_exitIcon, &IconButton::activated, this, &MainWindow::exitRequested);
+    connect(m_maximizeIcon, &IconButton::activated, this, &MainWindow::maximizeRequested);
+    connect(m_minimizeIcon, &IconButton::activated, this, &MainWindow::minimizeRequested);
+    connect(m_menuSymbol, &IconButton::rightPressed, this, &MainWindow::symbolMenuRequested);
+
+    m_searchBox = new QLineEdit(this);
+    m_searchBox->setObjectName(QStringLiteral("edtSearchBox"));
+    m_searchBox->setContextMenuPolicy(Qt::PreventContextMenu);
+    m_startSearch = makeIcon(this, Icon::StartSearch, QStringLiteral("JvPanelStartSearch"), QString());
+    m_quitSearch = makeIcon(this, Icon::QuitSearch, QStringLiteral("JvPanelQuitSearch"), QString());
+    m_quitSearch->hide();
+
+    for (int i = 0; i < 20; ++i) {
+        auto *button = new CategoryButton(this);
+        button->setObjectName(QStringLiteral("Site%1").arg(i + 1));
+        connect(button, &QPushButton::clicked, this, [this, i] { Q_EMIT categoryButtonClicked(i + 1); });
+        m_categoryButtons[std::size_t(i)] = button;
+    }
+    m_saveButton = new CategoryButton(this);
+    m_saveButton->setObjectName(QStringLiteral("cbtSaveButton"));
+    m_saveButton->setFace(1);
+    m_saveButton->setText(QStringLiteral("Save"));
+    m_saveButton->hide();
+    connect(m_saveButton, &QPushButton::clicked, this, &MainWindow::saveButtonClicked);
+
+    m_minimizePanel = new QWidget(this);
+    m_minimizePanel->setObjectName(QStringLiteral("pnlMinimizeField"));
+    m_minimizeField = makeIcon(m_minimizePanel, Icon::MinimizeField, QStringLiteral("imgMinimizeField"),
+                               QStringLiteral("Minimize back from full Page view  [CTRL + Space]"));
+    m_minimizeField->setGeometry(0, 0, 44, 44);
+    m_minimizePanel->hide();
+    connect(m_minimizeField, &IconButton::activated, this, [this] { m_designer->TurnMaximizeModeOff(); });
+    m_designer->setMinimizePanel(m_minimizePanel);
+    m_designer->setHooks({[this] { lockWindowSize(); }, [this] { unlockWindowSize(); },
+                          [this](bool active) { m_deleteTab->setActive(active); }, [] { return false; }});
+}
+
+CategoryButton *MainWindow::categoryButton(int position) const
+{
+    if (position < 1 || position > 20)
+        return nullptr;
+    return m_categoryButtons[std::size_t(position - 1)];
+}
+
+void MainWindow::setCurrentCategory(int position)
+{
+    m_currentCategory = qBound(1, position, 20);
+    arrangeCategoryButtons();
+}
+
+void MainWindow::setStayOnTopShown(bool on)
+{
+    m_stayOnTop = on;
+    m_menuSymbol->setIcon(on ? Icon::MenuStayOnTop : Icon::Menu);
+    m_menuSymbol->setToolTip(on ? QStringLiteral("The red color indicates that Leafcupboard is in 'Stay on Top' mode")
+                                : QStringLiteral("Left click to minimize/close, right click for main menu"));
+    update();
+}
+
+void MainWindow::layoutWindow()
+{
+    trace::Scope scope(u"layoutWindow");
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const int screenHeight = screen ? screen->geometry().height() : height();
+    m_layout = computeLayoutValues(height(), width(), height(), screenHeight);
+    m_designer->setLayoutValues(m_layout);
+    placeWindowControls();
+    FormResizeOnlyFonts();
+}
+
+void MainWindow::placeWindowControls()
+{
+    m_tmrAntiFlackern.stop();
+    if (m_sizingWindow)
+        m_tmrAntiFlackern.start();
+    const QHash<QString, QRect> bounds = pagemodel::placeWindowControls(m_layout);
+    if (!m_sizingWindow)
+        m_notebook->setGeometry(bounds.value(QStringLiteral("ntbNotebook")));
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{m_scrollBar, m_tabStrip, m_newTab, m_deleteTab, m_menuSymbol, m_exitIcon,
+                                          m_minimizeIcon, m_maximizeIcon, m_searchBox, m_startSearch, m_quitSearch})
+        control->setGeometry(bounds.value(control->objectName()));
+    arrangeCategoryButtons();
+    if (m_saveButton->isVisible())
+        m_saveButton->setGeometry(bounds.value(QStringLiteral("cbtSaveButton")));
+    if (m_minimizePanel->isVisible())
+        m_minimizePanel->setGeometry(bounds.value(QStringLiteral("pnlMinimizeField")));
+    applyRegion();
+    update();
+}
+
+void MainWindow::applyRegion()
+{
+    setMask(roundedWindowRegion(size()));
+}
+
+void MainWindow::arrangeCategoryButtons()
+{
+    for (int i = 1; i <= 20; ++i)
+        categoryButton(i)->setGeometry(categoryButtonRect(m_layout, i, i == m_currentCategory));
+}
+
+void MainWindow::FormResizeOnlyFonts()
+{
+    try {
+        m_fonts = computeFontSizes(m_layout, m_fontSettings.textFields, m_fontSettings.descriptions,
+                                   m_fontSettings.categoryButtons, m_fontSettings.pageTabs);
+        workspace::ElementStyle style = m_notebook->elementStyle();
+        style.titleFontSize = m_fonts.titleFontSize;
+        style.descriptionFontSize = m_fonts.descriptionFontSize;
+        style.textFieldFontSize = m_fonts.textFieldFontSize;
+        style.zoomPercent = m_layout.richEditZoom;
+        style.wordWrap = m_fontSettings.wordWrap;
+        style.fontName = m_fontSettings.mainFont;
+        style.titleBounds = titleLineRect(m_layout);
+        m_notebook->setElementStyle(style);
+
+        for (int page = 1; page <= kMaxPages; ++page) {
+            for (int field = 1; field <= kMaxFields; ++field) {
+                TextFieldElement *text = m_notebook->textField(textFieldName(page, field));
+                if (!text)
+                    break;
+                text->setZoomPercent(m_layout.richEditZoom);
+            }
+            if (LineElement *title = m_notebook->lineElement(titleLineName(page))) {
+                QFont font = title->font();
+                font.setPointSize(m_fonts.titleFontSize);
+                title->setFont(font);
+            }
+            for (int field = 1; field <= kMaxFields; ++field) {
+                LineElement *line = m_notebook->lineElement(descriptionLineName(page, field));
+                if (!line)
+                    break;
+                QFont font = line->font();
+                font.setPointSize(m_fonts.descriptionFontSize);
+                line->setFont(font);
+            }
+        }
+        for (CategoryButton *button : m_categoryButtons) {
+            QFont font = button->font();
+            font.setPointSize(m_fonts.categoryButtonFontSize);
+            button->setFont(font);
+        }
+        QFont tabFont = m_tabStrip->font();
+        tabFont.setPointSize(m_fonts.tabFontSize);
+        m_tabStrip->setFont(tabFont);
+        QFont searchFont = m_searchBox->font();
+        searchFont.setPointSize(m_fonts.searchBoxFontSize);
+        m_searchBox->setFont(searchFont);
+        m_saveButton->setFont(searchFont);
+    } catch (...) {
+        messages::showBugReport(u"FormResizeOnlyFonts");
+    }
+}
+
+void MainWindow::ApplyOnlyFontName()
+{
+    try {
+        const QString family = m_fontSettings.mainFont;
+        for (int page = 1; page <= kMaxPages; ++page) {
+            for (int field = 1; field <= kMaxFields; ++field) {
+                TextFieldElement *text = m_notebook->textField(textFieldName(page, field));
+                if (!text)
+                    break;
+                // Fields with content keep their own formatting.
+                if (text->document()->blockCount() <= 1 && text->toPlainText().trimmed().isEmpty()) {
+                    QFont font = text->document()->defaultFont();
+                    font.setFamily(family);
+                    text->document()->setDefaultFont(font);
+                    text->setFontFamily(family);
+                }
+            }
+            for (QWidget *line : {static_cast<QWidget *>(m_notebook->lineElement(titleLineName(page)))}) {
+                if (line) {
+                    QFont font = line->font();
+                    font.setFamily(family);
+                    line->setFont(font);
+                }
+            }
+            for (int field = 1; field <= kMaxFields; ++field) {
+                LineElement *line = m_notebook->lineElement(descriptionLineName(page, field));
+                if (!line)
+                    break;
+                QFont font = line->font();
+                font.setFamily(family);
+                line->setFont(font);
+            }
+        }
+        for (QWidget *widget : std::initializer_list<QWidget *>{m_tabStrip, m_saveButton, m_searchBox}) {
+            QFont font = widget->font();
+            font.setFamily(family);
+            widget->setFont(font);
+        }
+        for (CategoryButton *button : m_categoryButtons) {
+            QFont font = button->font();
+            font.setFamily(family);
+            button->setFont(font);
+        }
+    } catch (...) {
+        m_fontSettings.mainFont = QStringLiteral("Arial");
+        messages::showBugReport(u"ApplyOnlyFontName");
+    }
+}
+
+void MainWindow::applyUserDataLayout(bool fromFormCreate)
+{
+    layoutWindow();
+    if (!fromFormCreate)
+        m_designer->makeAllPagesDesign();
+    ApplyOnlyFontName();
+}
+
+void MainWindow::showTabState()
+{
+    m_updatingTabs = true;
+    const QStringList captions = m_tabs.captions();
+    while (m_tabStrip->count() > captions.size())
+        m_tabStrip->removeTab(m_tabStrip->count() - 1);
+    for (int i = 0; i < captions.size(); ++i) {
+        if (i < m_tabStrip->count())
+            m_tabStrip->setTabText(i, captions[i]);
+        else
+            m_tabStrip->addTab(captions[i]);
+    }
+    m_tabStrip->setCurrentIndex(m_tabs.tabIndex());
+    m_scrollBar->setRange(1, qMax(1, m_tabs.scrollMaximum()));
+    m_scrollBar->setValue(m_tabs.scrollPosition());
+    if (m_notebook->pagesCreated() < m_tabs.shownPage() + 1)
+        m_notebook->createPage(m_tabs.shownPage() + 1);
+    m_notebook->setCurrentIndex(m_tabs.shownPage());
+    m_deleteTab->setActive(m_tabs.canDeletePage() && !m_designer->maximizeMode());
+    m_newTab->setActive(m_tabs.canInsertPage());
+    m_updatingTabs = false;
+}
+
+void MainWindow::lockWindowSize()
+{
+    setFixedSize(size());
+}
+
+void MainWindow::unlockWindowSize()
+{
+    setMinimumSize(kMinimumWindowWidth, kMinimumWindowHeight);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+void MainWindow::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    SkinGeometry skin;
+    skin.client = size();
+    skin.notebook = m_notebook->geometry();
+    skin.tabStrip = m_tabStrip->geometry();
+    skin.columnLeft = m_layout.columnLeft;
+    skin.stayOnTop = m_stayOnTop;
+    paintSkin(painter, skin);
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    FormResize();
+}
+
+void MainWindow::FormResize()
+{
+    if (startingUp || m_designer->maximizeMode())
+        return;
+    layoutWindow();
+    if (!m_sizingWindow) {
+        m_designer->makeAllPagesDesign();
+        return;
+    }
+    // While the frame is dragged only the shown page follows; the rest waits for the end.
+    const int page = m_tabs.shownPage() + 1;
+    m_designer->makePageDesign(page, m_designer->getPageDesign(page));
+    m_sizeMoveSettle.start();
+}
+
+void MainWindow::sizeMoveFinished()
+{
+    if (!m_sizingWindow)
+        return;
+    m_sizingWindow = false;
+    if (startingUp)
+        return;
+    placeWindowControls();
+    if (!m_designer->maximizeMode())
+        m_designer->makeAllPagesDesign();
+    Q_EMIT userMovedOrResized();
+}
+
+void MainWindow::FakeClient(QMouseEvent *event, QWidget *source)
+{
+    if (event->button() == Qt::RightButton) {
+        if (source == m_notebook)
+            Q_EMIT pageAreaMenuRequested(event->globalPosition().toPoint());
+        else
+            Q_EMIT symbolMenuRequested(event->globalPosition().toPoint());
+        return;
+    }
+    if (event->button() != Qt::LeftButton || !windowHandle())
+        return;
+    const Qt::Edges edges = resizeEdgesAt(mapFromGlobal(event->globalPosition().toPoint()), size());
+    if (edges) {
+        m_sizingWindow = true;
+        if (!windowHandle()->startSystemResize(edges))
+            m_sizingWindow = false;
+        else
+            m_sizeMoveSettle.start();
+        return;
+    }
+    if (windowHandle()->startSystemMove())
+        Q_EMIT userMovedOrResized();
+}
+
+void MainWindow::mousePressEvent(QMouseEvent *event)
+{
+    FakeClient(event, this);
+}
+
+void MainWindow::mouseMoveEvent(QMouseEvent *event)
+{
+    setCursor(cursorForEdges(resizeEdgesAt(event->position().toPoint(), size())));
+    QWidget::mouseMoveEvent(event);
+}
+
+void MainWindow::leaveEvent(QEvent *event)
+{
+    unsetCursor();
+    QWidget::leaveEvent(event);
+}
+
+void MainWindow::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The top band maximises or restores.
+    if (event->button() == Qt::LeftButton && event->position().y() < m_layout.border)
+        Q_EMIT maximizeRequested();
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_notebook && event->type() == QEvent::MouseButtonPress) {
+        FakeClient(static_cast<QMouseEvent *>(event), m_notebook);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace lc::shell

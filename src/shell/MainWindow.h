@@ -1,15 +1,146 @@
 #pragma once
 
-#include <QMainWindow>
+#include "pagemodel/LayoutValues.h"
+#include "pagemodel/PageLayout.h"
+#include "workspace/TabMapping.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class QLineEdit;
+class QScrollBar;
+class QTabBar;
+
+namespace lc::workspace {
+class Notebook;
+class PageDesigner;
+} // namespace lc::workspace
 
 namespace lc::shell {
 
-class MainWindow final : public QMainWindow
+class CategoryButton;
+class IconButton;
+
+// The user's font choices the layout applies (sizes 0 mean automatic).
+struct FontSettings {
+    QString mainFont = QStringLiteral("Times New Roman");
+    int textFields = 0;
+    int descriptions = 0;
+    int categoryButtons = 0;
+    int pageTabs = 0;
+    bool wordWrap = true;
+};
+
+// The main window: frameless, drawn by its own skin, laid out by computed rules. It owns the
+// controls and wires them; the logic lives in the collaborators it holds.
+class MainWindow final : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    workspace::Notebook &notebook() { return *m_notebook; }
+    workspace::PageDesigner &designer() { return *m_designer; }
+    TabMapping &tabs() { return m_tabs; }
+    PageLayouts &pageLayouts() { return m_pageLayouts; }
+    const pagemodel::LayoutValues &layoutValues() const { return m_layout; }
+    const pagemodel::FontSizes &fontSizes() const { return m_fonts; }
+
+    void setFontSettings(const FontSettings &settings) { m_fontSettings = settings; }
+    const FontSettings &fontSettings() const { return m_fontSettings; }
+    void setStayOnTopShown(bool on);
+
+    // computeLayoutValues, placeWindowControls, FormResizeOnlyFonts.
+    void layoutWindow();
+    void placeWindowControls();
+    void FormResizeOnlyFonts();
+    void ApplyOnlyFontName();
+    // layoutWindow, then (unless creating) makeAllPagesDesign, then ApplyOnlyFontName.
+    void applyUserDataLayout(bool fromFormCreate);
+
+    // The selected tab's page and the strip, scroll bar and notebook put in step with the model.
+    void showTabState();
+
+    void lockWindowSize();
+    void unlockWindowSize();
+    bool sizingWindow() const { return m_sizingWindow; }
+
+    CategoryButton *categoryButton(int position) const;
+    CategoryButton *saveButton() const { return m_saveButton; }
+    // Places the 20 buttons; the current one stands out to the left.
+    void arrangeCategoryButtons();
+    void setCurrentCategory(int position);
+    int currentCategory() const { return m_currentCategory; }
+
+    // Set while the program starts up; resizes are ignored meanwhile.
+    bool startingUp = false;
+
+Q_SIGNALS:
+    void exitRequested();
+    void minimizeRequested();
+    void maximizeRequested();
+    void categoryButtonClicked(int position);
+    void saveButtonClicked();
+    void symbolMenuRequested(const QPoint &globalPos);
+    void pageAreaMenuRequested(const QPoint &globalPos);
+    void userMovedOrResized();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createControls();
+    void FormResize();
+    void sizeMoveFinished();
+    void FakeClient(QMouseEvent *event, QWidget *source);
+    QWidget *windowForHandles();
+    void applyRegion();
+
+    std::unique_ptr<workspace::Notebook> m_notebookOwner;
+    workspace::Notebook *m_notebook = nullptr;
+    PageLayouts m_pageLayouts{};
+    TabMapping m_tabs;
+    std::unique_ptr<workspace::PageDesigner> m_designer;
+
+    QScrollBar *m_scrollBar = nullptr;
+    QTabBar *m_tabStrip = nullptr;
+    IconButton *m_newTab = nullptr;
+    IconButton *m_deleteTab = nullptr;
+    IconButton *m_exitIcon = nullptr;
+    IconButton *m_maximizeIcon = nullptr;
+    IconButton *m_minimizeIcon = nullptr;
+    IconButton *m_menuSymbol = nullptr;
+    QLineEdit *m_searchBox = nullptr;
+    IconButton *m_startSearch = nullptr;
+    IconButton *m_quitSearch = nullptr;
+    IconButton *m_minimizeField = nullptr;
+    QWidget *m_minimizePanel = nullptr;
+    std::array<CategoryButton *, 20> m_categoryButtons{};
+    CategoryButton *m_saveButton = nullptr;
+
+    pagemodel::LayoutValues m_layout;
+    pagemodel::FontSizes m_fonts;
+    FontSettings m_fontSettings;
+    int m_currentCategory = 1;
+    bool m_stayOnTop = false;
+    bool m_sizingWindow = false;
+    bool m_updatingTabs = false;
+    // The anti-flicker timer sets the page area while the frame is dragged; the settle timer
+    // stands for the end of the drag, which X11 does not report.
+    QTimer m_tmrAntiFlackern;
+    QTimer m_sizeMoveSettle;
 };
 
 } // namespace lc::shell

@@ -88,7 +88,8 @@ void paintSkin(QPainter &painter, const SkinGeometry &g)
             painter.setBrush(QColor(40, 90, 140, 10 * (4 - i)));
             painter.drawRoundedRect(page.adjusted(-i, -i + 2, i, i + 2), 6 + i, 6 + i);
         }
-        painter.setBrush(Qt::white);
+        // A faint tint, so that the white fields stand out from the page.
+        painter.setBrush(QColor(247, 251, 254));
         painter.setPen(QPen(QColor(160, 196, 226), 1.0));
         painter.drawRoundedRect(page, 5, 5);
     }

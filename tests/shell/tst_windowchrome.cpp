@@ -65,7 +65,7 @@ void TestWindowChrome::skinPaintsPageWhite()
     g.columnLeft = 290;
     paintSkin(painter, g);
     painter.end();
-    QCOMPARE(image.pixelColor(150, 130), QColor(Qt::white));
+    QCOMPARE(image.pixelColor(150, 130), QColor(247, 251, 254));
     const QColor frame = image.pixelColor(15, 150);
     QVERIFY(frame.blue() > frame.red()); // the blue family, not black
     QVERIFY(frame.red() > 150);

@@ -1,0 +1,34 @@
+#include "CategoryButton.h"
+
+#include "Artwork.h"
+
+#include <QPainter>
+
+namespace lc::shell {
+
+CategoryButton::CategoryButton(QWidget *parent)
+    : QPushButton(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setFlat(true);
+}
+
+void CategoryButton::setFace(int face)
+{
+    if (face == m_face)
+        return;
+    m_face = face;
+    update();
+}
+
+void CategoryButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, paintCategoryFace(m_face, size(), devicePixelRatioF(), isDown()));
+    painter.setFont(font());
+    painter.setPen(QColor(20, 30, 45));
+    const QString caption = fontMetrics().elidedText(text(), Qt::ElideRight, width() - 6);
+    painter.drawText(rect().adjusted(3, 0, -3, 0), Qt::AlignCenter, caption);
+}
+
+} // namespace lc::shell
