@@ -25,4 +25,20 @@ int getFieldNumberByPageDesign(int design)
     return kPageDesigns[std::size_t(design)].fieldCount;
 }
 
+bool fieldHasCaption(int design, int field)
+{
+    if (field != 1)
+        return true;
+    switch (design) {
+    case ONE_FIELD:
+    case TWO_FIELDS_HORIZONTAL:
+    case THREE_FIELDS_HORIZONTAL:
+    case THREE_FIELDS_BIG_TOP:
+    case FOUR_FIELDS_ONE_BIG_TOP:
+        return false;
+    default:
+        return true;
+    }
+}
+
 } // namespace lc

@@ -89,5 +89,9 @@ QString getPageDesignString(int design);
 int getPageDesignBYString(QStringView text);
 // Fields the design shows; 0 for 0 and any number above 25.
 int getFieldNumberByPageDesign(int design);
+// Whether a fixed design shows field's description line above it; false for the fields the
+// design shows without caption (field 1 of ONE_FIELD, TWO_FIELDS_HORIZONTAL,
+// THREE_FIELDS_HORIZONTAL, THREE_FIELDS_BIG_TOP and FOUR_FIELDS_ONE_BIG_TOP).
+bool fieldHasCaption(int design, int field);
 
 } // namespace lc

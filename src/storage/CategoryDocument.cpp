@@ -1,0 +1,1031 @@
+#include "CategoryDocument.h"
+
+#include "Cp1252.h"
+#include "TaggedLine.h"
+
+#include <cstring>
+#include <vector>
+
+namespace lc {
+
+namespace {
+
+// --- The format's fixed lines ------------------------------------------------------------
+
+constexpr char kCrLf[] = "\r\n";
+
+constexpr char kHeader1[] = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
+constexpr char kHeader2[] = "<!-- Leafcupboard Category 1.0 - Do not change! -->";
+constexpr char kRootOpen[] = "<LeafcupboardCategory>";
+constexpr char kRootClose[] = "</LeafcupboardCategory>";
+constexpr char kEmptyTrue[] = "<LeafcupboardCategoryIsEmpty> = \"TRUE\" </LeafcupboardCategoryIsEmpty>";
+constexpr char kEmptyFalse[] = "<LeafcupboardCategoryIsEmpty> = \"FALSE\" </LeafcupboardCategoryIsEmpty>";
+
+constexpr char kConfigOpen[] = "    <CategoryConfiguration>";
+constexpr char kInfoOpen[] = "        <CategoryInformation>";
+constexpr char kNameStart[] = "            <categoryName>               = \"";
+constexpr char kNameEnd[] = "\" </categoryName>";
+constexpr char kVersion[] = "            <categoryVersion>            = \"1.4 Lite (64bit)\" </categoryVersion>";
+constexpr char kImportance[] = "            <categoryImportance>         = \"AVERAGE\" </categoryImportance>";
+constexpr char kPassword[] = "            <categoryPasswordProtection> = \"FALSE\" </categoryPasswordProtection>";
+constexpr char kInfoClose[] = "        </CategoryInformation>";
+constexpr char kConfigClose[] = "    </CategoryConfiguration>";
+constexpr char kContentOpen[] = "    <CategoryContent>";
+constexpr char kContentClose[] = "    </CategoryContent>";
+
+constexpr char kPageStart[] = "        <Page id = \"";
+constexpr char kIdEnd[] = "\" >";
+constexpr char kPageConfigOpen[] = "            <PageConfiguration>";
+constexpr char kPageNameStart[] = "                <PageName>                              = \"";
+constexpr char kPageNameEnd[] = "\" </PageName>";
+constexpr char kTitleVisible[] =
+    "                <PageDescriptionLineVisible>            = \"TRUE\" </PageDescriptionLineVisible>";
+constexpr char kTitleTextStart[] = "                <PageDescriptionLineText>               = \"";
+constexpr char kTitleTextEnd[] = "\" </PageDescriptionLineText>";
+constexpr char kTitleFontStart[] = "                <PageDescriptionLineFontColor>          = \"";
+constexpr char kTitleFontEnd[] = "\" </PageDescriptionLineFontColor>";
+constexpr char kTitleBackStart[] = "                <PageDescriptionLineBackgroundColor>    = \"";
+constexpr char kTitleBackEnd[] = "\" </PageDescriptionLineBackgroundColor>";
+constexpr char kTitleHidden[] =
+    "                           <PageDescriptionLineVisible> = \"FALSE\" </PageDescriptionLineVisible>";
+constexpr char kDesignStart[] = "                <PageDesign>                            = \"";
+constexpr char kDesignEnd[] = "\" </PageDesign>";
+constexpr char kFloating[] = "                <PageFloating>                          = \"FALSE\" </PageFloating>";
+constexpr char kPageConfigClose[] = "            </PageConfiguration>";
+constexpr char kPageClose[] = "        </Page>";
+
+constexpr char kFieldStart[] = "            <Field id = \"";
+constexpr char kFieldConfigOpen[] = "                <FieldConfiguration>";
+constexpr char kFieldType[] =
+    "                    <FieldFieldType>                     = \"RICHEDIT\" </FieldFieldType>";
+constexpr char kDescVisible[] =
+    "                    <FieldDecriptionLineVisible>         = \"TRUE\" </FieldDecriptionLineVisible>";
+constexpr char kDescTextStart[] = "                    <FieldDecriptionLine>                = \"";
+constexpr char kDescTextEnd[] = "\" </FieldDecriptionLine>";
+constexpr char kDescFontStart[] = "                    <FieldDecriptionLineFontColor>       = \"";
+constexpr char kDescFontEnd[] = "\" </FieldDecriptionLineFontColor>";
+constexpr char kDescBackStart[] = "                    <FieldDecriptionLineBackgroundColor> = \"";
+constexpr char kDescBackEnd[] = "\" </FieldDecriptionLineBackgroundColor>";
+constexpr char kDescHidden[] =
+    "                    <FieldDecriptionLineVisible>         = \"FALSE\" </FieldDecriptionLineVisible>";
+constexpr char kFieldFont[] =
+    "                    <FieldFontColor>                     = \"ClBlack\" </FieldFontColor>";
+constexpr char kFieldBackStart[] = "                    <FieldBackgroundColor>               = \"";
+constexpr char kFieldBackEnd[] = "\" </FieldBackgroundColor>";
+constexpr char kFieldImportance[] =
+    "                    <FieldImportance>                    = \"AVERAGE\" </FieldImportance>";
+constexpr char kFieldWordWrap[] =
+    "                    <FieldWordWrap>                      = \"AUTOMATIC\" </FieldWordWrap>";
+constexpr char kFieldConfigClose[] = "                </FieldConfiguration>";
+constexpr char kPositionOpen[] = "                <FieldPositon>";
+constexpr char kLeftStart[] = "                    <Left>   = \"";
+constexpr char kLeftEnd[] = "\" </Left>";
+constexpr char kTopStart[] = "                    <Top>    = \"";
+constexpr char kTopEnd[] = "\" </Top>";
+constexpr char kWidthStart[] = "                    <Width>  = \"";
+constexpr char kWidthEnd[] = "\" </Width>";
+constexpr char kHeightStart[] = "                    <Height> = \"";
+constexpr char kHeightEnd[] = "\" </Height>";
+constexpr char kPositionClose[] = "                </FieldPositon>";
+constexpr char kIsEmptyTrue[] = "                <FieldIsEmpty> = \"TRUE\" </FieldIsEmpty>";
+constexpr char kIsEmptyFalse[] = "                <FieldIsEmpty> = \"FALSE\" </FieldIsEmpty>";
+constexpr char kContentStart[] = "                <FieldContent>";
+constexpr char kContentEnd[] = "                </FieldContent>";
+constexpr char kFieldClose[] = "            </Field>";
+
+// The fallback texts for colours that cannot be written; note the capital C.
+constexpr char kFallbackFont[] = "ClBlack";
+constexpr char kFallbackBack[] = "ClWhite";
+
+QString ascii(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+// --- Byte helpers ------------------------------------------------------------------------
+
+char lowerAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
+
+// Letter case of ASCII ignored; `lower` must be lower case. For Windows-1252 text this is the
+// same as comparing the decoded text with case ignored: no character of the code page folds
+// to an ASCII letter.
+bool equalsIgnoringCase(QByteArrayView bytes, QByteArrayView lower)
+{
+    if (bytes.size() != lower.size())
+        return false;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (lowerAscii(bytes[i]) != lower[i])
+            return false;
+    }
+    return true;
+}
+
+bool startsWithIgnoringCase(QByteArrayView bytes, QByteArrayView lower)
+{
+    return bytes.size() >= lower.size() && equalsIgnoringCase(bytes.first(lower.size()), lower);
+}
+
+// The number n > 0 when text is exactly its decimal form (as the anchors are written).
+int canonicalNumber(QByteArrayView text)
+{
+    if (text.isEmpty() || text.size() > 4 || text[0] == '0')
+        return -1;
+    int n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return -1;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+// Anchor kinds a line can be; each line is at most one of them.
+enum class Anchor : unsigned char { None, Page, Field, Position, ContentEnd, RootClose, EmptyTrue };
+
+struct Classified {
+    Anchor kind = Anchor::None;
+    int number = 0;
+};
+
+Classified classifyLine(QByteArrayView line)
+{
+    if (line.isEmpty())
+        return {};
+    const char first = line[0];
+    if (first != ' ' && first != '<')
+        return {};
+    static const QByteArrayView pagePrefix = "        <page id = \"";
+    static const QByteArrayView fieldPrefix = "            <field id = \"";
+    static const QByteArrayView idEnd = "\" >";
+    if (line.endsWith(idEnd)) {
+        if (startsWithIgnoringCase(line, pagePrefix)) {
+            const int n =
+                canonicalNumber(line.sliced(pagePrefix.size(), line.size() - pagePrefix.size() - idEnd.size()));
+            if (n > 0)
+                return {Anchor::Page, n};
+        } else if (startsWithIgnoringCase(line, fieldPrefix)) {
+            const int n =
+                canonicalNumber(line.sliced(fieldPrefix.size(), line.size() - fieldPrefix.size() - idEnd.size()));
+            if (n > 0)
+                return {Anchor::Field, n};
+        }
+        return {};
+    }
+    if (equalsIgnoringCase(line, "                <fieldpositon>"))
+        return {Anchor::Position, 0};
+    if (equalsIgnoringCase(line, "                </fieldcontent>"))
+        return {Anchor::ContentEnd, 0};
+    if (equalsIgnoringCase(line, "</leafcupboardcategory>"))
+        return {Anchor::RootClose, 0};
+    if (equalsIgnoringCase(line, "<leafcupboardcategoryisempty> = \"true\" </leafcupboardcategoryisempty>"))
+        return {Anchor::EmptyTrue, 0};
+    return {};
+}
+
+// Lines of a byte buffer, split as splitLines does: CR LF, lone CR and lone LF end a line; a
+// final line end adds no empty line.
+struct ByteLine {
+    qsizetype start;
+    qsizetype end;  // excluding the line end
+    qsizetype next; // start of the following line
+};
+
+// Finds line ends (CR or LF) from left to right in linear time: each memchr result is kept
+// until the scan passes it, so a text without one of the two characters is searched once.
+class LineEndFinder
+{
+public:
+    LineEndFinder(const char *data, qsizetype size)
+        : m_data(data)
+        , m_size(size)
+    {}
+
+    // The position of the first CR or LF at or after from, or size.
+    qsizetype next(qsizetype from)
+    {
+        if (m_cr < from)
+            m_cr = find('\r', from);
+        if (m_lf < from)
+            m_lf = find('\n', from);
+        return qMin(m_cr, m_lf);
+    }
+
+private:
+    qsizetype find(char c, qsizetype from) const
+    {
+        if (from >= m_size)
+            return m_size;
+        const void *hit = std::memchr(m_data + from, c, size_t(m_size - from));
+        return hit ? static_cast<const char *>(hit) - m_data : m_size;
+    }
+
+    const char *m_data;
+    qsizetype m_size;
+    qsizetype m_cr = -1;
+    qsizetype m_lf = -1;
+};
+
+std::vector<ByteLine> splitByteLines(QByteArrayView bytes)
+{
+    std::vector<ByteLine> lines;
+    lines.reserve(size_t(bytes.size() / 40 + 8));
+    const char *data = bytes.data();
+    const qsizetype n = bytes.size();
+    LineEndFinder finder(data, n);
+    qsizetype start = 0;
+    while (start < n) {
+        const qsizetype at = finder.next(start);
+        if (at >= n)
+            break;
+        qsizetype next = at + 1;
+        if (data[at] == '\r' && next < n && data[next] == '\n')
+            ++next;
+        lines.push_back({start, at, next});
+        start = next;
+    }
+    if (start < n)
+        lines.push_back({start, n, n});
+    return lines;
+}
+
+// --- The two line sources the reader works on ----------------------------------------------
+
+struct ParseAbort {
+};
+
+// The lines as the loader returns them; lookups scan the list as the format defines.
+class StringSource
+{
+public:
+    explicit StringSource(const QStringList &lines)
+        : m_lines(lines)
+    {}
+
+    bool hasEmptyMarker() const { return findWholeLine(m_lines, ascii(kEmptyTrue)) >= 0; }
+    int findEnd() const { return findWholeLine(m_lines, ascii(kRootClose)); }
+    int findPage(int n) const
+    {
+        return findWholeLine(m_lines, QString(ascii(kPageStart) + QString::number(n) + ascii(kIdEnd)));
+    }
+    int findField(int n) const
+    {
+        return findWholeLine(m_lines, QString(ascii(kFieldStart) + QString::number(n) + ascii(kIdEnd)));
+    }
+    int findPosition() const { return findWholeLine(m_lines, ascii(kPositionOpen)); }
+    int findContentEnd() const { return findWholeLine(m_lines, ascii(kContentEnd)); }
+
+    void overwrite(int i)
+    {
+        if (i < 0 || i >= m_lines.size())
+            throw ParseAbort{};
+        m_lines[i] = QStringLiteral("XXX");
+    }
+    // A line that is not there reads as an empty line: every reader gives its default.
+    QString line(int i) const { return (i >= 0 && i < m_lines.size()) ? m_lines[i] : QString(); }
+
+    QByteArray content(int from, int to) const
+    {
+        QString text;
+        for (int i = qMax(0, from); i < to && i < m_lines.size(); ++i) {
+            text += m_lines[i];
+            text += u"\r\n";
+        }
+        return cp1252::encode(text);
+    }
+
+private:
+    QStringList m_lines;
+};
+
+// The lines of Windows-1252 bytes, with the anchors indexed once, so that the reader's
+// lookups cost nothing however large the file is. It gives the same answers as StringSource.
+class ByteSource
+{
+public:
+    ByteSource(QByteArrayView bytes, std::vector<ByteLine> lines)
+        : m_bytes(bytes)
+        , m_lines(std::move(lines))
+        , m_overwritten(m_lines.size(), false)
+    {
+        m_pages.assign(kMaxPages + 2, -1);
+        m_fields.resize(kMaxFields + 2);
+        for (int i = 0; i < int(m_lines.size()); ++i) {
+            const Classified c = classifyLine(view(i));
+            switch (c.kind) {
+            case Anchor::None:
+                break;
+            case Anchor::Page:
+                if (c.number < int(m_pages.size()) && m_pages[size_t(c.number)] < 0)
+                    m_pages[size_t(c.number)] = i;
+                break;
+            case Anchor::Field:
+                if (c.number < int(m_fields.size()))
+                    m_fields[size_t(c.number)].lines.push_back(i);
+                break;
+            case Anchor::Position:
+                m_positions.lines.push_back(i);
+                break;
+            case Anchor::ContentEnd:
+                m_contentEnds.lines.push_back(i);
+                break;
+            case Anchor::RootClose:
+                if (m_end < 0)
+                    m_end = i;
+                break;
+            case Anchor::EmptyTrue:
+                m_emptyMarker = true;
+                break;
+            }
+        }
+    }
+
+    bool hasEmptyMarker() const { return m_emptyMarker; }
+    int findEnd() const { return m_end; }
+    int findPage(int n) const { return n < int(m_pages.size()) ? m_pages[size_t(n)] : -1; }
+    int findField(int n) { return n < int(m_fields.size()) ? front(m_fields[size_t(n)]) : -1; }
+    int findPosition() { return front(m_positions); }
+    int findContentEnd() { return front(m_contentEnds); }
+
+    void overwrite(int i)
+    {
+        if (i < 0 || i >= int(m_lines.size()))
+            throw ParseAbort{};
+        m_overwritten[size_t(i)] = true;
+    }
+
+    QString line(int i) const
+    {
+        if (i < 0 || i >= int(m_lines.size()))
+            return {};
+        if (m_overwritten[size_t(i)])
+            return QStringLiteral("XXX");
+        return cp1252::decode(view(i));
+    }
+
+    QByteArray content(int from, int to) const
+    {
+        from = qMax(0, from);
+        to = qMin(to, int(m_lines.size()));
+        if (from >= to)
+            return {};
+        // Usually every line of the range ends with CR LF, and the content is the very bytes.
+        bool plain = true;
+        for (int i = from; i < to && plain; ++i) {
+            const ByteLine &l = m_lines[size_t(i)];
+            plain = !m_overwritten[size_t(i)] && l.next - l.end == 2 && m_bytes[l.end] == '\r';
+        }
+        if (plain)
+            return m_bytes.sliced(m_lines[size_t(from)].start, m_lines[size_t(to)].start - m_lines[size_t(from)].start)
+                .toByteArray();
+        QByteArray out;
+        for (int i = from; i < to; ++i) {
+            out += m_overwritten[size_t(i)] ? QByteArrayView("XXX") : view(i);
+            out += kCrLf;
+        }
+        return out;
+    }
+
+private:
+    struct Queue {
+        std::vector<int> lines;
+        size_t next = 0;
+    };
+
+    // The first line of the queue not yet overwritten.
+    int front(Queue &q)
+    {
+        while (q.next < q.lines.size() && m_overwritten[size_t(q.lines[q.next])])
+            ++q.next;
+        return q.next < q.lines.size() ? q.lines[q.next] : -1;
+    }
+
+    QByteArrayView view(int i) const
+    {
+        const ByteLine &l = m_lines[size_t(i)];
+        return m_bytes.sliced(l.start, l.end - l.start);
+    }
+
+    QByteArrayView m_bytes;
+    std::vector<ByteLine> m_lines;
+    std::vector<bool> m_overwritten;
+    std::vector<int> m_pages;
+    std::vector<Queue> m_fields;
+    Queue m_positions;
+    Queue m_contentEnds;
+    int m_end = -1;
+    bool m_emptyMarker = false;
+};
+
+template<class Source> QString stringAt(const Source &src, int i, const QString &defaultValue)
+{
+    return getXMLStringValue(src.line(i), defaultValue);
+}
+
+template<class Source> bool boolAt(const Source &src, int i, bool defaultValue)
+{
+    return getXMLBooleanValue(src.line(i), defaultValue);
+}
+
+template<class Source> TColor colorAt(const Source &src, int i, const char *defaultText, TColor fallback)
+{
+    return stringToColorOr(getXMLStringValue(src.line(i), ascii(defaultText)), fallback);
+}
+
+template<class Source> CategoryParseResult parseWith(Source &src)
+{
+    CategoryParseResult result;
+    if (src.hasEmptyMarker()) {
+        result.document = defaultCategoryDocument();
+        result.document.markedEmpty = true;
+        return result;
+    }
+    QList<CategoryPage> &pages = result.document.pages;
+    const int endLine = src.findEnd();
+    int next = src.findPage(1);
+    int found = 0;
+    int j = 0;
+    bool last = false;
+    try {
+        while (!last) {
+            ++j;
+            if (j >= kMaxPages)
+                last = true;
+            while (pages.size() < j)
+                pages.append(CategoryPage{});
+            const int start = next;
+            next = src.findPage(j + 1);
+            int pageEnd = next;
+            if (next < 0) {
+                pageEnd = endLine;
+                last = true;
+            }
+            if (start < 0) {
+                result.state = RESULT_ERRORINDEX;
+                continue;
+            }
+            ++found;
+            CategoryPage &page = pages[j - 1];
+            page.caption = stringAt(src, start + 2, QStringLiteral("-"));
+
+            int shift = 0;
+            if (boolAt(src, start + 3, true)) {
+                shift = 3;
+                page.title.shown = true;
+                page.title.text = stringAt(src, start + 4, QString());
+                page.title.fontColor = colorAt(src, start + 5, kFallbackFont, colors::clBlack);
+                page.title.background = colorAt(src, start + 6, kFallbackBack, colors::clWhite);
+            } else {
+                page.title.shown = false;
+            }
+            const int design =
+                getPageDesignBYString(stringAt(src, start + shift + 4, QStringLiteral("DESIGN_UNDEFINED")));
+            page.design = design;
+
+            int i = 1;
+            int f = src.findField(1);
+            while (f >= 0 && f < pageEnd && i <= kMaxFields) {
+                src.overwrite(f);
+                while (page.fields.size() < i)
+                    page.fields.append(CategoryField{});
+                CategoryField &field = page.fields[i - 1];
+                int fshift = 0;
+                if (boolAt(src, f + 3, true)) {
+                    fshift = 3;
+                    field.descriptionShown = true;
+                    field.descriptionText = stringAt(src, f + 4, QString());
+                    field.descriptionFontColor = colorAt(src, f + 5, kFallbackFont, colors::clBlack);
+                    field.descriptionBackground = colorAt(src, f + 6, kFallbackBack, colors::clWhite);
+                } else {
+                    field.descriptionShown = false;
+                    field.descriptionText.clear();
+                }
+                field.inUse = true;
+                field.background = colorAt(src, f + fshift + 5, kFallbackBack, colors::clWhite);
+
+                int c = f + fshift + 9;
+                if (design == FREEFORM) {
+                    const int q = src.findPosition();
+                    src.overwrite(q);
+                    field.freeformRect.left = getXMLIntegerValue(src.line(q + 1), 0, 0, 10000);
+                    field.freeformRect.top = getXMLIntegerValue(src.line(q + 2), 0, 0, 10000);
+                    field.freeformRect.width = getXMLIntegerValue(src.line(q + 3), 0, 0, 10000);
+                    field.freeformRect.height = getXMLIntegerValue(src.line(q + 4), 0, 0, 10000);
+                    c = q + 6;
+                }
+                if (!boolAt(src, c, true)) {
+                    c += 2;
+                    const int e = src.findContentEnd();
+                    if (e >= 0) {
+                        src.overwrite(e);
+                        field.rtf = src.content(c, e);
+                        field.contentEmpty = false;
+                    }
+                }
+                ++i;
+                f = src.findField(i);
+            }
+        }
+    } catch (const ParseAbort &) {
+        result.state = RESULT_ERRORINDEX;
+        return result;
+    }
+    if (found == 0)
+        result.state = RESULT_ERRORPARSE;
+    else
+        pages.resize(found);
+    return result;
+}
+
+// --- Writing helpers ---------------------------------------------------------------------
+
+void line(QByteArray &out, const char *text)
+{
+    out += text;
+    out += kCrLf;
+}
+
+void valueLine(QByteArray &out, const char *start, const QString &value, const char *end)
+{
+    out += start;
+    out += cp1252::encode(singleLineValue(value));
+    out += end;
+    out += kCrLf;
+}
+
+void numberLine(QByteArray &out, const char *start, int value, const char *end)
+{
+    out += start;
+    out += QByteArray::number(value);
+    out += end;
+    out += kCrLf;
+}
+
+void colorLine(QByteArray &out, const char *start, TColor color, const char *end, const char *fallback)
+{
+    out += start;
+    const std::optional<QString> text = colorToString(color);
+    if (text)
+        out += text->toLatin1();
+    else
+        out += fallback;
+    out += end;
+    out += kCrLf;
+}
+
+void writeField(QByteArray &out, const CategoryField &field, int n, bool freeform)
+{
+    numberLine(out, kFieldStart, n, kIdEnd);
+    line(out, kFieldConfigOpen);
+    line(out, kFieldType);
+    if (field.descriptionShown) {
+        line(out, kDescVisible);
+        valueLine(out, kDescTextStart, field.descriptionText, kDescTextEnd);
+        colorLine(out, kDescFontStart, field.descriptionFontColor, kDescFontEnd, kFallbackFont);
+        colorLine(out, kDescBackStart, field.descriptionBackground, kDescBackEnd, kFallbackBack);
+    } else {
+        line(out, kDescHidden);
+    }
+    line(out, kFieldFont);
+    colorLine(out, kFieldBackStart, field.background, kFieldBackEnd, kFallbackBack);
+    line(out, kFieldImportance);
+    line(out, kFieldWordWrap);
+    line(out, kFieldConfigClose);
+    if (freeform) {
+        line(out, kPositionOpen);
+        numberLine(out, kLeftStart, field.freeformRect.left, kLeftEnd);
+        numberLine(out, kTopStart, field.freeformRect.top, kTopEnd);
+        numberLine(out, kWidthStart, field.freeformRect.width, kWidthEnd);
+        numberLine(out, kHeightStart, field.freeformRect.height, kHeightEnd);
+        line(out, kPositionClose);
+    }
+    if (field.contentEmpty) {
+        line(out, kIsEmptyTrue);
+    } else {
+        line(out, kIsEmptyFalse);
+        line(out, kContentStart);
+        // The control's stream ends with a NUL that the old writer stepped back over; the
+        // content here is kept without it, so the bytes are the same.
+        appendFieldContent(out, field.rtf);
+        line(out, kContentEnd);
+    }
+    line(out, kFieldClose);
+}
+
+void writeHead(QByteArray &out)
+{
+    line(out, kHeader1);
+    line(out, kHeader2);
+    line(out, kRootOpen);
+    line(out, kEmptyFalse);
+}
+
+void writeConfiguration(QByteArray &out, const QString &categoryName)
+{
+    out += kCrLf;
+    line(out, kConfigOpen);
+    line(out, kInfoOpen);
+    valueLine(out, kNameStart, categoryName, kNameEnd);
+    line(out, kVersion);
+    line(out, kImportance);
+    line(out, kPassword);
+    line(out, kInfoClose);
+    line(out, kConfigClose);
+    out += kCrLf;
+}
+
+void writeTail(QByteArray &out)
+{
+    out += kCrLf;
+    line(out, kRootClose);
+}
+
+// The old writer stepped back one byte after each page block; that byte is the LF of the
+// page's closing line, which therefore ends with a lone CR.
+void stepBack(QByteArray &out)
+{
+    if (!out.isEmpty())
+        out.chop(1);
+}
+
+bool contentFieldEmpty(const CategoryField &field, const FieldContentEmpty &isEmpty)
+{
+    return isEmpty ? isEmpty(field) : field.contentEmpty;
+}
+
+} // namespace
+
+// --- Public ----------------------------------------------------------------------------
+
+CategoryDocument defaultCategoryDocument()
+{
+    CategoryDocument doc;
+    for (const int design : {int(FOUR_FIELDS_SQUARES), int(ONE_FIELD)}) {
+        CategoryPage page;
+        page.design = design;
+        for (int i = 1; i <= getFieldNumberByPageDesign(design); ++i) {
+            CategoryField field;
+            field.descriptionShown = fieldHasCaption(design, i);
+            page.fields.append(field);
+        }
+        doc.pages.append(page);
+    }
+    return doc;
+}
+
+CategoryParseResult parseCategoryLines(const QStringList &lines)
+{
+    StringSource src(lines);
+    return parseWith(src);
+}
+
+CategoryParseResult parseCategoryFileBytes(QByteArrayView bytes)
+{
+    CategoryParseResult result;
+    if (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        // Text written by an editor with a byte-order mark: take the general way.
+        QStringList lines = linesFromBytes(bytes);
+        if (lines.size() < 3) {
+            result.state = RESULT_ERROREMPTY;
+            return result;
+        }
+        const int open = findLineWithTag(lines, ascii(kRootOpen));
+        const int close = findLineWithTag(lines, ascii(kRootClose));
+        if (open < 0 || close < 0 || open >= close) {
+            result.state = RESULT_ERRORINDEX;
+            return result;
+        }
+        lines.erase(lines.begin(), lines.begin() + open + 1);
+        return parseCategoryLines(lines);
+    }
+    // Reading ends at the first NUL.
+    const qsizetype nul = bytes.indexOf('\0');
+    if (nul >= 0)
+        bytes = bytes.first(nul);
+    std::vector<ByteLine> lines = splitByteLines(bytes);
+    if (lines.size() < 3) {
+        result.state = RESULT_ERROREMPTY;
+        return result;
+    }
+    // The root lines as the loader finds them: a whole line with case ignored, else the first
+    // line that contains the tag.
+    auto findRoot = [&](QByteArrayView lower, QByteArrayView exact) {
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (equalsIgnoringCase(bytes.sliced(lines[i].start, lines[i].end - lines[i].start), lower))
+                return int(i);
+        }
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (bytes.sliced(lines[i].start, lines[i].end - lines[i].start).contains(exact))
+                return int(i);
+        }
+        return -1;
+    };
+    const int open = findRoot("<leafcupboardcategory>", kRootOpen);
+    const int close = findRoot("</leafcupboardcategory>", kRootClose);
+    if (open < 0 || close < 0 || open >= close) {
+        result.state = RESULT_ERRORINDEX;
+        return result;
+    }
+    lines.erase(lines.begin(), lines.begin() + open + 1);
+    ByteSource src(bytes, std::move(lines));
+    return parseWith(src);
+}
+
+QByteArray shortFormCategoryBytes()
+{
+    QByteArray out;
+    line(out, kHeader1);
+    line(out, kHeader2);
+    line(out, kRootOpen);
+    line(out, kEmptyTrue);
+    line(out, kRootClose);
+    return out;
+}
+
+QByteArray createdEmptyCategoryBytes()
+{
+    QByteArray out = shortFormCategoryBytes();
+    for (int i = 0; i < 6; ++i)
+        out += " \r\n";
+    return out;
+}
+
+QString singleLineValue(const QString &text)
+{
+    QString value = text;
+    for (QChar &c : value) {
+        if (c == u'\r' || c == u'\n' || c == QChar(0))
+            c = u' ';
+    }
+    return value;
+}
+
+QList<int> writtenFieldNumbers(const CategoryPage &page)
+{
+    QList<int> numbers;
+    const int max = getFieldNumberByPageDesign(page.design);
+    for (int i = 1; i <= page.fields.size(); ++i) {
+        if (page.fields[i - 1].inUse)
+            numbers.append(i);
+        if (i + 1 > max)
+            break;
+    }
+    return numbers;
+}
+
+void writeCategoryPage(QByteArray &out, const CategoryPage &page, int tabPosition)
+{
+    numberLine(out, kPageStart, tabPosition, kIdEnd);
+    line(out, kPageConfigOpen);
+    valueLine(out, kPageNameStart, page.caption, kPageNameEnd);
+    if (page.title.shown) {
+        line(out, kTitleVisible);
+        valueLine(out, kTitleTextStart, page.title.text, kTitleTextEnd);
+        colorLine(out, kTitleFontStart, page.title.fontColor, kTitleFontEnd, kFallbackFont);
+        colorLine(out, kTitleBackStart, page.title.background, kTitleBackEnd, kFallbackBack);
+    } else {
+        line(out, kTitleHidden);
+    }
+    valueLine(out, kDesignStart, getPageDesignString(page.design), kDesignEnd);
+    line(out, kFloating);
+    line(out, kPageConfigClose);
+    const bool freeform = page.design == FREEFORM;
+    int n = 0;
+    for (const int i : writtenFieldNumbers(page))
+        writeField(out, page.fields[i - 1], ++n, freeform);
+    line(out, kPageClose);
+}
+
+bool serializeCategoryGroups(const CategoryDocument &document, const QString &categoryName, QByteArray &out)
+{
+    out.clear();
+    bool ok = true;
+    bool empty = false;
+    try {
+        empty = checkIfWholeCategoryIsEmpty(document, categoryName);
+    } catch (...) {
+        return false;
+    }
+    if (empty) {
+        out = shortFormCategoryBytes();
+        return true;
+    }
+    qsizetype reserve = 4096;
+    for (const CategoryPage &page : document.pages) {
+        reserve += 1024;
+        for (const CategoryField &field : page.fields)
+            reserve += 2048 + field.rtf.size();
+    }
+    out.reserve(reserve);
+    // Each group in its own failure scope: a group that fails is dropped, the rest still built.
+    auto group = [&](auto &&write) {
+        const qsizetype mark = out.size();
+        try {
+            write();
+        } catch (...) {
+            out.truncate(mark);
+            ok = false;
+        }
+    };
+    group([&] { writeHead(out); });
+    group([&] { writeConfiguration(out, categoryName); });
+    group([&] { line(out, kContentOpen); });
+    for (int t = 0; t < document.pages.size(); ++t) {
+        group([&] {
+            writeCategoryPage(out, document.pages[t], t + 1);
+            stepBack(out);
+        });
+    }
+    group([&] { line(out, kContentClose); });
+    group([&] { writeTail(out); });
+    return ok;
+}
+
+QByteArray serializeCategory(const CategoryDocument &document, const QString &categoryName)
+{
+    QByteArray out;
+    serializeCategoryGroups(document, categoryName, out);
+    return out;
+}
+
+bool isCategoryAnchorLine(QByteArrayView bytes)
+{
+    if (bytes.isEmpty())
+        return false;
+    qsizetype lead = 0;
+    while (lead < bytes.size() && bytes[lead] == ' ')
+        ++lead;
+    if (lead >= bytes.size() || bytes[lead] != '<')
+        return false;
+    if (classifyLine(bytes).kind != Anchor::None)
+        return true;
+    // Any id line, however its number reads, and every other line the readers look for.
+    static const QByteArrayView prefixes[] = {"        <page id = \"", "            <field id = \""};
+    for (const QByteArrayView p : prefixes) {
+        if (startsWithIgnoringCase(bytes, p))
+            return true;
+    }
+    static const QByteArrayView whole[] = {
+        "<leafcupboardcategory>",
+        "<leafcupboardcategoryisempty> = \"false\" </leafcupboardcategoryisempty>",
+        "    <categoryconfiguration>",
+        "        <categoryinformation>",
+        "        </categoryinformation>",
+        "    </categoryconfiguration>",
+        "    <categorycontent>",
+        "    </categorycontent>",
+        "            <pageconfiguration>",
+        "            </pageconfiguration>",
+        "        </page>",
+        "                <fieldconfiguration>",
+        "                </fieldconfiguration>",
+        "                </fieldpositon>",
+        "                <fieldcontent>",
+        "            </field>",
+        "<leafcupboardcategorycopytoclipboard>",
+        "</leafcupboardcategorycopytoclipboard>",
+        "<leafcupboardpagecopytoclipboard>",
+        "</leafcupboardcategorypagetoclipboard>",
+    };
+    for (const QByteArrayView w : whole) {
+        if (equalsIgnoringCase(bytes, w))
+            return true;
+    }
+    return false;
+}
+
+void appendFieldContent(QByteArray &out, QByteArrayView rtf)
+{
+    if (rtf.isEmpty())
+        return;
+    const qsizetype n = rtf.size();
+    const char *data = rtf.data();
+    LineEndFinder finder(data, n);
+    qsizetype start = 0;
+    while (start < n) {
+        // One line with its line end (CR LF, lone CR or lone LF).
+        const qsizetype end = finder.next(start);
+        qsizetype next = end;
+        if (next < n) {
+            next = (data[next] == '\r' && next + 1 < n && data[next + 1] == '\n') ? next + 2 : next + 1;
+        }
+        const QByteArrayView lineBytes(data + start, end - start);
+        const QByteArrayView lineEnd(data + end, next - end);
+        const bool hasNul = lineBytes.contains('\0');
+        QByteArray cleaned;
+        QByteArrayView text = lineBytes;
+        if (hasNul) {
+            cleaned = lineBytes.toByteArray();
+            cleaned.replace('\0', QByteArrayView());
+            text = cleaned;
+        }
+        if (isCategoryAnchorLine(text)) {
+            const qsizetype cut = text.indexOf('<') + 1;
+            out += text.first(cut);
+            out += kCrLf;
+            out += text.sliced(cut);
+        } else {
+            out += text;
+        }
+        out += lineEnd.isEmpty() ? QByteArrayView(kCrLf) : lineEnd;
+        start = next;
+    }
+}
+
+// --- Emptiness ---------------------------------------------------------------------------
+
+QString trimmedLow(const QString &text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first].unicode() <= 32)
+        ++first;
+    while (last > first && text[last - 1].unicode() <= 32)
+        --last;
+    return text.mid(first, last - first);
+}
+
+bool checkIfTextFieldIsEmpty(const CategoryField &field, const FieldContentEmpty &isEmpty)
+{
+    return contentFieldEmpty(field, isEmpty);
+}
+
+bool checkIfTextFieldAndDescriptionLineAreEmpty(const CategoryField &field, const FieldContentEmpty &isEmpty)
+{
+    return checkIfTextFieldIsEmpty(field, isEmpty)
+           && (!field.descriptionShown || trimmedLow(field.descriptionText).isEmpty());
+}
+
+bool checkIfFieldsEmptyOnPageBeginningWith(const CategoryPage &page, int first, int last,
+                                           const FieldContentEmpty &isEmpty)
+{
+    try {
+        for (int i = qMax(1, first); i <= last && i <= page.fields.size(); ++i) {
+            if (!checkIfTextFieldAndDescriptionLineAreEmpty(page.fields[i - 1], isEmpty))
+                return false;
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool checkIfPageIsEmpty(const CategoryPage &page, const FieldContentEmpty &isEmpty)
+{
+    if (page.title.shown && !trimmedLow(page.title.text).isEmpty())
+        return false;
+    const QString caption = trimmedLow(page.caption);
+    if (!caption.isEmpty() && caption != u"-")
+        return false;
+    return checkIfFieldsEmptyOnPageBeginningWith(page, 1, kMaxFields, isEmpty);
+}
+
+bool checkIfWholeCategoryIsEmpty(const CategoryDocument &document, const QString &categoryName,
+                                 const FieldContentEmpty &isEmpty)
+{
+    if (!trimmedLow(categoryName).isEmpty())
+        return false;
+    for (const CategoryPage &page : document.pages) {
+        if (!checkIfPageIsEmpty(page, isEmpty))
+            return false;
+    }
+    return true;
+}
+
+bool checkIfEnoughEmptyFieldsAndDeleteThem(CategoryPage &page, int maxFilled,
+                                           const std::function<void(CategoryPage &)> &renumber,
+                                           const FieldContentEmpty &isEmpty)
+{
+    int filled = 0;
+    try {
+        for (const CategoryField &field : std::as_const(page.fields)) {
+            if (field.inUse && !checkIfTextFieldAndDescriptionLineAreEmpty(field, isEmpty))
+                ++filled;
+        }
+    } catch (...) {
+        // A failure ends the count.
+    }
+    if (filled > maxFilled)
+        return false;
+    try {
+        for (CategoryField &field : page.fields) {
+            if (!field.inUse || !checkIfTextFieldAndDescriptionLineAreEmpty(field, isEmpty))
+                continue;
+            field.inUse = false;
+            field.contentEmpty = true;
+            field.rtf.clear();
+            field.descriptionShown = false;
+            field.descriptionText.clear();
+            field.background = colors::clWhite;
+        }
+        if (renumber)
+            renumber(page);
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
+} // namespace lc

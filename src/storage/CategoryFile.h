@@ -1,0 +1,46 @@
+#pragma once
+
+#include "CategoryDocument.h"
+#include "StorageSession.h"
+
+#include <QString>
+
+namespace lc {
+
+struct CategoryLoadResult {
+    TInternalLoadSaveState state = RESULT_LOADSAVEOKAY;
+    CategoryDocument document;
+};
+
+// Reads a category file as the loader does (one retry after retryWaitMs when the file is
+// missing, unreadable or shorter than 3 lines) and parses it.
+CategoryLoadResult loadCategoryFile(const QString &path, int retryWaitMs);
+
+struct CategorySaveResult {
+    SaveOutcome outcome = SaveOutcome::Failed;
+    // The file's last-write time after a successful save, else -1.
+    double timestamp = -1;
+};
+
+// Writes the category to path. The bytes go to a new temporary file
+// "LeafcupboardTempFile_{GUID}.tmp" in the file's folder, are flushed to disk, and the
+// temporary file is renamed over path in one atomic step: path always holds either the complete
+// old or the complete new file, and the new file is not read-only.
+//   A second save while one runs, a temporary file that cannot be created, and a failed rename
+//   show their message and call the emergency exit.
+//   A failed write deletes the temporary file and asks once (until a save succeeds) whether to
+//   try again; the old file is untouched.
+CategorySaveResult saveCategoryFile(const QString &path, const CategoryDocument &document, const QString &categoryName,
+                                    StorageSession &session);
+
+// Writes the eleven-line file of a created category to path, replacing any file there in the
+// same safe way. False when that fails.
+bool writeCreatedEmptyCategoryFile(const QString &path);
+
+// Writes bytes to a new temporary file next to target (prefix + "_{GUID}.tmp"), flushed to
+// disk. Returns the temporary file's name, empty when it could not be created (and *created
+// false) or written (the file is then deleted again).
+QString writeTempFileNextTo(const QString &target, const QString &prefix, const QByteArray &bytes,
+                            bool *created = nullptr);
+
+} // namespace lc
