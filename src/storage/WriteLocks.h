@@ -24,6 +24,8 @@ bool AktuelleReiheSchreibgeschützt(const QString &columnFile);
 QString categoryWriteProtectedText();
 QString columnWriteProtectedText();
 QString emergencyExitText();
+// Step 5 of NotfallExitNixSpeichern: the message, once, unless a save error was reported already.
+void showEmergencyExitMessage(bool showMessage, bool &saveErrorReported);
 
 // The lock state of this copy, kept by the window for the whole run.
 struct LockState {

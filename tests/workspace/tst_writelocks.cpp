@@ -425,6 +425,15 @@ void TestWriteLocks::emergencyExit()
     QCOMPARE(emergencyExitText(), "A File Error has occured! Leafcupboard will exit to prevent data loss.\r\nPlease "
                                   "report this bug to the Leafcupboard team at:\r\n"
                                       + messages::kSupportEmail.toString() + "    Thank you!");
+
+    messages::Recorder recorder;
+    bool reported = false;
+    showEmergencyExitMessage(false, reported);
+    QVERIFY(!reported);
+    showEmergencyExitMessage(true, reported);
+    QVERIFY(reported);
+    showEmergencyExitMessage(true, reported);
+    QCOMPARE(recorder.texts(messages::Recorder::Kind::Error), QStringList({emergencyExitText()}));
 }
 
 QTEST_GUILESS_MAIN(TestWriteLocks)
