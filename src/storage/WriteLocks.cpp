@@ -77,7 +77,7 @@ void showEmergencyExitMessage(bool showMessage, bool &saveErrorReported)
     saveErrorReported = true;
 }
 
-WriteLocks::WriteLocks(LockState &state, LockHooks hooks)
+WriteLocks::WriteLocks(LockState state, LockHooks hooks)
     : m_state(state)
     , m_hooks(std::move(hooks))
 {}

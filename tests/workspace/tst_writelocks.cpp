@@ -18,8 +18,15 @@ const QString kColumnText = "This Column is write protected. It may be in use by
                             "are sure this is not the case, you can press 'Ignore' to remove the write protection!";
 
 // One copy of the program: its lock state and what its window did.
+struct Flags {
+    bool categoryChanged = false;
+    bool columnChanged = false;
+    double categoryTimestamp = -1;
+    double columnTimestamp = -1;
+};
+
 struct Copy {
-    LockState state;
+    Flags state;
     QStringList calls;
     bool ignore = false;
     std::unique_ptr<WriteLocks> locks;
@@ -51,7 +58,9 @@ struct Copy {
         };
         hooks.displaySaveButton = [this] { calls << "saveButton"; };
         hooks.saveColumn = [this] { calls << "saveColumn"; };
-        locks = std::make_unique<WriteLocks>(state, std::move(hooks));
+        locks = std::make_unique<WriteLocks>(
+            LockState{state.categoryChanged, state.columnChanged, state.categoryTimestamp, state.columnTimestamp},
+            std::move(hooks));
     }
 };
 
@@ -359,13 +368,14 @@ void TestWriteLocks::timestampTestsReload()
 
 void TestWriteLocks::dialogFallsBackToConfirmation()
 {
-    LockState state;
+    Flags state;
     state.categoryTimestamp = getFileTimestamp(m_category);
     state.columnTimestamp = getFileTimestamp(m_column);
     LockHooks hooks;
     hooks.categoryFile = [this] { return m_category; };
     hooks.columnFile = [this] { return m_column; };
-    WriteLocks locks(state, hooks);
+    WriteLocks locks({state.categoryChanged, state.columnChanged, state.categoryTimestamp, state.columnTimestamp},
+                     hooks);
     QVERIFY(setFileReadOnly(m_category, true));
     QVERIFY(setFileReadOnly(m_column, true));
     messages::Recorder recorder;
