@@ -30,7 +30,7 @@ TabMapping::TabMapping()
 
 int TabMapping::tabToPage(int tab) const
 {
-    if (tab < 0 || tab >= kMaxPages)
+    if (tab < 0 || tab >= kTabLimit)
         return 0;
     return m_tabToPage[tab];
 }
@@ -44,7 +44,7 @@ void TabMapping::setCaption(int tab, const QString &caption)
 int TabMapping::notebookToTab(int page) const
 {
     int found = 0;
-    for (int t = 0; t < kMaxPages; ++t) {
+    for (int t = 0; t < kTabLimit; ++t) {
         if (m_tabToPage[t] == page)
             found = t;
     }
@@ -61,7 +61,7 @@ bool TabMapping::selectTab(int tab)
 
 void TabMapping::resetToIdentity()
 {
-    for (int t = 0; t < kMaxPages; ++t)
+    for (int t = 0; t < kTabLimit; ++t)
         m_tabToPage[t] = t;
 }
 
@@ -75,7 +75,7 @@ void TabMapping::clearWholeCategory()
 
 bool TabMapping::loadPages(const QStringList &captions)
 {
-    if (captions.isEmpty() || captions.size() > kMaxPages) {
+    if (captions.isEmpty() || captions.size() > kTabLimit) {
         showInvalidPageNumber();
         return false;
     }
@@ -89,7 +89,7 @@ bool TabMapping::loadPages(const QStringList &captions)
 bool TabMapping::setNumberOfPagesAndTabs(int n)
 {
     // A count outside 1..50 would run the mapping past its end; refuse it as a whole.
-    if (n < 1 || n > kMaxPages) {
+    if (n < 1 || n > kTabLimit) {
         showInvalidPageNumber();
         return false;
     }
@@ -237,16 +237,16 @@ TabMapping::RenameResult TabMapping::finishPageRename(int renamedTabIndex, const
 
 QString TabMapping::invariantError() const
 {
-    if (m_numberOfPages < 1 || m_numberOfPages > kMaxPages)
+    if (m_numberOfPages < 1 || m_numberOfPages > kTabLimit)
         return QStringLiteral("numberOfPages %1 outside 1..50").arg(m_numberOfPages);
     if (m_captions.size() != m_numberOfPages)
         return QStringLiteral("%1 captions for %2 pages").arg(m_captions.size()).arg(m_numberOfPages);
     if (m_tabIndex < 0 || m_tabIndex >= m_numberOfPages)
         return QStringLiteral("tab %1 selected of %2").arg(m_tabIndex).arg(m_numberOfPages);
-    std::array<bool, kMaxPages> seen{};
-    for (int t = 0; t < kMaxPages; ++t) {
+    std::array<bool, kTabLimit> seen{};
+    for (int t = 0; t < kTabLimit; ++t) {
         const int page = m_tabToPage[t];
-        if (page < 0 || page >= kMaxPages || seen[page])
+        if (page < 0 || page >= kTabLimit || seen[page])
             return QStringLiteral("tabToPage is no permutation at tab %1").arg(t);
         seen[page] = true;
     }
@@ -274,7 +274,7 @@ PageMenuState pageMenuState(int numberOfPages, bool freeformMode, bool fullPageV
     s.rename = !freeformMode;
     s.deletePage = free && numberOfPages >= 2;
     s.copyPage = free;
-    s.insertPage = free && numberOfPages < kMaxPages;
+    s.insertPage = free && numberOfPages < kTabLimit;
     s.pageDesign = free;
     s.freeformDesign = free;
     s.pastePage = s.insertPage && clipboardHoldsPage;
@@ -291,7 +291,7 @@ QString insertPageHint(bool active)
     if (active)
         return QStringLiteral("Insert a new Page [CTRL + E]");
     return QStringLiteral("It is not possible to insert a new Page\r\nThe maximum of %1 Pages has been reached.")
-        .arg(kMaxPages);
+        .arg(kTabLimit);
 }
 
 QString deletePageHint(bool active)

@@ -9,7 +9,8 @@
 
 namespace lc {
 
-constexpr int kMaxPages = 50;
+// At most 50 pages per category (the same number as kMaxPages of the page designs).
+constexpr int kTabLimit = 50;
 
 // Asked before a change of the current category; false refuses the change (lockActualCategory).
 using LockRequest = std::function<bool()>;
@@ -29,7 +30,7 @@ public:
 
     int numberOfPages() const { return m_numberOfPages; }
     int tabIndex() const { return m_tabIndex; }
-    const std::array<int, kMaxPages> &tabToPage() const { return m_tabToPage; }
+    const std::array<int, kTabLimit> &tabToPage() const { return m_tabToPage; }
     int tabToPage(int tab) const;
     const QStringList &captions() const { return m_captions; }
     QString caption(int tab) const { return m_captions.value(tab); }
@@ -90,7 +91,7 @@ public:
     };
     RenameResult finishPageRename(int renamedTabIndex, const QString &text);
 
-    bool canInsertPage() const { return m_numberOfPages < kMaxPages; }
+    bool canInsertPage() const { return m_numberOfPages < kTabLimit; }
     bool canDeletePage() const { return m_numberOfPages >= 2; }
 
     // Empty when the model is consistent, else what is wrong.
@@ -102,7 +103,7 @@ private:
     void resetToIdentity();
     void walkSelected(int targetTab);
 
-    std::array<int, kMaxPages> m_tabToPage{};
+    std::array<int, kTabLimit> m_tabToPage{};
     QStringList m_captions;
     int m_numberOfPages = 0;
     int m_tabIndex = 0;

@@ -89,7 +89,7 @@ void TestTabMapping::loadIsIdentity()
     QVERIFY(m.tabToPage(0) != 0);
     // Every load and every clear start again from the identity.
     QVERIFY(m.loadPages(names(3)));
-    for (int t = 0; t < kMaxPages; ++t)
+    for (int t = 0; t < kTabLimit; ++t)
         QCOMPARE(m.tabToPage(t), t);
     QCOMPARE(m.tabIndex(), 0);
     QCOMPARE(m.captions(), names(3));
@@ -97,7 +97,7 @@ void TestTabMapping::loadIsIdentity()
     m.clearWholeCategory();
     QCOMPARE(m.numberOfPages(), 2);
     QCOMPARE(m.captions(), QStringList({"-", "-"}));
-    for (int t = 0; t < kMaxPages; ++t)
+    for (int t = 0; t < kTabLimit; ++t)
         QCOMPARE(m.tabToPage(t), t);
 }
 
@@ -282,7 +282,7 @@ void TestTabMapping::drag()
     // Dragging it back restores the order and the identity.
     QVERIFY(m.AdvTabSetTabMoved(to, from, {}));
     QCOMPARE(m.captions(), names(n));
-    for (int t = 0; t < kMaxPages; ++t)
+    for (int t = 0; t < kTabLimit; ++t)
         QCOMPARE(m.tabToPage(t), t);
 }
 
@@ -470,7 +470,7 @@ void TestTabMapping::randomSequences()
     // follow the list and every caption must stay with its notebook page.
     QRandomGenerator random(20240309);
     for (int run = 0; run < 50; ++run) {
-        const int n = 1 + int(random.bounded(kMaxPages));
+        const int n = 1 + int(random.bounded(kTabLimit));
         TabMapping m = loaded(n, int(random.bounded(n)));
         QStringList expected = names(n);
         for (int step = 0; step < 400; ++step) {
@@ -482,7 +482,7 @@ void TestTabMapping::randomSequences()
                     expected.insert(selected + 1, QStringLiteral("P%1").arg(*page));
                     m.finishPageRename(m.tabIndex(), expected[selected + 1]);
                 } else {
-                    QCOMPARE(count, kMaxPages);
+                    QCOMPARE(count, kTabLimit);
                 }
                 break;
             case 1:
