@@ -69,7 +69,15 @@ QString emergencyExitText()
            + messages::kSupportEmail.toString() + u"    Thank you!";
 }
 
-WriteLocks::WriteLocks(LockState &state, LockHooks hooks)
+void showEmergencyExitMessage(bool showMessage, bool &saveErrorReported)
+{
+    if (!showMessage || saveErrorReported)
+        return;
+    messages::error(emergencyExitText());
+    saveErrorReported = true;
+}
+
+WriteLocks::WriteLocks(LockState state, LockHooks hooks)
     : m_state(state)
     , m_hooks(std::move(hooks))
 {}

@@ -24,13 +24,16 @@ bool AktuelleReiheSchreibgeschützt(const QString &columnFile);
 QString categoryWriteProtectedText();
 QString columnWriteProtectedText();
 QString emergencyExitText();
+// Step 5 of NotfallExitNixSpeichern: the message, once, unless a save error was reported already.
+void showEmergencyExitMessage(bool showMessage, bool &saveErrorReported);
 
-// The lock state of this copy, kept by the window for the whole run.
+// The lock state of this copy: references to the window's flags (categoryChanged, and the column
+// table's columnChanged) and to the times remembered at the last load or save, wherever they live.
 struct LockState {
-    bool categoryChanged = false; // this copy holds the category lock and must save
-    bool columnChanged = false;   // this copy holds the column lock and must save
-    double categoryTimestamp = -1;
-    double columnTimestamp = -1;
+    bool &categoryChanged; // this copy holds the category lock and must save
+    bool &columnChanged;   // this copy holds the column lock and must save
+    double &categoryTimestamp;
+    double &columnTimestamp;
 };
 
 // What the locks need from the window. Unset hooks do nothing.
@@ -57,7 +60,7 @@ struct LockHooks {
 class WriteLocks
 {
 public:
-    WriteLocks(LockState &state, LockHooks hooks);
+    WriteLocks(LockState state, LockHooks hooks);
 
     bool lockActualCategory();
     bool UNlockActualCategory();
@@ -84,7 +87,7 @@ private:
     bool askIgnore(const QString &text) const;
     static void run(const std::function<void()> &hook);
 
-    LockState &m_state;
+    LockState m_state;
     LockHooks m_hooks;
 };
 

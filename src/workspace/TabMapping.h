@@ -98,8 +98,10 @@ public:
     // Empty when the window shows what the model says, else what differs.
     QString viewError(int shownNotebookPage, int scrollBarPosition, int stripTabCount) const;
 
-private:
+    // tabToPage := identity, for a fresh category layout; captions and count stay.
     void resetToIdentity();
+
+private:
     void walkSelected(int targetTab);
 
     std::array<int, kMaxPages> m_tabToPage{};

@@ -1,6 +1,7 @@
 #include "storage/Messages.h"
 #include "workspace/TabMapping.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 using namespace lc;
@@ -78,6 +79,7 @@ private Q_SLOTS:
     void rename();
     void menusAndHints();
     void viewCheck();
+    void randomSequences();
 };
 
 void TestTabMapping::loadIsIdentity()
@@ -460,6 +462,59 @@ void TestTabMapping::viewCheck()
     QVERIFY(!m.viewError(3, 4, 5).isEmpty());
     QVERIFY(!m.viewError(1, 2, 5).isEmpty());
     QVERIFY(!m.viewError(1, 4, 4).isEmpty());
+}
+
+void TestTabMapping::randomSequences()
+{
+    // Long random runs of every operation against a plain list of page names: the captions must
+    // follow the list and every caption must stay with its notebook page.
+    QRandomGenerator random(20240309);
+    for (int run = 0; run < 50; ++run) {
+        const int n = 1 + int(random.bounded(kMaxPages));
+        TabMapping m = loaded(n, int(random.bounded(n)));
+        QStringList expected = names(n);
+        for (int step = 0; step < 400; ++step) {
+            const int count = m.numberOfPages();
+            const int selected = m.tabIndex();
+            switch (random.bounded(6)) {
+            case 0:
+                if (const std::optional<int> page = m.InsertPage({})) {
+                    expected.insert(selected + 1, QStringLiteral("P%1").arg(*page));
+                    m.finishPageRename(m.tabIndex(), expected[selected + 1]);
+                } else {
+                    QCOMPARE(count, kMaxPages);
+                }
+                break;
+            case 1:
+                if (m.mnuDeletePageClick({}, [](int) { return true; }))
+                    expected.removeAt(selected);
+                else
+                    QCOMPARE(count, 1);
+                break;
+            case 2: {
+                const int from = int(random.bounded(count));
+                const int to = int(random.bounded(count));
+                m.selectTab(from);
+                if (m.AdvTabSetTabMoved(from, to, {}))
+                    expected.move(from, to);
+                break;
+            }
+            case 3:
+                if (m.MovePageLeftWithKey({}))
+                    expected.move(selected, selected - 1);
+                break;
+            case 4:
+                if (m.MovePageRightWithKey({}))
+                    expected.move(selected, selected + 1);
+                break;
+            default:
+                m.ScrollBarChange(1 + int(random.bounded(count)));
+                break;
+            }
+            QCOMPARE(m.captions(), expected);
+            QCOMPARE(pagesOutOfStep(m), QString());
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestTabMapping)
