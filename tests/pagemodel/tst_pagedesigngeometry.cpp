@@ -42,6 +42,8 @@ private Q_SLOTS:
     void titleLineIsTheSameForEveryDesign();
     void workedExample_data();
     void workedExample();
+    void moreDesignsByHand_data();
+    void moreDesignsByHand();
     void noCaptionFields();
     void designsWithoutFieldsOnlyPlaceTheTitle();
     void everyDesignFitsWithoutOverlap_data();
@@ -78,6 +80,37 @@ void TestPageDesignGeometry::workedExample_data()
     QTest::newRow("THREE_FIELDS_VERTICAL")
         << 5 << QList<QRect>{{5, 87, 333, 607}, {354, 87, 332, 607}, {702, 87, 333, 607}}
         << QList<QRect>{{5, 49, 333, 31}, {354, 49, 332, 31}, {702, 49, 333, 31}};
+}
+
+void TestPageDesignGeometry::moreDesignsByHand_data()
+{
+    // The same notebook, computed by hand from the design rules (hA, hC, hD, hE, hF, r1).
+    QTest::addColumn<int>("design");
+    QTest::addColumn<QList<QRect>>("fields");
+    QTest::newRow("TWO_FIELDS_HORIZONTAL") << 3 << QList<QRect>{{5, 52, 1030, 297}, {5, 401, 1030, 293}};
+    QTest::newRow("THREE_FIELDS_HORIZONTAL")
+        << 6 << QList<QRect>{{5, 52, 1030, 178}, {5, 283, 1030, 178}, {5, 513, 1030, 181}};
+    QTest::newRow("FIVE_FIELDS_TWO_LEFT_TOP_BIG")
+        << 20
+        << QList<QRect>{
+               {5, 87, 510, 387}, {530, 87, 505, 164}, {530, 304, 505, 164}, {5, 527, 510, 167}, {530, 527, 505, 167}};
+    QTest::newRow("FIVE_FIELDS_BIG_LEFT") << 22
+                                          << QList<QRect>{{5, 87, 510, 607},
+                                                          {530, 87, 505, 112},
+                                                          {530, 251, 505, 112},
+                                                          {530, 415, 505, 112},
+                                                          {530, 579, 505, 115}};
+    QTest::newRow("NINE_FIELDS_THREE_COLUMNS")
+        << 25 << QList<QRect>{{5, 87, 333, 164},  {354, 87, 332, 164},  {702, 87, 333, 164},
+                              {5, 304, 333, 164}, {354, 304, 332, 164}, {702, 304, 333, 164},
+                              {5, 520, 333, 174}, {354, 520, 332, 174}, {702, 520, 333, 174}};
+}
+
+void TestPageDesignGeometry::moreDesignsByHand()
+{
+    QFETCH(int, design);
+    QFETCH(QList<QRect>, fields);
+    QCOMPARE(fieldRects(makePageDesign(example(), design)), fields);
 }
 
 void TestPageDesignGeometry::workedExample()
