@@ -79,6 +79,7 @@ struct Group {
     Dest uprOuter = Dest::Skip; // destination that \ud restores inside \upr
     bool startsPict = false;
     bool startsListText = false;
+    bool startsField = false;
 };
 
 struct Font {
@@ -92,6 +93,7 @@ struct Font {
 struct Field {
     QByteArray inst;
     QString href;
+    bool resultText = false;
 };
 
 struct Pict {
@@ -351,6 +353,7 @@ private:
     QTextCharFormat cachedFormat_;
     bool cacheValid_ = false;
     bool finished_ = false;
+    int footnotes_ = 0;
 
     Group &top() { return groups_.back(); }
 
@@ -375,11 +378,11 @@ private:
         if (cp == 1252)
             return lc::cp1252::decode(bytes);
         if (cp == 42) {
-            // Symbol fonts: the bytes are glyph numbers; keep them as the characters of the same code.
+            // Symbol fonts: the bytes are glyph numbers, which Windows shows at U+F000 + byte.
             QString s;
             s.reserve(bytes.size());
             for (char c : bytes)
-                s += QChar(char16_t(uchar(c)));
+                s += uchar(c) < 0x20 ? QChar(char16_t(uchar(c))) : QChar(char16_t(0xF000 + uchar(c)));
             return s;
         }
         QStringDecoder *d = decoders_.value(cp);
@@ -454,6 +457,8 @@ private:
         }
         if (s.isEmpty() || top().dest != Dest::Text)
             return;
+        if (top().field >= 0)
+            fields_[top().field].resultText = true;
         if (!run_.isEmpty() && !(runState_ == top().ch))
             flushRun();
         if (run_.isEmpty())
@@ -636,6 +641,7 @@ private:
         Group g = top();
         g.startsPict = false;
         g.startsListText = false;
+        g.startsField = false;
         groups_.push_back(g);
     }
 
@@ -654,9 +660,10 @@ private:
             commitFont();
         if (g.startsPict)
             finishPicture();
-        if (g.startsListText) {
+        if (g.startsListText)
             guessListStyle();
-        }
+        if (g.startsField)
+            finishField(g.field);
         if (groups_.size() == 2) {
             // the document's own group closes: its state describes the last paragraph
             finishDocument();
@@ -679,6 +686,28 @@ private:
             groups_.pop_back();
         if (!pendingBlock_)
             finishParagraph();
+    }
+
+    // A SYMBOL field without a result shows its character.
+    void finishField(int index)
+    {
+        Field &f = fields_[index];
+        if (f.resultText)
+            return;
+        const QString inst = QString::fromUtf8(f.inst).trimmed();
+        if (!inst.startsWith(u"SYMBOL", Qt::CaseInsensitive))
+            return;
+        const QString number = inst.mid(6).trimmed().section(u' ', 0, 0);
+        bool ok = false;
+        const int code = number.startsWith(u"0x", Qt::CaseInsensitive) ? number.mid(2).toInt(&ok, 16) : number.toInt(&ok);
+        if (!ok || code <= 0x20 || code > 0xFFFF)
+            return;
+        // the character belongs to the field's surroundings
+        const Group &outer = groups_[groups_.size() - 2];
+        top().ch = outer.ch;
+        top().dest = outer.dest;
+        top().field = outer.field;
+        appendChar(char16_t(code));
     }
 
     void guessListStyle()
@@ -811,7 +840,7 @@ bool isSkippedDestination(QByteArrayView w)
         "nonshppict", "objclass", "objdata", "objname", "operator", "panose", "pgdsctbl", "pntext", "pntxta",
         "pntxtb", "printim", "private", "protusertbl", "revtbl", "revtim", "rsidtbl", "shprslt", "stylesheet",
         "subject", "tc", "tcn", "template", "themedata", "title", "txe", "userprops", "wgrffmtfilter",
-        "xe", "xmlnstbl", "fname", "mmathPr", "passwordhash", "sp", "shpinst"};
+        "xe", "xmlnstbl", "fname", "mmathPr", "passwordhash", "sp", "shpinst", "nonesttables"};
     for (const char *n : names)
         if (w == QByteArrayView(n))
             return true;
@@ -839,6 +868,7 @@ bool Reader::destinationWord(QByteArrayView w, int param)
         if (g.dest == Dest::Text && int(fields_.size()) < MaxFields) {
             fields_.push_back({});
             g.field = int(fields_.size()) - 1;
+            g.startsField = true;
         }
         return true;
     }
@@ -886,7 +916,7 @@ bool Reader::destinationWord(QByteArrayView w, int param)
         g.dest = g.uprOuter;
         return true;
     }
-    if (w == "shppict" || w == "result" || w == "object" || w == "shp" || w == "shptxt") {
+    if (w == "shppict" || w == "result" || w == "object" || w == "shp" || w == "shptxt" || w == "nesttableprops") {
         return true; // their content (a picture, an object's rendering) is part of the text
     }
     Q_UNUSED(param);
@@ -944,7 +974,7 @@ void Reader::controlWord(QByteArrayView w, bool hasParam, int param)
     Group &g = top();
 
     // destinations first: they decide where the rest of the group goes
-    if (g.dest != Dest::Skip && destinationWord(w, param))
+    if ((g.dest != Dest::Skip || w == "ud") && destinationWord(w, param))
         return;
     if (g.dest == Dest::Skip)
         return;
@@ -1091,6 +1121,11 @@ void Reader::controlWord(QByteArrayView w, bool hasParam, int param)
     if (w == "row" || w == "nestrow") {
         if (g.dest == Dest::Text && !pendingBlock_)
             endParagraph();
+        return;
+    }
+    if (w == "chftn") {
+        if (g.dest == Dest::Text)
+            appendText(QString::number(++footnotes_));
         return;
     }
     if (w == "line") {

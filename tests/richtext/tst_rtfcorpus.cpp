@@ -28,7 +28,7 @@ QString normalise(QString text, bool libreOffice)
     text.remove(QChar(QChar::ObjectReplacementCharacter));
     if (libreOffice) {
         static const QRegularExpression marker(
-            QStringLiteral("^    (?:[\\x{2022}\\x{25E6}\\x{25AA}\\x{25CF}\\x{25A0}\\x{2013}\\x{00B7}\\x{F0B7}\\x{F0A7}"
+            QStringLiteral("^ {4,}(?:[\\x{2022}\\x{25E6}\\x{25AA}\\x{25CF}\\x{25A0}\\x{2013}\\x{00B7}\\x{F0B7}\\x{F0A7}"
                            "\\x{F0D8}\\x{F0FC}\\x{F076}o\\-*]|\\(?[0-9A-Za-z]{1,6}[.)])(?:\\t| )"),
             QRegularExpression::MultilineOption);
         text.remove(marker);
