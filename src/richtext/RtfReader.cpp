@@ -766,7 +766,9 @@ private:
         bool placeholder = false;
         const QString &kind = pc->kind;
         if (kind == u"pngblip") {
+            // PNG is lossless: the picture is written anew from the image
             img = decodeImage(pc->data, "png");
+            keepOriginal = img.isNull();
         } else if (kind == u"jpegblip") {
             img = decodeImage(pc->data, "jpeg");
         } else if (kind.startsWith(u"dibitmap")) {
@@ -972,6 +974,10 @@ void Reader::controlWord(QByteArrayView w, bool hasParam, int param)
         return;
     }
     Group &g = top();
+    if (w == "bin") { // binary data is skipped in every destination but a picture's
+        readBin(param);
+        return;
+    }
 
     // destinations first: they decide where the rest of the group goes
     if ((g.dest != Dest::Skip || w == "ud") && destinationWord(w, param))
@@ -1039,8 +1045,6 @@ void Reader::controlWord(QByteArrayView w, bool hasParam, int param)
                 pc.scalex = param;
             else if (w == "picscaley")
                 pc.scaley = param;
-        } else if (w == "bin") {
-            readBin(param);
         }
         return;
     }
@@ -1102,11 +1106,6 @@ void Reader::controlWord(QByteArrayView w, bool hasParam, int param)
         ucSkip_ = g.uc;
         return;
     }
-    if (w == "bin") {
-        readBin(param);
-        return;
-    }
-
     // special characters
     if (w == "par" || w == "sect" || w == "page") {
         if (g.dest == Dest::Text)

@@ -97,7 +97,7 @@ QList<LinkRange> findLinks(QStringView text)
         const char16_t lower = c.toLower().unicode();
         const bool candidate = (lower == u'h' || lower == u'f' || lower == u'w' || lower == u'n')
                                && (i == 0 || !(text[i - 1].isLetterOrNumber() || text[i - 1] == u'.'
-                                               || text[i - 1] == u'/' || text[i - 1] == u'@'));
+                                               || text[i - 1] == u'/' || text[i - 1] == u'@' || text[i - 1] == u'\\'));
         qsizetype prefixLength = 0;
         if (candidate) {
             for (const char16_t *p : prefixes) {
