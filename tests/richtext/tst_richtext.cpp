@@ -590,7 +590,7 @@ void TestRichText::protectedText()
     QVERIFY(!liftProtection(&doc));
     // Nothing but the protection changed.
     QTextDocument unprotected;
-    readRtf(QByteArray(rtf).replace("\\protect0 ", "").replace("\\protect ", ""), &unprotected);
+    readRtf(QByteArray(rtf).replace("\\protect0", "").replace("\\protect ", ""), &unprotected);
     QCOMPARE(signature(doc), signature(unprotected));
     QVERIFY(!writeRtf(doc).contains("\\protect"));
 }
