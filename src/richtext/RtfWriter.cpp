@@ -108,6 +108,7 @@ private:
     QList<QRgb> colors_;
     QHash<QRgb, int> colorIndex_;
     CharOut cur_;
+    QHash<int, CharOut> formatCache_;
     bool inField_ = false;
     QString fieldHref_;
     CharOut beforeField_;
@@ -131,6 +132,17 @@ private:
         colors_.append(rgb);
         colorIndex_.insert(rgb, int(colors_.size())); // index 0 is the automatic colour
         return int(colors_.size());
+    }
+
+    // Formats are shared by index in the document; each is looked at once.
+    CharOut charOut(int formatIndex, const QTextCharFormat &f)
+    {
+        const auto it = formatCache_.constFind(formatIndex);
+        if (it != formatCache_.cend())
+            return *it;
+        const CharOut c = charOut(f);
+        formatCache_.insert(formatIndex, c);
+        return c;
     }
 
     CharOut charOut(const QTextCharFormat &f)
@@ -221,10 +233,32 @@ private:
         out_ += c;
     }
 
+    static bool isPlainAscii(char16_t c)
+    {
+        return c >= 0x20 && c < 0x7f && c != u'\\' && c != u'{' && c != u'}' && c != u'<' && c != u'>' && c != u';';
+    }
+
     void text(QStringView s, bool fontName = false)
     {
         for (qsizetype i = 0; i < s.size(); ++i) {
             const char16_t c = s[i].unicode();
+            if (isPlainAscii(c)) {
+                // the common case: a run that needs no escaping
+                qsizetype end = i + 1;
+                while (end < s.size() && isPlainAscii(s[end].unicode()))
+                    ++end;
+                if (needDelim_) {
+                    out_ += ' ';
+                    needDelim_ = false;
+                }
+                const qsizetype at = out_.size();
+                out_.resize(at + (end - i));
+                char *dst = out_.data() + at;
+                for (qsizetype k = i; k < end; ++k)
+                    *dst++ = char(s[k].unicode());
+                i = end - 1;
+                continue;
+            }
             if (c >= 0x20 && c < 0x7f) {
                 switch (c) {
                 case u'\\': symbol("\\\\"); break;
@@ -531,7 +565,7 @@ void Writer::writeBlock(const QTextBlock &block, ParaOut &last, bool &first)
                     writePicture(f.toImageFormat());
             continue;
         }
-        applyChar(charOut(f));
+        applyChar(charOut(frag.charFormatIndex(), f));
         text(t);
     }
     closeField();
@@ -551,7 +585,7 @@ QByteArray Writer::write()
         charOut(b.charFormat());
         for (auto it = b.begin(); !it.atEnd(); ++it)
             if (it.fragment().isValid())
-                charOut(it.fragment().charFormat());
+                charOut(it.fragment().charFormatIndex(), it.fragment().charFormat());
     }
     if (bullets) {
         symbolFont_ = int(fonts_.size());
