@@ -1365,9 +1365,10 @@ ReadResult readRtf(QByteArrayView bytes, QTextDocument *document)
     const qsizetype start = QByteArrayView(bytes).indexOf(QByteArrayView("{\\rtf"));
     if (start < 0) {
         QString text = lc::cp1252::decode(bytes);
-        text.remove(QChar(0));
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         text.replace(u'\r', u'\n');
+        // the same characters the RTF path leaves out
+        text.removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\n' && c != u'\t'; });
         document->setPlainText(text);
     } else {
         Reader reader(bytes, document);
