@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTransform>
 #include <QWindow>
 
 #include <exception>
@@ -94,7 +95,7 @@ QString buttonStyle(bool accent)
              u"QPushButton:pressed { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
            % pressed
            % u"); }"
-             u"QPushButton:focus { border: 2px solid rgb(0, 102, 204); }"
+             u"QPushButton:focus { border: 1px solid rgb(0, 102, 204); }"
              u"QPushButton:disabled { color: rgb(150, 170, 188); border: 1px solid rgb(186, 206, 222); "
              u"background: rgb(236, 244, 250); }";
 }
@@ -111,7 +112,6 @@ DesignPicture::DesignPicture(int design, ThumbnailState state, QWidget *parent)
     const QString name = pagemodel::designChooserPictureName(design);
     setObjectName(state == ThumbnailState::Highlighted ? name + u'b' : name);
     setGeometry(pagemodel::designChooserPictureRect(design));
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
     if (state == ThumbnailState::Highlighted) {
         // Shown over the picture it highlights; clicks go through to that picture.
         setAttribute(Qt::WA_TransparentForMouseEvents, true);
