@@ -5,6 +5,7 @@
 #include "MainWindow.h"
 #include "MessageBoxes.h"
 
+#include "pagemodel/DesignChooserModel.h"
 #include "pagemodel/ElementNames.h"
 #include "pagemodel/LayoutValues.h"
 #include "pagemodel/Rounding.h"
@@ -15,6 +16,7 @@
 #include "storage/Trace.h"
 #include "workspace/CategoryColumn.h"
 #include "workspace/CategoryView.h"
+#include "workspace/DesignChooserDialog.h"
 #include "workspace/Elements.h"
 #include "workspace/Notebook.h"
 #include "workspace/PageDesigner.h"
@@ -52,8 +54,7 @@ AppController::AppController(const QStringList &arguments, QObject *parent)
     connect(&m_tmrAnwendungsStart, &QTimer::timeout, this, &AppController::tmrAnwendungsStartOnTimer);
     m_tmrAnwendungStartOneSecond.setSingleShot(true);
     m_tmrAnwendungStartOneSecond.setInterval(1000);
-    connect(&m_tmrAnwendungStartOneSecond, &QTimer::timeout, this,
-            &AppController::tmrAnwendungStartOneSecondTimer);
+    connect(&m_tmrAnwendungStartOneSecond, &QTimer::timeout, this, &AppController::tmrAnwendungStartOneSecondTimer);
     m_tmrHideSavingImage.setSingleShot(true);
     m_tmrHideSavingImage.setInterval(700);
     connect(&m_tmrHideSavingImage, &QTimer::timeout, this, [this] {
@@ -129,6 +130,63 @@ void AppController::CreateParams()
             m_settings.userDataChanged = true;
     });
     m_window->closeHandler = [this] { return handleCloseRequest(); };
+
+    m_pmnNotebook = new QMenu(m_window.get());
+    m_pmnNotebook->setObjectName(QStringLiteral("pmnNotebook"));
+    QAction *freeform = m_pmnNotebook->addAction(QStringLiteral("Freeform Design"));
+    freeform->setObjectName(QStringLiteral("mnuFreeformDesign"));
+    freeform->setShortcutVisibleInContextMenu(true);
+    freeform->setShortcut(QKeySequence(Qt::Key_F5));
+    freeform->setEnabled(false); // freeform mode is not available yet
+    QAction *design = m_pmnNotebook->addAction(QStringLiteral("Page &Design"));
+    design->setObjectName(QStringLiteral("mnuPageDesign"));
+    connect(design, &QAction::triggered, this, &AppController::mnuPageDesignClick);
+    connect(m_window.get(), &MainWindow::pageAreaMenuRequested, this, [this](const QPoint &pos) {
+        const bool enabled = !m_window->designer().maximizeMode();
+        for (QAction *action : m_pmnNotebook->actions())
+            action->setEnabled(enabled && action->objectName() != u"mnuFreeformDesign");
+        m_pmnNotebook->popup(pos);
+    });
+}
+
+void AppController::mnuPageDesignClick()
+{
+    if (m_locks->lockActualCategory())
+        choosePageDesign();
+}
+
+void AppController::choosePageDesign()
+{
+    trace::Scope scope(u"choosePageDesign");
+    workspace::PageDesigner &designer = m_window->designer();
+    const int page = m_window->tabs().shownPage() + 1;
+    const int oldDesign = designer.getPageDesign(page);
+    const bool stayOnTop = m_settings.user.userWindowStayOnTop;
+    if (stayOnTop)
+        setTopmost(m_window.get(), false);
+    const int newDesign = workspace::TGetDesignPageForm::showDesignChooser(oldDesign, m_settings.user.userFontMain,
+                                                                           stayOnTop, m_window.get());
+    if (stayOnTop)
+        setTopmost(m_window.get(), true);
+    if (newDesign == oldDesign)
+        return;
+    const int oldCount = pagemodel::fieldCountForDesignChange(oldDesign, m_view->visibleTextFieldCount(page));
+    const int newCount = getFieldNumberByPageDesign(newDesign);
+    pagemodel::DesignChangeChecks checks;
+    checks.fieldsEmptyBeginningWith = [&](int from, int to) {
+        return m_view->checkIfFieldsEmptyOnPageBeginningWith(page, from, to);
+    };
+    checks.enoughEmptyFieldsAndDeleteThem = [&](int count) {
+        return m_view->checkIfEnoughEmptyFieldsAndDeleteThem(page, count);
+    };
+    checks.confirmFewerFields = [] { return messages::confirmation(pagemodel::kFewerFieldsQuestion.toString()); };
+    if (!pagemodel::shouldApplyDesignChange(oldDesign, newDesign, oldCount, checks))
+        return;
+    designer.makePageDesign(page, newDesign);
+    for (int i = 1; i <= newCount; ++i) {
+        if (QWidget *field = m_window->notebook().element(pagemodel::textFieldName(page, i)))
+            field->update();
+    }
 }
 
 void AppController::FormCreate()
@@ -176,10 +234,12 @@ void AppController::applyUserDataConfiguration()
     const QRect monitor = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
     const QRect desktop = screen ? screen->virtualGeometry() : monitor;
 
-    const int width = qMax(pagemodel::kMinimumWindowWidth,
-                           int(pagemodel::roundHalfEven(monitor.width() * double(u.userZoomWindowHorizontal) / 10000.0)));
-    const int height = qMax(pagemodel::kMinimumWindowHeight,
-                            int(pagemodel::roundHalfEven(monitor.height() * double(u.userZoomWindowVertical) / 10000.0)));
+    const int width =
+        qMax(pagemodel::kMinimumWindowWidth,
+             int(pagemodel::roundHalfEven(monitor.width() * double(u.userZoomWindowHorizontal) / 10000.0)));
+    const int height =
+        qMax(pagemodel::kMinimumWindowHeight,
+             int(pagemodel::roundHalfEven(monitor.height() * double(u.userZoomWindowVertical) / 10000.0)));
     int left = u.userFormPositionLeft;
     int top = u.userFormPositionTop;
     if (left > desktop.right() + 1 - 40 || left + width < desktop.left() + 10) {
@@ -294,8 +354,8 @@ void AppController::LoadCategory()
         m_view->showDocument(loaded.document);
         const QString message = QStringLiteral("File \"%s\" containts a category in which some of your notes could "
                                                "have been saved!\r\n\r\nThis error has been found:\r\n%s");
-        const bool moved =
-            m_session.askToRepairFile && m_session.askToRepairFile(path, name, QStringLiteral("Category"), loaded.state, message);
+        const bool moved = m_session.askToRepairFile
+                           && m_session.askToRepairFile(path, name, QStringLiteral("Category"), loaded.state, message);
         if (!moved) {
             if (!m_session.askToRepairFile)
                 NotfallExitNixSpeichern(true);
@@ -355,7 +415,8 @@ void AppController::SaveCategory()
     if (maximized)
         designer.TurnMaximizeModeOff();
     const CategoryDocument document = m_view->collectDocument(true);
-    const CategorySaveResult result = saveCategoryFile(getCategoryFileAndPath(), document, getCategoryName(), m_session);
+    const CategorySaveResult result =
+        saveCategoryFile(getCategoryFileAndPath(), document, getCategoryName(), m_session);
     if (result.outcome == SaveOutcome::Saved) {
         categoryTimestamp = result.timestamp;
         hideSaveButton();
@@ -476,7 +537,8 @@ void AppController::takeCurrentValues(TUser &u) const
 
 void AppController::saveUserData()
 {
-    lc::saveUserData(m_settings, userFilePath(), [this](TUser &u) { takeCurrentValues(u); }, m_session);
+    lc::saveUserData(
+        m_settings, userFilePath(), [this](TUser &u) { takeCurrentValues(u); }, m_session);
 }
 
 void AppController::FormClose()

@@ -5,6 +5,7 @@
 #include "storage/UserFile.h"
 #include "storage/WriteLocks.h"
 
+#include <QMenu>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -65,6 +66,9 @@ public:
     void displaySaveButton();
     void hideSaveButton();
 
+    void mnuPageDesignClick();
+    void choosePageDesign();
+
 Q_SIGNALS:
     // The program is to end (the event loop should quit).
     void quitRequested();
@@ -101,6 +105,7 @@ private:
     QTimer m_tmrAnwendungsStart;
     QTimer m_tmrAnwendungStartOneSecond;
     QTimer m_tmrHideSavingImage;
+    QMenu *m_pmnNotebook = nullptr;
 };
 
 } // namespace lc::shell

@@ -40,8 +40,7 @@ CategoryView::CategoryView(Notebook &notebook, PageLayouts &pageLayouts, TabMapp
     , m_pageLayouts(pageLayouts)
     , m_tabs(tabs)
     , m_designer(designer)
-{
-}
+{}
 
 void CategoryView::clearTextField(TextFieldElement *field)
 {
@@ -224,6 +223,54 @@ CategoryDocument CategoryView::collectDocument(bool withContent) const
 bool CategoryView::checkIfPageIsEmpty(int pageNumber) const
 {
     return lc::checkIfPageIsEmpty(collectPage(pageNumber, false));
+}
+
+bool CategoryView::checkIfFieldsEmptyOnPageBeginningWith(int pageNumber, int first, int last) const
+{
+    return lc::checkIfFieldsEmptyOnPageBeginningWith(collectPage(pageNumber, false), first, last);
+}
+
+int CategoryView::visibleTextFieldCount(int pageNumber) const
+{
+    int count = 0;
+    for (int i = 1; i <= kMaxFields; ++i) {
+        TextFieldElement *field = m_notebook.textField(textFieldName(pageNumber, i));
+        if (!field)
+            break;
+        if (shownOnPage(field))
+            ++count;
+    }
+    return count;
+}
+
+bool CategoryView::checkIfEnoughEmptyFieldsAndDeleteThem(int pageNumber, int maxFilled)
+{
+    const CategoryPage page = collectPage(pageNumber, false);
+    int filled = 0;
+    for (const CategoryField &field : page.fields) {
+        if (field.inUse && !lc::checkIfTextFieldAndDescriptionLineAreEmpty(field))
+            ++filled;
+    }
+    if (filled > maxFilled)
+        return false;
+    try {
+        for (int i = 1; i <= page.fields.size(); ++i) {
+            const CategoryField &stored = page.fields[i - 1];
+            if (!stored.inUse || !lc::checkIfTextFieldAndDescriptionLineAreEmpty(stored))
+                continue;
+            TextFieldElement *field = m_notebook.textField(textFieldName(pageNumber, i));
+            field->hide();
+            clearTextField(field);
+            if (LineElement *description = m_notebook.getDescriptionByTextFieldIfMissingCreate(field)) {
+                description->hide();
+                description->clear();
+                setElementColors(description, elementFontColor(description), colors::clWhite);
+            }
+        }
+    } catch (...) {
+        return false;
+    }
+    return m_notebook.bringAllTextFieldsInTheRightSequence(pageNumber);
 }
 
 bool CategoryView::checkIfWholeCategoryIsEmpty(const QString &categoryName) const

@@ -35,6 +35,12 @@ public:
     CategoryPage collectPage(int pageNumber, bool withContent) const;
 
     bool checkIfPageIsEmpty(int pageNumber) const;
+    bool checkIfFieldsEmptyOnPageBeginningWith(int pageNumber, int first, int last) const;
+    // When at most maxFilled shown fields hold text or a caption, hides and clears the empty
+    // shown fields, renumbers the rest in reading order and answers true.
+    bool checkIfEnoughEmptyFieldsAndDeleteThem(int pageNumber, int maxFilled);
+    // The visible text fields among the existing ones of a page.
+    int visibleTextFieldCount(int pageNumber) const;
     bool checkIfWholeCategoryIsEmpty(const QString &categoryName) const;
 
 private:

@@ -3,6 +3,7 @@
 #include "Elements.h"
 
 #include "pagemodel/ElementNames.h"
+#include "pagemodel/ReadingOrder.h"
 #include "storage/Messages.h"
 
 #include <QMenu>
@@ -358,6 +359,38 @@ QWidget *Notebook::getNextElementOfPage(QWidget *element)
         field && field->isVisibleTo(field->parentWidget()))
         return field;
     return nullptr;
+}
+
+void Notebook::switchFieldsAndDescriptionLines(int pageNumber, int a, int b)
+{
+    getDescriptionLineIfMissingCreate(pageNumber, a);
+    getDescriptionLineIfMissingCreate(pageNumber, b);
+    for (const ElementRename &rename : switchFieldsAndDescriptionLinesRenames(pageNumber, a, b)) {
+        if (QWidget *element = m_registry.value(rename.from))
+            renameElement(element, rename.to);
+    }
+}
+
+bool Notebook::bringAllTextFieldsInTheRightSequence(int pageNumber)
+{
+    QList<TextFieldSlot> slots;
+    for (int i = 1; i <= kMaxFields; ++i) {
+        TextFieldElement *field = textField(textFieldName(pageNumber, i));
+        if (!field) {
+            slots.append({false, false, {}});
+            continue;
+        }
+        slots.append({true, field->isVisibleTo(field->parentWidget()), field->geometry()});
+    }
+    const ReadingOrderResult order = pagemodel::bringAllTextFieldsInTheRightSequence(slots);
+    for (const FieldSwap &swap : order.swaps) {
+        if (!textField(textFieldName(pageNumber, swap.a)) || !textField(textFieldName(pageNumber, swap.b))) {
+            messages::error(kElementMissingMessage.toString());
+            return false;
+        }
+        switchFieldsAndDescriptionLines(pageNumber, swap.a, swap.b);
+    }
+    return true;
 }
 
 void Notebook::clearFocusTracking()

@@ -77,6 +77,13 @@ public:
     // Text fields 1, 2, … of page N as long as they exist.
     int existingTextFieldCount(int pageNumber) const;
 
+    // Swaps the names of two text fields and of their description lines; the controls keep
+    // their text, bounds, colours and visibility.
+    void switchFieldsAndDescriptionLines(int pageNumber, int a, int b);
+    // Renumbers the fields of a page: visible fields first, then in reading order. False when
+    // an element was missing (the caller ends the program).
+    bool bringAllTextFieldsInTheRightSequence(int pageNumber);
+
     // Focus tracking: at most one of the two is set.
     QPointer<TextFieldElement> lastEnteredTextField;
     QPointer<LineElement> lastEnteredLine;
