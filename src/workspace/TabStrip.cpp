@@ -116,6 +116,9 @@ AdvTabSet::AdvTabSet(QWidget *parent)
     // The page menu comes from pageMenuRequested over a tab only; beside the tabs no menu may
     // open, not even the parent's.
     setContextMenuPolicy(Qt::PreventContextMenu);
+    // A press must not reach the window even while the strip is disabled (freeform mode): the
+    // window would take it for the start of a move.
+    setAttribute(Qt::WA_NoMousePropagation);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_scrollLeft->setObjectName(QStringLiteral("AdvTabSetScrollLeft"));
     m_scrollRight->setObjectName(QStringLiteral("AdvTabSetScrollRight"));

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QContextMenuEvent>
 #include <QImage>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -58,6 +59,8 @@ private Q_SLOTS:
     void rightClick();
     void doubleClickAsksForRename();
     void scrollArrowsWhenTabsDoNotFit();
+    void dragScrollsToTabsOutOfView();
+    void disabledStripKeepsClicksToItself();
     void margins_data();
     void margins();
     void look();
@@ -334,6 +337,45 @@ void TestTabStrip::scrollArrowsWhenTabsDoNotFit()
     m_strip->resize(300, 31);
     m_strip->setTabs(names(3), 0);
     QVERIFY(!m_strip->scrollButtonsVisible());
+}
+
+void TestTabStrip::dragScrollsToTabsOutOfView()
+{
+    QStringList captions;
+    for (int k = 1; k <= 50; ++k)
+        captions << QStringLiteral("Page %1").arg(k);
+    m_strip->resize(300, 31);
+    m_strip->setTabs(captions, 0);
+    const int arrows = m_strip->scrollLeftButton()->x();
+
+    // Held at the arrows, the tabs scroll on; the drop lands on a tab that was out of view.
+    const QPoint start = centre(*m_strip, 0);
+    QTest::mousePress(m_strip, Qt::LeftButton, {}, start);
+    QTest::mouseMove(m_strip, start + QPoint(20, 0));
+    QTest::mouseMove(m_strip, QPoint(arrows - 4, start.y()));
+    QTRY_VERIFY(m_strip->firstVisibleTab() >= 6);
+    const int target = m_strip->firstVisibleTab() + 1;
+    const QPoint drop = centre(*m_strip, target);
+    QTest::mouseMove(m_strip, drop);
+    const int first = m_strip->firstVisibleTab();
+    QTest::qWait(400);
+    QCOMPARE(m_strip->firstVisibleTab(), first);
+    QTest::mouseRelease(m_strip, Qt::LeftButton, {}, drop);
+    QCOMPARE(m_log.last(), QStringLiteral("up 1"));
+    QCOMPARE(m_log.filter(QStringLiteral("moved")), QStringList{QStringLiteral("moved 0>%1").arg(target)});
+    QCOMPARE(m_strip->tabTexts(), captions);
+}
+
+void TestTabStrip::disabledStripKeepsClicksToItself()
+{
+    m_strip->setEnabled(false);
+    // QTest reports the refused press and release; that is the point here.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("MousePress. not accepted")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("MouseRelease. not accepted")));
+    QTest::mouseClick(m_strip, Qt::LeftButton, {}, centre(*m_strip, 2));
+    QCOMPARE(m_log, QStringList{});
+    QCOMPARE(m_strip->currentIndex(), 0);
+    QCOMPARE(m_window->presses, 0);
 }
 
 void TestTabStrip::margins_data()
