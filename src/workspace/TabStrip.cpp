@@ -224,6 +224,27 @@ void AdvTabSet::setTabMargins(const pagemodel::TabStripMargins &margins)
     updateGeometry();
 }
 
+void AdvTabSet::applyLayout(const pagemodel::LayoutValues &values)
+{
+    setGeometry(pagemodel::getControlBounds(values, u"AdvTabSet"));
+    setTabMargins(pagemodel::tabStripMargins(values));
+}
+
+void AdvTabSet::applyFontSize(const pagemodel::LayoutValues &values, int userFontSizePageTabs)
+{
+    const int size = pagemodel::getFontSizeOfElement(values, pagemodel::FontElement::AdvTabSet, userFontSizePageTabs);
+    if (size <= 0)
+        return;
+    QFont tabs = font();
+    tabs.setPointSize(size);
+    setFont(tabs);
+    if (m_activeFontSet) {
+        QFont active = m_activeFont;
+        active.setPointSize(size);
+        setActiveFont(active);
+    }
+}
+
 void AdvTabSet::setActiveFont(const QFont &font)
 {
     m_activeFont = font;

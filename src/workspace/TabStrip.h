@@ -22,20 +22,26 @@ namespace lc {
 // program answers with setTabs() after it has (or has not) reordered its model. QTabBar selects
 // and reorders tabs by itself, which is why this is a widget of its own.
 //
-// Signals, in the order they come:
+// Signals:
 // - currentChanging(from, to), then currentChanged(to): every change of the selection, whether
 //   the program calls setCurrentIndex() or the user presses a tab (OnChange, then OnClick).
 //   Selecting the tab that is already selected raises nothing. setTabs() and the selection of
 //   the drop position after a drag raise nothing: the program already knows.
-// - tabClicked(index): after those, only for a user's left press on a tab, also on the tab that
-//   is already selected.
+// - tabClicked(index): only for a user's left press on a tab, also on the tab that is already
+//   selected.
 // - pageMenuRequested(tab, globalPos): a right press over a tab, after that tab was selected.
 //   A right press beside the tabs opens no menu; it selects tab 0 when no tab is selected.
+//   Open the menu with QMenu::popup(), so that the strip still sees the release.
 // - renameRequested(tab): a left double click while a tab is selected (the selected tab).
 // - tabMoved(from, to): a finished drag that ended on another tab.
-// - mousePressed / mouseReleased: every press and release on the strip (advTabSetMouseDown and
-//   advTabSetMouseUp), after the strip's own handling of it. Presses never reach the parent,
-//   so the window does not start a move of itself from the strip.
+// - mousePressed / mouseReleased (advTabSetMouseDown and advTabSetMouseUp): every press and
+//   release on the strip. Presses never reach the parent, so the window does not start a move
+//   of itself from the strip, not even while the strip is disabled.
+//
+// A left press on a tab: currentChanging, currentChanged (when it is another tab), tabClicked,
+// mousePressed. A right press over a tab: currentChanging, currentChanged (when it is another
+// tab), mousePressed, pageMenuRequested. A double click: mousePressed (doubleClick true),
+// renameRequested. A release: tabMoved (after a drag onto another tab), mouseReleased.
 class AdvTabSet : public QWidget
 {
     Q_OBJECT
@@ -68,6 +74,12 @@ public:
     // icon). Left and right margin: room beside the caption inside a tab.
     void setTabMargins(const pagemodel::TabStripMargins &margins);
     pagemodel::TabStripMargins tabMargins() const { return m_margins; }
+
+    // The strip's place and margins for the window's layout (the screen class's margins).
+    void applyLayout(const pagemodel::LayoutValues &values);
+    // The tab font and the selected tab's font in the size for the screen class, or the user's
+    // size (userFontSizePageTabs, 0 automatic); the font names stay.
+    void applyFontSize(const pagemodel::LayoutValues &values, int userFontSizePageTabs);
 
     // The selected tab's font; when never set it follows font(), in bold.
     void setActiveFont(const QFont &font);

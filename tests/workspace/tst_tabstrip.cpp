@@ -63,6 +63,8 @@ private Q_SLOTS:
     void disabledStripKeepsClicksToItself();
     void margins_data();
     void margins();
+    void screenClass_data();
+    void screenClass();
     void look();
 
 private:
@@ -401,6 +403,45 @@ void TestTabStrip::margins()
     QCOMPARE(m_strip->tabRect(0).left(), start);
     QCOMPARE(m_strip->tabRect(0).width(), bare + left + right);
     QCOMPARE(m_strip->tabRect(1).left(), start + m_strip->tabRect(0).width());
+}
+
+void TestTabStrip::screenClass_data()
+{
+    QTest::addColumn<int>("windowHeight");
+    QTest::addColumn<int>("userSize");
+    QTest::addColumn<int>("pointSize");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("right");
+    QTest::newRow("large, automatic") << 800 << 0 << 11 << -5 << 20 << 16;
+    QTest::newRow("medium, automatic") << 600 << 0 << 9 << -7 << 10 << 6;
+    QTest::newRow("small, automatic") << 400 << 0 << 7 << -8 << 3 << -1;
+    QTest::newRow("medium, user size 4") << 600 << 4 << 9 << -7 << 10 << 6;
+    QTest::newRow("small, user size 6") << 400 << 6 << 11 << -8 << 3 << -1;
+}
+
+void TestTabStrip::screenClass()
+{
+    QFETCH(int, windowHeight);
+    QFETCH(int, userSize);
+    QFETCH(int, pointSize);
+    QFETCH(int, start);
+    QFETCH(int, left);
+    QFETCH(int, right);
+
+    const auto values = pagemodel::computeLayoutValues(windowHeight, 1000, windowHeight - 2, 1080);
+    QFont active(QStringLiteral("Serif"), 20);
+    m_strip->setActiveFont(active);
+    m_strip->applyLayout(values);
+    m_strip->applyFontSize(values, userSize);
+    QCOMPARE(m_strip->geometry(), pagemodel::getControlBounds(values, u"AdvTabSet"));
+    QCOMPARE(m_strip->tabMargins().startMargin, start);
+    QCOMPARE(m_strip->tabMargins().leftMargin, left);
+    QCOMPARE(m_strip->tabMargins().rightMargin, right);
+    QCOMPARE(m_strip->font().pointSize(), pointSize);
+    QCOMPARE(m_strip->activeFont().pointSize(), pointSize);
+    QCOMPARE(m_strip->activeFont().family(), QStringLiteral("Serif"));
+    QVERIFY(m_strip->tabHeight() <= m_strip->height());
 }
 
 void TestTabStrip::look()
