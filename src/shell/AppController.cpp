@@ -130,6 +130,10 @@ void AppController::CreateParams()
             m_settings.userDataChanged = true;
     });
     m_window->closeHandler = [this] { return handleCloseRequest(); };
+    connect(m_window.get(), &MainWindow::tabMoveRequested, this, [this](int from, int to) {
+        m_window->tabs().AdvTabSetTabMoved(from, to, [this] { return m_locks->lockActualCategory(); });
+        m_window->showTabState();
+    });
 
     m_pmnNotebook = new QMenu(m_window.get());
     m_pmnNotebook->setObjectName(QStringLiteral("pmnNotebook"));

@@ -12,6 +12,7 @@
 #include "workspace/Elements.h"
 #include "workspace/Notebook.h"
 #include "workspace/PageDesigner.h"
+#include "workspace/TabStrip.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,7 +21,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
-#include <QTabBar>
 #include <QWindow>
 
 namespace lc::shell {
@@ -84,18 +84,13 @@ void MainWindow::createControls()
             showTabState();
     });
 
-    m_tabStrip = new QTabBar(this);
+    m_tabStrip = new lc::AdvTabSet(this);
     m_tabStrip->setObjectName(QStringLiteral("AdvTabSet"));
-    m_tabStrip->setShape(QTabBar::RoundedSouth);
-    m_tabStrip->setDrawBase(false);
-    m_tabStrip->setUsesScrollButtons(true);
-    m_tabStrip->setExpanding(false);
-    m_tabStrip->setElideMode(Qt::ElideNone);
-    m_tabStrip->setFocusPolicy(Qt::NoFocus);
-    connect(m_tabStrip, &QTabBar::currentChanged, this, [this](int index) {
+    connect(m_tabStrip, &lc::AdvTabSet::currentChanged, this, [this](int index) {
         if (!m_updatingTabs && m_tabs.selectTab(index))
             showTabState();
     });
+    connect(m_tabStrip, &lc::AdvTabSet::tabMoved, this, &MainWindow::tabMoveRequested);
 
     m_newTab = makeIcon(this, Icon::NewPage, QStringLiteral("pnlNewTab"), QString());
     m_deleteTab = makeIcon(this, Icon::DeletePage, QStringLiteral("pnlDeleteTab"), QString());
@@ -182,6 +177,7 @@ void MainWindow::placeWindowControls()
     if (m_sizingWindow)
         m_tmrAntiFlackern.start();
     const QHash<QString, QRect> bounds = pagemodel::placeWindowControls(m_layout);
+    m_tabStrip->setTabMargins(tabStripMargins(m_layout));
     if (!m_sizingWindow)
         m_notebook->setGeometry(bounds.value(QStringLiteral("ntbNotebook")));
     for (QWidget *control :
@@ -249,9 +245,7 @@ void MainWindow::FormResizeOnlyFonts()
             font.setPointSize(m_fonts.categoryButtonFontSize);
             button->setFont(font);
         }
-        QFont tabFont = m_tabStrip->font();
-        tabFont.setPointSize(m_fonts.tabFontSize);
-        m_tabStrip->setFont(tabFont);
+        m_tabStrip->applyFontSize(m_layout, m_fontSettings.pageTabs);
         QFont searchFont = m_searchBox->font();
         searchFont.setPointSize(m_fonts.searchBoxFontSize);
         m_searchBox->setFont(searchFont);
@@ -321,16 +315,7 @@ void MainWindow::applyUserDataLayout(bool fromFormCreate)
 void MainWindow::showTabState()
 {
     m_updatingTabs = true;
-    const QStringList captions = m_tabs.captions();
-    while (m_tabStrip->count() > captions.size())
-        m_tabStrip->removeTab(m_tabStrip->count() - 1);
-    for (int i = 0; i < captions.size(); ++i) {
-        if (i < m_tabStrip->count())
-            m_tabStrip->setTabText(i, captions[i]);
-        else
-            m_tabStrip->addTab(captions[i]);
-    }
-    m_tabStrip->setCurrentIndex(m_tabs.tabIndex());
+    m_tabStrip->setTabs(m_tabs.captions(), m_tabs.tabIndex());
     m_scrollBar->setRange(1, qMax(1, m_tabs.scrollMaximum()));
     m_scrollBar->setValue(m_tabs.scrollPosition());
     if (m_notebook->pagesCreated() < m_tabs.shownPage() + 1)

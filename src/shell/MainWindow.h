@@ -14,9 +14,13 @@
 
 class QLineEdit;
 class QScrollBar;
-class QTabBar;
+
+namespace lc {
+class AdvTabSet;
+}
 
 namespace lc::workspace {
+
 class Notebook;
 class PageDesigner;
 } // namespace lc::workspace
@@ -74,6 +78,7 @@ public:
 
     CategoryButton *categoryButton(int position) const;
     CategoryButton *saveButton() const { return m_saveButton; }
+    lc::AdvTabSet *tabStrip() const { return m_tabStrip; }
     // Places the 20 buttons; the current one stands out to the left.
     void arrangeCategoryButtons();
     void setCurrentCategory(int position);
@@ -93,6 +98,8 @@ Q_SIGNALS:
     void symbolMenuRequested(const QPoint &globalPos);
     void pageAreaMenuRequested(const QPoint &globalPos);
     void userMovedOrResized();
+    // A tab was dragged from one position to another; the model decides (and may refuse).
+    void tabMoveRequested(int from, int to);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -120,7 +127,7 @@ private:
     std::unique_ptr<workspace::PageDesigner> m_designer;
 
     QScrollBar *m_scrollBar = nullptr;
-    QTabBar *m_tabStrip = nullptr;
+    lc::AdvTabSet *m_tabStrip = nullptr;
     IconButton *m_newTab = nullptr;
     IconButton *m_deleteTab = nullptr;
     IconButton *m_exitIcon = nullptr;
