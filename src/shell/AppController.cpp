@@ -135,6 +135,7 @@ void AppController::CreateParams()
         m_window->showTabState();
     });
 
+    createMenus();
     m_pmnNotebook = new QMenu(m_window.get());
     m_pmnNotebook->setObjectName(QStringLiteral("pmnNotebook"));
     QAction *freeform = m_pmnNotebook->addAction(QStringLiteral("Freeform Design"));

@@ -5,11 +5,15 @@
 #include "storage/UserFile.h"
 #include "storage/WriteLocks.h"
 
+#include <QActionGroup>
 #include <QMenu>
+#include <QMouseEvent>
+
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
+#include <array>
 
 #include <memory>
 
@@ -69,6 +73,23 @@ public:
     void mnuPageDesignClick();
     void choosePageDesign();
 
+    // Pages and tabs.
+    void advTabSetClick();
+    void InsertPage();
+    void mnuDeletePageClick();
+    void renamePage();
+    void clearPage();
+    void MovePageLeftWithKey();
+    void MovePageRightWithKey();
+
+    // The category column.
+    void renameCategory(int position);
+    void RenameFinished();
+    void clearCategoryButAsk();
+    void mnuCategoryColorClick(int color);
+    void refreshColumns();
+    bool pagesHaveFocus = false;
+
 Q_SIGNALS:
     // The program is to end (the event loop should quit).
     void quitRequested();
@@ -83,8 +104,11 @@ private:
     void FormClose();
     void finishCategoryLoad();
     void loadColumn1();
-    void refreshColumns();
     void saveUserData();
+    void createMenus();
+    void btnCategoryMouseDown(int position, QMouseEvent *event);
+    void btnCategoryMouseMove(int position, QMouseEvent *event);
+    void btnCategoryMouseUp(int position, QMouseEvent *event);
     void ReloadAndRestoreCategory();
     void ctlOnChangeSaveTest(QWidget *element);
     void requestLock();
@@ -106,6 +130,18 @@ private:
     QTimer m_tmrAnwendungStartOneSecond;
     QTimer m_tmrHideSavingImage;
     QMenu *m_pmnNotebook = nullptr;
+    QMenu *m_pmnPagesMenu = nullptr;
+    QMenu *m_pmnCategoriesMenu = nullptr;
+    QActionGroup *m_colorGroup = nullptr;
+    int m_renameTag = 0; // 0 none, 10 a category, 20 a page
+    int m_renamedButton = 0;
+    int m_renamedTabIndex = -1;
+    // Dragging a category button.
+    int m_mouseDragMode = 0;
+    QPoint m_lastMousePoint;
+    int m_dragStartTop = 0;
+    std::array<int, 20> m_buttonCentres{};
+    bool movingCategories = false;
 };
 
 } // namespace lc::shell

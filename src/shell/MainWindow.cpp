@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -117,8 +118,17 @@ void MainWindow::createControls()
         auto *button = new CategoryButton(this);
         button->setObjectName(QStringLiteral("Site%1").arg(i + 1));
         connect(button, &QPushButton::clicked, this, [this, i] { Q_EMIT categoryButtonClicked(i + 1); });
+        button->installEventFilter(this);
         m_categoryButtons[std::size_t(i)] = button;
     }
+    m_edtRename = new QLineEdit(this);
+    m_edtRename->setObjectName(QStringLiteral("edtRename"));
+    m_edtRename->setFrame(false);
+    m_edtRename->setAlignment(Qt::AlignCenter);
+    m_edtRename->setContextMenuPolicy(Qt::PreventContextMenu);
+    m_edtRename->hide();
+    m_edtRename->installEventFilter(this);
+
     m_saveButton = new CategoryButton(this);
     m_saveButton->setObjectName(QStringLiteral("cbtSaveButton"));
     m_saveButton->setFace(1);
@@ -449,6 +459,54 @@ void MainWindow::mouseDoubleClickEvent(QMouseEvent *event)
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_edtRename) {
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                Q_EMIT renameFinished();
+                return true;
+            }
+            if (key == Qt::Key_Escape) {
+                Q_EMIT renameCancelled();
+                Q_EMIT renameFinished();
+                return true;
+            }
+            break;
+        }
+        case QEvent::FocusOut:
+            if (m_edtRename->isVisible())
+                Q_EMIT renameFinished();
+            break;
+        case QEvent::MouseButtonPress:
+            if (static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+                Q_EMIT renameFinished();
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+    if (auto *button = qobject_cast<CategoryButton *>(watched); button && button != m_saveButton) {
+        const int position =
+            int(std::find(m_categoryButtons.begin(), m_categoryButtons.end(), button) - m_categoryButtons.begin()) + 1;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            Q_EMIT categoryButtonPressed(position, static_cast<QMouseEvent *>(event));
+            return true;
+        case QEvent::MouseMove:
+            Q_EMIT categoryButtonMoved(position, static_cast<QMouseEvent *>(event));
+            return true;
+        case QEvent::MouseButtonRelease:
+            Q_EMIT categoryButtonReleased(position, static_cast<QMouseEvent *>(event));
+            return true;
+        default:
+            break;
+        }
+    }
     if (watched == m_notebook && event->type() == QEvent::MouseButtonPress) {
         FakeClient(static_cast<QMouseEvent *>(event), m_notebook);
         return true;

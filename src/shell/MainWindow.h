@@ -78,7 +78,11 @@ public:
 
     CategoryButton *categoryButton(int position) const;
     CategoryButton *saveButton() const { return m_saveButton; }
-    lc::AdvTabSet *tabStrip() const { return m_tabStrip; }
+    // The in-place rename box shared by categories and pages.
+    QLineEdit *renameEdit() const { return m_edtRename; }
+    IconButton *newTabIcon() const { return m_newTab; }
+    IconButton *deleteTabIcon() const { return m_deleteTab; }
+    lc::AdvTabSet *tabStripWidget() const { return m_tabStrip; }
     // Places the 20 buttons; the current one stands out to the left.
     void arrangeCategoryButtons();
     void setCurrentCategory(int position);
@@ -100,6 +104,13 @@ Q_SIGNALS:
     void userMovedOrResized();
     // A tab was dragged from one position to another; the model decides (and may refuse).
     void tabMoveRequested(int from, int to);
+    // The rename box was left: Enter, focus loss or a right click.
+    void renameFinished();
+    // Escape in the rename box.
+    void renameCancelled();
+    void categoryButtonPressed(int position, QMouseEvent *event);
+    void categoryButtonMoved(int position, QMouseEvent *event);
+    void categoryButtonReleased(int position, QMouseEvent *event);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -141,6 +152,7 @@ private:
     QWidget *m_minimizePanel = nullptr;
     std::array<CategoryButton *, 20> m_categoryButtons{};
     CategoryButton *m_saveButton = nullptr;
+    QLineEdit *m_edtRename = nullptr;
 
     pagemodel::LayoutValues m_layout;
     pagemodel::FontSizes m_fonts;
