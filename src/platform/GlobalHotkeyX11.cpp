@@ -133,11 +133,13 @@ bool GlobalHotkeyX11::registerHotkey(int value)
 
     const std::uint16_t variants[] = {0, XCB_MOD_MASK_LOCK, masks.numLock,
                                       std::uint16_t(XCB_MOD_MASK_LOCK | masks.numLock)};
+    // owner_events off: the presses always come reported on the root window, also while one
+    // of this program's own windows has the focus, and never reach that window as typing.
     std::vector<xcb_void_cookie_t> cookies;
     for (const std::uint32_t root : m_roots)
         for (const std::uint8_t code : keycodes)
             for (const std::uint16_t extra : variants)
-                cookies.push_back(xcb_grab_key_checked(m_connection, 1, root, std::uint16_t(modifiers | extra), code,
+                cookies.push_back(xcb_grab_key_checked(m_connection, 0, root, std::uint16_t(modifiers | extra), code,
                                                        XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     m_keycodes = keycodes;
     m_modifiers = modifiers;

@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 #include <QProcess>
+#include <QRasterWindow>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QtTest>
@@ -94,6 +95,7 @@ private Q_SLOTS:
     void otherModifiersDoNotActivate();
     void unregisterAndReplace();
     void keyOwnedByAnotherProgram();
+    void activatesWhileOwnWindowHasFocus();
 
 private:
     void press(const QString &keys);
@@ -227,6 +229,40 @@ void TestGlobalHotkeyX11::keyOwnedByAnotherProgram()
 
     // Once the other program has gone the key is free again.
     QTRY_VERIFY_WITH_TIMEOUT(hotkey->registerHotkey(8), 5000);
+}
+
+namespace {
+
+class KeyCountingWindow : public QRasterWindow
+{
+public:
+    int keyPresses = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent *) override { ++keyPresses; }
+};
+
+} // namespace
+
+void TestGlobalHotkeyX11::activatesWhileOwnWindowHasFocus()
+{
+    // The hot key also works on the program's own active window (it minimises it then), and
+    // the window does not see the key as typing.
+    KeyCountingWindow window;
+    window.resize(200, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    press("a");
+    QTRY_COMPARE_WITH_TIMEOUT(window.keyPresses, 1, 5000);
+
+    const std::unique_ptr<GlobalHotkey> hotkey = createGlobalHotkey();
+    QSignalSpy activated(hotkey.get(), &GlobalHotkey::activated);
+    QVERIFY(hotkey->registerHotkey(11)); // F10
+    press("F10");
+    QVERIFY(activated.wait(5000));
+    QCOMPARE(window.keyPresses, 1);
 }
 
 int main(int argc, char **argv)
