@@ -259,8 +259,12 @@ void SingleInstance::answer(QLocalSocket *socket)
     socket->write(onlyOne ? raisedLine() : startLine());
     socket->flush();
     socket->disconnectFromServer();
+    // Queued: the window code may do anything, even release the name, which deletes this socket.
     if (onlyOne && m_raiseWindow)
-        m_raiseWindow();
+        QTimer::singleShot(0, this, [this] {
+            if (m_raiseWindow)
+                m_raiseWindow();
+        });
 }
 
 void SingleInstance::release()

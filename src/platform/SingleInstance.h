@@ -50,7 +50,7 @@ public:
     StartResult tryRunningCopy(int timeoutMs = 5000);
 
     // Answers starting copies from now on. Both functions run on this object's thread; the
-    // window is raised right after the answer "raised" was sent. When another copy owns the
+    // window is raised from the event loop right after the answer "raised" was sent. When another copy owns the
     // name, this copy tries to take it over every few seconds so that it can answer once that
     // copy has ended. Returns whether this copy owns the name now.
     bool listen(std::function<bool()> allowsOnlyOneInstance, std::function<void()> raiseWindow);

@@ -81,6 +81,7 @@ void TestSingleInstance::secondObjectInProcess()
     SingleInstance second(name());
     QTEST(second.tryRunningCopy(3000), "expected");
     QVERIFY(!second.ownsName());
+    QTest::qWait(50);
     QTEST(raises, "raises");
     // The option is asked anew on every start.
     onlyOne = !onlyOne;
@@ -109,6 +110,7 @@ void TestSingleInstance::secondCopyAsChildProcess()
     QVERIFY(finished.wait(10000));
     QCOMPARE(second.readAllStandardOutput().trimmed(),
              QByteArray(QMetaEnum::fromType<SingleInstance::StartResult>().valueToKey(expected)));
+    QTest::qWait(50);
     QTEST(raises, "raises");
 }
 
@@ -149,7 +151,7 @@ void TestSingleInstance::staleNameOfCrashedCopy()
     next.listen([] { return true; }, [&] { ++raises; });
     SingleInstance another(name());
     QCOMPARE(another.tryRunningCopy(3000), SingleInstance::RaisedRunningCopy);
-    QCOMPARE(raises, 1);
+    QTRY_COMPARE(raises, 1);
 }
 
 void TestSingleInstance::garbageFromAClient_data()
@@ -182,7 +184,7 @@ void TestSingleInstance::garbageFromAClient()
     // The stranger neither blocks nor confuses the answer to a real copy.
     SingleInstance second(name());
     QCOMPARE(second.tryRunningCopy(2000), SingleInstance::RaisedRunningCopy);
-    QCOMPARE(raises, 1);
+    QTRY_COMPARE(raises, 1);
     QTRY_COMPARE_WITH_TIMEOUT(stranger.state(), QLocalSocket::UnconnectedState, 5000);
     QCOMPARE(stranger.readAll(), QByteArray());
 }
@@ -315,7 +317,7 @@ void TestSingleInstance::extraCopyTakesOverWhenTheOwnerEnds()
     QTRY_VERIFY_WITH_TIMEOUT(second.ownsName(), 10000);
     SingleInstance third(name());
     QCOMPARE(third.tryRunningCopy(3000), SingleInstance::RaisedRunningCopy);
-    QCOMPARE(raises, 1);
+    QTRY_COMPARE(raises, 1);
 }
 
 void TestSingleInstance::socketIsForTheUserOnly()
