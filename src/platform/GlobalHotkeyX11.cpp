@@ -1,0 +1,213 @@
+#include "GlobalHotkeyX11.h"
+
+#include "HotkeyTable.h"
+
+#include <QGuiApplication>
+
+#include <xcb/xcb.h>
+#include <xcb/xproto.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace lc::platform {
+
+namespace {
+
+constexpr std::uint32_t xkNumLock = 0xff7f;
+constexpr std::uint32_t xkSuperL = 0xffeb;
+constexpr std::uint32_t xkSuperR = 0xffec;
+constexpr std::uint8_t xBadAccess = 10;
+
+} // namespace
+
+std::unique_ptr<GlobalHotkeyX11> GlobalHotkeyX11::create(QObject *parent)
+{
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection())
+        return nullptr;
+    return std::unique_ptr<GlobalHotkeyX11>(new GlobalHotkeyX11(x11->connection(), parent));
+}
+
+GlobalHotkeyX11::GlobalHotkeyX11(xcb_connection_t *connection, QObject *parent)
+    : GlobalHotkey(parent)
+    , m_connection(connection)
+{
+    for (auto it = xcb_setup_roots_iterator(xcb_get_setup(m_connection)); it.rem; xcb_screen_next(&it))
+        m_roots.push_back(it.data->root);
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+GlobalHotkeyX11::~GlobalHotkeyX11()
+{
+    ungrabAll();
+}
+
+GlobalHotkeyX11::LockMasks GlobalHotkeyX11::lookUpModifierMasks() const
+{
+    // Usual layout as fallback: Num Lock on Mod2, the Windows keys on Mod4.
+    LockMasks masks{XCB_MOD_MASK_2, XCB_MOD_MASK_4};
+    const auto modCookie = xcb_get_modifier_mapping(m_connection);
+    xcb_get_modifier_mapping_reply_t *modReply = xcb_get_modifier_mapping_reply(m_connection, modCookie, nullptr);
+    if (!modReply)
+        return masks;
+    const xcb_keycode_t *modKeycodes = xcb_get_modifier_mapping_keycodes(modReply);
+    const int perModifier = modReply->keycodes_per_modifier;
+    const std::vector<std::uint8_t> numLockCodes = keycodesFor(xkNumLock);
+    std::vector<std::uint8_t> superCodes = keycodesFor(xkSuperL);
+    const std::vector<std::uint8_t> superR = keycodesFor(xkSuperR);
+    superCodes.insert(superCodes.end(), superR.begin(), superR.end());
+    bool numLockFound = false;
+    bool superFound = false;
+    // Modifiers 0..2 are Shift, Lock and Control; only Mod1..Mod5 can carry these keys.
+    for (int mod = 3; mod < 8; ++mod) {
+        for (int i = 0; i < perModifier; ++i) {
+            const xcb_keycode_t code = modKeycodes[mod * perModifier + i];
+            if (code == 0)
+                continue;
+            const auto has = [code](const std::vector<std::uint8_t> &codes) {
+                return std::find(codes.begin(), codes.end(), code) != codes.end();
+            };
+            if (!numLockFound && has(numLockCodes)) {
+                masks.numLock = std::uint16_t(1u << mod);
+                numLockFound = true;
+            }
+            if (!superFound && has(superCodes)) {
+                masks.super = std::uint16_t(1u << mod);
+                superFound = true;
+            }
+        }
+    }
+    std::free(modReply);
+    return masks;
+}
+
+std::vector<std::uint8_t> GlobalHotkeyX11::keycodesFor(std::uint32_t keysym) const
+{
+    const xcb_setup_t *setup = xcb_get_setup(m_connection);
+    const int first = setup->min_keycode;
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    const auto cookie = xcb_get_keyboard_mapping(m_connection, setup->min_keycode, std::uint8_t(count));
+    xcb_get_keyboard_mapping_reply_t *reply = xcb_get_keyboard_mapping_reply(m_connection, cookie, nullptr);
+    if (!reply)
+        return {};
+    const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(reply);
+    const int perKeycode = reply->keysyms_per_keycode;
+    const int available = xcb_get_keyboard_mapping_keysyms_length(reply);
+    // Keys that give the symbol unshifted come first; a key that gives it only on a higher
+    // level is taken when there is no other.
+    std::vector<std::uint8_t> plain;
+    std::vector<std::uint8_t> shifted;
+    for (int k = 0; k < count; ++k) {
+        for (int level = 0; level < perKeycode; ++level) {
+            const int index = k * perKeycode + level;
+            if (index >= available || syms[index] != keysym)
+                continue;
+            (level == 0 ? plain : shifted).push_back(std::uint8_t(first + k));
+            break;
+        }
+    }
+    std::free(reply);
+    return plain.empty() ? shifted : plain;
+}
+
+bool GlobalHotkeyX11::registerHotkey(int value)
+{
+    ungrabAll();
+    const std::optional<HotkeyKey> key = hotkeyKeyForValue(value);
+    if (!key)
+        return false;
+    const std::vector<std::uint8_t> keycodes = keycodesFor(key->x11Keysym);
+    if (keycodes.empty() || m_roots.empty())
+        return false;
+    const LockMasks masks = lookUpModifierMasks();
+    std::uint16_t modifiers = 0;
+    if (key->modifiers & Qt::ShiftModifier)
+        modifiers |= XCB_MOD_MASK_SHIFT;
+    if (key->modifiers & Qt::ControlModifier)
+        modifiers |= XCB_MOD_MASK_CONTROL;
+    if (key->modifiers & Qt::AltModifier)
+        modifiers |= XCB_MOD_MASK_1;
+    if (key->modifiers & Qt::MetaModifier)
+        modifiers |= masks.super;
+
+    const std::uint16_t variants[] = {0, XCB_MOD_MASK_LOCK, masks.numLock,
+                                      std::uint16_t(XCB_MOD_MASK_LOCK | masks.numLock)};
+    // owner_events off: the presses always come reported on the root window, also while one
+    // of this program's own windows has the focus, and never reach that window as typing.
+    std::vector<xcb_void_cookie_t> cookies;
+    for (const std::uint32_t root : m_roots)
+        for (const std::uint8_t code : keycodes)
+            for (const std::uint16_t extra : variants)
+                cookies.push_back(xcb_grab_key_checked(m_connection, 0, root, std::uint16_t(modifiers | extra), code,
+                                                       XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    m_keycodes = keycodes;
+    m_modifiers = modifiers;
+    m_grabbedVariants.assign(std::begin(variants), std::end(variants));
+    // A key that another client grabbed already answers BadAccess; then the key is not ours.
+    bool owned = true;
+    for (const xcb_void_cookie_t cookie : cookies) {
+        if (xcb_generic_error_t *error = xcb_request_check(m_connection, cookie)) {
+            owned = false;
+            std::free(error);
+        }
+    }
+    if (!owned) {
+        ungrabAll();
+        return false;
+    }
+    m_relevantMask = std::uint16_t(XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | masks.super);
+    m_value = value;
+    return true;
+}
+
+void GlobalHotkeyX11::unregisterHotkey()
+{
+    ungrabAll();
+}
+
+void GlobalHotkeyX11::ungrabAll()
+{
+    if (!m_keycodes.empty()) {
+        for (const std::uint32_t root : m_roots)
+            for (const std::uint8_t code : m_keycodes)
+                for (const std::uint16_t extra : m_grabbedVariants)
+                    xcb_ungrab_key(m_connection, code, root, std::uint16_t(m_modifiers | extra));
+        xcb_flush(m_connection);
+    }
+    m_keycodes.clear();
+    m_grabbedVariants.clear();
+    m_modifiers = 0;
+    m_value = 0;
+}
+
+bool GlobalHotkeyX11::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
+{
+    if (m_value == 0 || eventType != "xcb_generic_event_t")
+        return false;
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    const std::uint8_t type = event->response_type & 0x7f;
+    if (type == XCB_MAPPING_NOTIFY) {
+        // The key may sit on another keycode now: grab it afresh once the mapping settled.
+        QMetaObject::invokeMethod(
+            this,
+            [this, value = m_value] {
+                if (m_value == value)
+                    registerHotkey(value);
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+    if (type != XCB_KEY_PRESS)
+        return false;
+    const auto *press = static_cast<const xcb_key_press_event_t *>(message);
+    if (std::find(m_roots.begin(), m_roots.end(), press->event) == m_roots.end()
+        || std::find(m_keycodes.begin(), m_keycodes.end(), press->detail) == m_keycodes.end()
+        || (press->state & m_relevantMask) != m_modifiers)
+        return false;
+    QMetaObject::invokeMethod(
+        this, [this] { Q_EMIT activated(); }, Qt::QueuedConnection);
+    return true;
+}
+
+} // namespace lc::platform

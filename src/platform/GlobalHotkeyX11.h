@@ -1,0 +1,51 @@
+#pragma once
+
+#include "GlobalHotkey.h"
+
+#include <QAbstractNativeEventFilter>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct xcb_connection_t;
+
+namespace lc::platform {
+
+// Grabs the key on every root window of the X server, once plain and once with each of
+// Caps Lock and Num Lock so that the lock keys do not switch the hot key off, and watches the
+// key presses that the grabs send to this client.
+class GlobalHotkeyX11 final : public GlobalHotkey, public QAbstractNativeEventFilter
+{
+public:
+    // Nothing when the application does not run on an X server.
+    static std::unique_ptr<GlobalHotkeyX11> create(QObject *parent = nullptr);
+    ~GlobalHotkeyX11() override;
+
+    bool registerHotkey(int value) override;
+    void unregisterHotkey() override;
+    int registeredValue() const override { return m_value; }
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
+
+private:
+    GlobalHotkeyX11(xcb_connection_t *connection, QObject *parent);
+
+    struct LockMasks {
+        std::uint16_t numLock;
+        std::uint16_t super;
+    };
+    LockMasks lookUpModifierMasks() const;
+    std::vector<std::uint8_t> keycodesFor(std::uint32_t keysym) const;
+    void ungrabAll();
+
+    xcb_connection_t *m_connection;
+    std::vector<std::uint32_t> m_roots;
+    std::vector<std::uint8_t> m_keycodes;
+    std::uint16_t m_modifiers = 0;    // the X modifier mask the key needs
+    std::uint16_t m_relevantMask = 0; // the modifiers compared on a key press
+    std::vector<std::uint16_t> m_grabbedVariants;
+    int m_value = 0;
+};
+
+} // namespace lc::platform

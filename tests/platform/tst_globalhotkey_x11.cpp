@@ -1,0 +1,287 @@
+// The X11 hot key on a private Xvfb that this test starts (keys sent with xdotool).
+#include "platform/GlobalHotkey.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRasterWindow>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <xcb/xcb.h>
+
+#include <cerrno>
+#include <csignal>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+using namespace lc::platform;
+
+namespace {
+
+// Started before the application, so that it connects to this display.
+class PrivateXvfb
+{
+public:
+    bool start()
+    {
+        const QByteArray program = QStandardPaths::findExecutable("Xvfb").toLocal8Bit();
+        int fds[2];
+        if (program.isEmpty() || ::pipe(fds) != 0)
+            return false;
+        const QByteArray fd = QByteArray::number(fds[1]);
+        const char *argv[] = {program.constData(), "-displayfd", fd.constData(), "-screen", "0",
+                              "800x600x24",        "-nolisten",  "tcp",          nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        const int spawned =
+            posix_spawn(&m_pid, program.constData(), &actions, nullptr, const_cast<char **>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        if (spawned != 0) {
+            ::close(fds[0]);
+            m_pid = 0;
+            return false;
+        }
+        // Xvfb writes its display number once it accepts clients.
+        QByteArray number;
+        pollfd reader{fds[0], POLLIN, 0};
+        while (!number.endsWith('\n') && ::poll(&reader, 1, 15000) > 0) {
+            char c;
+            if (::read(fds[0], &c, 1) != 1)
+                break;
+            number.append(c);
+        }
+        ::close(fds[0]);
+        if (!number.endsWith('\n'))
+            return false;
+        m_display = ':' + number.trimmed();
+        return true;
+    }
+    ~PrivateXvfb()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    QByteArray display() const { return m_display; }
+
+private:
+    pid_t m_pid = 0;
+    QByteArray m_display;
+};
+
+} // namespace
+
+class TestGlobalHotkeyX11 : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestGlobalHotkeyX11(bool haveX)
+        : m_haveX(haveX)
+    {}
+
+private Q_SLOTS:
+    void initTestCase();
+    void pressingTheKeyActivates_data();
+    void pressingTheKeyActivates();
+    void otherModifiersDoNotActivate();
+    void unregisterAndReplace();
+    void keyOwnedByAnotherProgram();
+    void activatesWhileOwnWindowHasFocus();
+
+private:
+    void press(const QString &keys);
+    bool m_haveX;
+};
+
+void TestGlobalHotkeyX11::initTestCase()
+{
+    if (!m_haveX)
+        QSKIP("No Xvfb on this machine");
+    if (QStandardPaths::findExecutable("xdotool").isEmpty())
+        QSKIP("No xdotool on this machine");
+    QCOMPARE(QGuiApplication::platformName(), QString("xcb"));
+}
+
+void TestGlobalHotkeyX11::press(const QString &keys)
+{
+    QProcess xdotool;
+    xdotool.start("xdotool", {"key", "--clearmodifiers", keys});
+    QVERIFY(xdotool.waitForFinished(10000));
+    QCOMPARE(xdotool.exitCode(), 0);
+}
+
+void TestGlobalHotkeyX11::pressingTheKeyActivates_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("keys");
+    QTest::newRow("Esc") << 1 << "Escape";
+    QTest::newRow("F11") << 12 << "F11";
+    QTest::newRow("Print Screen") << 14 << "Print";
+    QTest::newRow("Pause") << 16 << "Pause";
+    QTest::newRow("Ctrl+F4") << 20 << "ctrl+F4";
+    QTest::newRow("Ctrl+Page Down") << 30 << "ctrl+Next";
+    QTest::newRow("Alt+F2") << 33 << "alt+F2";
+    QTest::newRow("Shift+Esc") << 44 << "shift+Escape";
+    QTest::newRow("Win+F3") << 60 << "super+F3";
+}
+
+void TestGlobalHotkeyX11::pressingTheKeyActivates()
+{
+    QFETCH(int, value);
+    QFETCH(QString, keys);
+    const std::unique_ptr<GlobalHotkey> hotkey = createGlobalHotkey();
+    QSignalSpy activated(hotkey.get(), &GlobalHotkey::activated);
+    QVERIFY(hotkey->registerHotkey(value));
+    QCOMPARE(hotkey->registeredValue(), value);
+    press(keys);
+    QVERIFY(activated.wait(5000));
+    QCOMPARE(activated.count(), 1);
+
+    // Num Lock and Caps Lock on must not switch the hot key off.
+    press("Num_Lock");
+    press("Caps_Lock");
+    press(keys);
+    QTRY_COMPARE_WITH_TIMEOUT(activated.count(), 2, 5000);
+    press("Num_Lock");
+    press("Caps_Lock");
+}
+
+void TestGlobalHotkeyX11::otherModifiersDoNotActivate()
+{
+    const std::unique_ptr<GlobalHotkey> hotkey = createGlobalHotkey();
+    QSignalSpy activated(hotkey.get(), &GlobalHotkey::activated);
+    QVERIFY(hotkey->registerHotkey(10)); // F9
+    press("shift+F9");
+    press("ctrl+F9");
+    press("F8");
+    press("F9");
+    QVERIFY(activated.wait(5000));
+    QTest::qWait(300);
+    QCOMPARE(activated.count(), 1);
+}
+
+void TestGlobalHotkeyX11::unregisterAndReplace()
+{
+    const std::unique_ptr<GlobalHotkey> hotkey = createGlobalHotkey();
+    QSignalSpy activated(hotkey.get(), &GlobalHotkey::activated);
+    QVERIFY(hotkey->registerHotkey(3)); // F2
+    QVERIFY(hotkey->registerHotkey(4)); // F3 replaces F2
+    QCOMPARE(hotkey->registeredValue(), 4);
+    press("F2");
+    press("F3");
+    QVERIFY(activated.wait(5000));
+    QTest::qWait(300);
+    QCOMPARE(activated.count(), 1);
+
+    hotkey->unregisterHotkey();
+    QCOMPARE(hotkey->registeredValue(), 0);
+    press("F3");
+    QTest::qWait(500);
+    QCOMPARE(activated.count(), 1);
+
+    // Values outside the table register nothing and drop the old key.
+    QVERIFY(hotkey->registerHotkey(4));
+    QVERIFY(!hotkey->registerHotkey(0));
+    QCOMPARE(hotkey->registeredValue(), 0);
+    press("F3");
+    QTest::qWait(500);
+    QCOMPARE(activated.count(), 1);
+}
+
+void TestGlobalHotkeyX11::keyOwnedByAnotherProgram()
+{
+    // Another client grabs F7 first, with and without Num Lock.
+    xcb_connection_t *other = xcb_connect(nullptr, nullptr);
+    QVERIFY(!xcb_connection_has_error(other));
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(other)).data->root;
+    xcb_keycode_t f7 = 0;
+    {
+        const xcb_setup_t *setup = xcb_get_setup(other);
+        const int count = setup->max_keycode - setup->min_keycode + 1;
+        xcb_get_keyboard_mapping_reply_t *map =
+            xcb_get_keyboard_mapping_reply(other, xcb_get_keyboard_mapping(other, setup->min_keycode, count), nullptr);
+        QVERIFY(map);
+        const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(map);
+        for (int k = 0; k < count && !f7; ++k)
+            if (syms[k * map->keysyms_per_keycode] == 0xffc4)
+                f7 = xcb_keycode_t(setup->min_keycode + k);
+        free(map);
+    }
+    QVERIFY(f7);
+    QVERIFY(!xcb_request_check(other,
+                               xcb_grab_key_checked(other, 1, root, 0, f7, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)));
+
+    const std::unique_ptr<GlobalHotkey> hotkey = createGlobalHotkey();
+    QVERIFY(!hotkey->registerHotkey(8));
+    QCOMPARE(hotkey->registeredValue(), 0);
+    // Its own keys still work next to the other program's.
+    QVERIFY(hotkey->registerHotkey(9));
+    xcb_disconnect(other);
+
+    // Once the other program has gone the key is free again.
+    QTRY_VERIFY_WITH_TIMEOUT(hotkey->registerHotkey(8), 5000);
+}
+
+namespace {
+
+class KeyCountingWindow : public QRasterWindow
+{
+public:
+    int keyPresses = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent *) override { ++keyPresses; }
+};
+
+} // namespace
+
+void TestGlobalHotkeyX11::activatesWhileOwnWindowHasFocus()
+{
+    // The hot key also works on the program's own active window (it minimises it then), and
+    // the window does not see the key as typing.
+    KeyCountingWindow window;
+    window.resize(200, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    press("a");
+    QTRY_COMPARE_WITH_TIMEOUT(window.keyPresses, 1, 5000);
+
+    const std::unique_ptr<GlobalHotkey> hotkey = createGlobalHotkey();
+    QSignalSpy activated(hotkey.get(), &GlobalHotkey::activated);
+    QVERIFY(hotkey->registerHotkey(11)); // F10
+    press("F10");
+    QVERIFY(activated.wait(5000));
+    QCOMPARE(window.keyPresses, 1);
+}
+
+int main(int argc, char **argv)
+{
+    PrivateXvfb xvfb;
+    const bool haveX = xvfb.start();
+    if (haveX) {
+        qputenv("DISPLAY", xvfb.display());
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    } else {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    int result = 0;
+    {
+        QGuiApplication app(argc, argv);
+        TestGlobalHotkeyX11 test(haveX);
+        result = QTest::qExec(&test, argc, argv);
+    }
+    return result;
+}
+
+#include "tst_globalhotkey_x11.moc"
