@@ -95,6 +95,9 @@ CategoryParseResult parseCategoryLines(const QStringList &lines);
 // RESULT_ERROREMPTY for fewer than 3 lines, RESULT_ERRORINDEX when the root lines are
 // missing. Works on the bytes directly, so large files load quickly.
 CategoryParseResult parseCategoryFileBytes(QByteArrayView bytes);
+// The same, taking the buffer over: the fields' contents share its memory instead of being
+// copied (the buffer lives as long as any of them).
+CategoryParseResult parseCategoryFileBuffer(QByteArray bytes);
 
 // --- Writing -----------------------------------------------------------------------------
 

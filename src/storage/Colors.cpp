@@ -10,7 +10,7 @@ namespace {
 
 struct ColorName {
     TColor value;
-    const char16_t *name;
+    QStringView name;
 };
 
 // Plain colours first, so that the text written for a value is always its plain identifier.
@@ -88,7 +88,7 @@ std::optional<QString> colorToString(TColor color)
         return std::nullopt;
     for (const ColorName &c : kColorNames) {
         if (c.value == color)
-            return QString::fromUtf16(c.name);
+            return c.name.toString();
     }
     return QString(u'$' + QString::number(std::uint32_t(color), 16).toUpper().rightJustified(8, u'0'));
 }
@@ -96,7 +96,7 @@ std::optional<QString> colorToString(TColor color)
 std::optional<TColor> stringToColor(QStringView text)
 {
     for (const ColorName &c : kColorNames) {
-        if (text.compare(QStringView(c.name), Qt::CaseInsensitive) == 0)
+        if (text.size() == c.name.size() && text.compare(c.name, Qt::CaseInsensitive) == 0)
             return c.value;
     }
     int value = 0;

@@ -32,6 +32,14 @@ bool g_readersDisagree = false;
 CategoryParseResult parseBoth(const QByteArray &bytes)
 {
     const CategoryParseResult fromBytes = parseCategoryFileBytes(bytes);
+    // Contents that share the file's buffer are the same, and end with a NUL like any array.
+    const CategoryParseResult shared = parseCategoryFileBuffer(QByteArray(bytes.constData(), bytes.size()));
+    if (!(shared.document == fromBytes.document) || shared.state != fromBytes.state)
+        g_readersDisagree = true;
+    for (const CategoryPage &page : shared.document.pages)
+        for (const CategoryField &field : page.fields)
+            if (field.rtf.constData()[field.rtf.size()] != '\0')
+                g_readersDisagree = true;
     if (fromBytes.state == RESULT_ERROREMPTY || !bytes.contains("<LeafcupboardCategory>")
         || fromBytes.document.pages.isEmpty())
         return fromBytes; // the loader stops before the reader
