@@ -1,7 +1,9 @@
 // Crash test: a child process saves a category in a loop, alternating two versions, and the
 // parent kills it (SIGKILL) at a random moment. After every kill the file under the category's
 // name must load completely as one of the two versions.
-//   bench_storage_crash [kills] [folder]
+//   bench_storage_crash [kills] [folder] [direct]
+// With "direct" the child rewrites the file in place instead, which shows that the test does
+// catch a writer that is not safe.
 #include "storage/CategoryFile.h"
 #include "storage/FileOps.h"
 
@@ -47,6 +49,7 @@ int main(int argc, char **argv)
     const int kills = argc > 1 ? atoi(argv[1]) : 300;
     const QString folder = QDir(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QDir::currentPath())
                                .filePath(QStringLiteral("bench_storage_crash.tmpdir"));
+    const bool direct = argc > 3 && QByteArray(argv[3]) == "direct";
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
     const QString path = folder + QStringLiteral("/01-03-Category.lcw");
@@ -68,8 +71,14 @@ int main(int argc, char **argv)
         const pid_t pid = ::fork();
         if (pid == 0) {
             StorageSession childSession;
-            for (unsigned i = 0;; ++i)
-                saveCategoryFile(path, (i % 2) ? a : b, QStringLiteral("Crash"), childSession);
+            const QByteArray bytesA = serializeCategory(a, QStringLiteral("Crash"));
+            const QByteArray bytesB = serializeCategory(b, QStringLiteral("Crash"));
+            for (unsigned i = 0;; ++i) {
+                if (direct)
+                    fileops::writeFile(path, (i % 2) ? bytesA : bytesB);
+                else
+                    saveCategoryFile(path, (i % 2) ? a : b, QStringLiteral("Crash"), childSession);
+            }
         }
         ::usleep(useconds_t(delayUs(random)));
         ::kill(pid, SIGKILL);
