@@ -946,7 +946,9 @@ bool serializeCategoryGroups(const CategoryDocument &document, const QString &ca
     } catch (...) {
         return false;
     }
-    if (empty) {
+    // A category without pages would read back as damaged; the short form reads back as the
+    // fresh default pages, and the name lives in the column file anyway.
+    if (empty || document.pages.isEmpty()) {
         out = shortFormCategoryBytes();
         return true;
     }

@@ -110,8 +110,8 @@ QByteArray createdEmptyCategoryBytes();
 // keeps it.
 void writeCategoryPage(QByteArray &out, const CategoryPage &page, int tabPosition);
 
-// The whole file: the short form when checkIfWholeCategoryIsEmpty holds, the full form
-// otherwise. categoryName comes from the column table.
+// The whole file: the short form when checkIfWholeCategoryIsEmpty holds (or there is no page
+// at all), the full form otherwise. categoryName comes from the column table.
 QByteArray serializeCategory(const CategoryDocument &document, const QString &categoryName);
 
 // As serializeCategory, with every group of lines built in its own failure scope: a group

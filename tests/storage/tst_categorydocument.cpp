@@ -172,6 +172,9 @@ void TestCategoryDocument::fixedForms()
         QVERIFY(!parsed.document.pages[1].fields[0].descriptionShown);
     }
 
+    // Without pages there is nothing to keep: the short form, which reads back as the default.
+    QCOMPARE(serializeCategory(CategoryDocument{}, QStringLiteral("Named")), shortForm);
+
     // A named category is written whole even when it is empty.
     const QByteArray named = serializeCategory(empty, QStringLiteral("Work"));
     QVERIFY(named.contains("<LeafcupboardCategoryIsEmpty> = \"FALSE\" </LeafcupboardCategoryIsEmpty>\r\n\r\n"
