@@ -201,13 +201,26 @@ struct ByteLine {
 
 // Splits bytes into lines in one pass and stops at the first NUL, as reading a file does.
 // Returns the number of bytes before that NUL.
-qsizetype splitByteLines(QByteArrayView bytes, std::vector<ByteLine> &lines)
+struct AnchorLine {
+    int line;
+    Classified anchor;
+};
+
+// Also notes every anchor line on the way, while its bytes are at hand.
+qsizetype splitByteLines(QByteArrayView bytes, std::vector<ByteLine> &lines, std::vector<AnchorLine> &anchors)
 {
     const char *data = bytes.data();
     qsizetype n = bytes.size();
     lines.reserve(size_t(n / 48 + 8));
     qsizetype start = 0;
     qsizetype skip = 0; // the LF of a CR LF pair, already taken
+    auto noteAnchor = [&](qsizetype from, qsizetype to) {
+        if (to - from < 23 || (data[from] != ' ' && data[from] != '<'))
+            return; // most lines: not an anchor, decided without a call
+        const Classified k = classifyLine(QByteArrayView(data + from, to - from));
+        if (k.kind != Anchor::None)
+            anchors.push_back({int(lines.size()), k});
+    };
     // Handles the CR, LF or NUL at `at`; false at a NUL, which ends the text.
     auto lineEnd = [&](qsizetype at) {
         if (at < skip)
@@ -220,6 +233,7 @@ qsizetype splitByteLines(QByteArrayView bytes, std::vector<ByteLine> &lines)
         qsizetype next = at + 1;
         if (c == '\r' && next < n && data[next] == '\n')
             skip = ++next;
+        noteAnchor(start, at);
         lines.push_back({start, at});
         start = next;
         return true;
@@ -250,8 +264,10 @@ qsizetype splitByteLines(QByteArrayView bytes, std::vector<ByteLine> &lines)
             break;
     }
 done:
-    if (start < n)
+    if (start < n) {
+        noteAnchor(start, n);
         lines.push_back({start, n});
+    }
     return n;
 }
 
@@ -294,6 +310,11 @@ public:
     {
         return getXMLIntegerValue(line(i), defaultValue, minimum, maximum);
     }
+    TColor color(int i, TColor fallback) const
+    {
+        // The line's default text names the fallback, so a null text gives the same.
+        return stringToColorOr(getXMLStringValue(line(i), QString()), fallback);
+    }
 
     QByteArray content(int from, int to) const
     {
@@ -319,7 +340,8 @@ public:
     // The lines from first on; the loader has dropped those up to the root line.
     // With an owner (the unshared buffer that bytes lies in), field contents share its memory
     // instead of being copied.
-    ByteSource(QByteArrayView bytes, const std::vector<ByteLine> &lines, size_t first, QByteArray *owner = nullptr)
+    ByteSource(QByteArrayView bytes, const std::vector<ByteLine> &lines, const std::vector<AnchorLine> &anchors,
+               size_t first, QByteArray *owner = nullptr)
         : m_owner(owner)
         , m_bytes(bytes)
         , m_lines(lines.data() + first, lines.size() - first)
@@ -327,8 +349,11 @@ public:
     {
         m_pages.assign(kMaxPages + 2, -1);
         m_fields.resize(kMaxFields + 2);
-        for (int i = 0; i < int(m_lines.size()); ++i) {
-            const Classified c = classifyLine(view(i));
+        for (const AnchorLine &a : anchors) {
+            if (a.line < int(first))
+                continue;
+            const int i = a.line - int(first);
+            const Classified &c = a.anchor;
             switch (c.kind) {
             case Anchor::None:
                 break;
@@ -381,6 +406,20 @@ public:
         if (!found)
             return value.data() ? QString() : defaultValue;
         return cp1252::decode(value);
+    }
+    // The colour of line i's value, or fallback; decoded on the stack, as colours are short.
+    TColor color(int i, TColor fallback) const
+    {
+        bool found = false;
+        const QByteArrayView value = cut(i, true, &found);
+        if (!found)
+            return fallback; // no text, or the line's default, which names the fallback itself
+        if (value.size() > 64)
+            return stringToColorOr(cp1252::decode(value), fallback);
+        char16_t text[64];
+        for (qsizetype k = 0; k < value.size(); ++k)
+            text[k] = cp1252::charFor(static_cast<unsigned char>(value[k]));
+        return stringToColorOr(QStringView(text, value.size()), fallback);
     }
     bool boolean(int i, bool defaultValue) const
     {
@@ -509,10 +548,9 @@ template<class Source> bool boolAt(const Source &src, int i, bool defaultValue)
 
 template<class Source> TColor colorAt(const Source &src, int i, const char *defaultText, TColor fallback)
 {
-    // The line's default text is the fallback's own name, so a line without a value needs no
-    // text at all: a null text is no colour either.
+    // The default texts "ClBlack" and "ClWhite" name the fallback colours themselves.
     Q_UNUSED(defaultText)
-    return stringToColorOr(src.string(i, QString()), fallback);
+    return src.color(i, fallback);
 }
 
 template<class Source> CategoryParseResult parseWith(Source &src)
@@ -824,11 +862,16 @@ CategoryParseResult parseFile(QByteArrayView bytes, QByteArray *owner)
     // Reading ends at the first NUL. The line table is kept for the next load: a category is
     // loaded again and again, and a fresh table of this size costs more than the parse itself.
     thread_local std::vector<ByteLine> lineTable;
+    thread_local std::vector<AnchorLine> anchorTable;
     std::vector<ByteLine> &lines = lineTable;
+    std::vector<AnchorLine> &anchors = anchorTable;
     lines.clear();
+    anchors.clear();
     if (lines.capacity() > (size_t(1) << 22))
         lines.shrink_to_fit();
-    bytes = bytes.first(splitByteLines(bytes, lines));
+    if (anchors.capacity() > (size_t(1) << 20))
+        anchors.shrink_to_fit();
+    bytes = bytes.first(splitByteLines(bytes, lines, anchors));
     if (lines.size() < 3) {
         result.state = RESULT_ERROREMPTY;
         return result;
@@ -852,7 +895,7 @@ CategoryParseResult parseFile(QByteArrayView bytes, QByteArray *owner)
         result.state = RESULT_ERRORINDEX;
         return result;
     }
-    ByteSource src(bytes, lines, open + 1, owner);
+    ByteSource src(bytes, lines, anchors, size_t(open) + 1, owner);
     return parseWith(src);
 }
 

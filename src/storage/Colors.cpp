@@ -95,6 +95,11 @@ std::optional<QString> colorToString(TColor color)
 
 std::optional<TColor> stringToColor(QStringView text)
 {
+    // Files written by this program hold the identifiers as written: try those first.
+    for (const ColorName &c : kColorNames) {
+        if (text == c.name)
+            return c.value;
+    }
     for (const ColorName &c : kColorNames) {
         if (text.size() == c.name.size() && text.compare(c.name, Qt::CaseInsensitive) == 0)
             return c.value;
