@@ -345,7 +345,7 @@ public:
         : m_owner(owner)
         , m_bytes(bytes)
         , m_lines(lines.data() + first, lines.size() - first)
-        , m_overwritten(m_lines.size(), false)
+        , m_overwritten(m_lines.size(), 0)
     {
         m_pages.assign(kMaxPages + 2, -1);
         m_fields.resize(kMaxFields + 2);
@@ -393,7 +393,7 @@ public:
     {
         if (i < 0 || i >= int(m_lines.size()))
             throw ParseAbort{};
-        m_overwritten[size_t(i)] = true;
+        m_overwritten[size_t(i)] = 1;
     }
 
     // The value readers of the tagged-line format, on the bytes: the markers are ASCII, and
@@ -493,7 +493,20 @@ private:
         if (i < 0 || i >= int(m_lines.size()) || m_overwritten[size_t(i)])
             return {};
         const QByteArrayView text = view(i);
-        const qsizetype start = text.indexOf("= \"");
+        // The first `= "` of the line.
+        qsizetype start = -1;
+        const char *data = text.data();
+        for (qsizetype p = 0; p + 2 < text.size();) {
+            const void *eq = std::memchr(data + p, '=', size_t(text.size() - 2 - p));
+            if (!eq)
+                break;
+            p = static_cast<const char *>(eq) - data;
+            if (data[p + 1] == ' ' && data[p + 2] == '"') {
+                start = p;
+                break;
+            }
+            ++p;
+        }
         QByteArrayView rest;
         if (start >= 0)
             rest = text.sliced(start + 3);
@@ -527,7 +540,7 @@ private:
     QByteArray *m_owner = nullptr;
     QByteArrayView m_bytes;
     std::span<const ByteLine> m_lines;
-    std::vector<bool> m_overwritten;
+    std::vector<char> m_overwritten;
     std::vector<int> m_pages;
     std::vector<Queue> m_fields;
     Queue m_positions;
@@ -609,8 +622,7 @@ template<class Source> CategoryParseResult parseWith(Source &src)
                 src.overwrite(f);
                 if (page.fields.size() < i) {
                     page.fields.reserve(qMax<qsizetype>(i, 9));
-                    while (page.fields.size() < i)
-                        page.fields.append(CategoryField{});
+                    page.fields.resize(i);
                 }
                 CategoryField &field = page.fields[i - 1];
                 int fshift = 0;
@@ -890,7 +902,16 @@ CategoryParseResult parseFile(QByteArrayView bytes, QByteArray *owner)
         return -1;
     };
     const int open = findRoot("<leafcupboardcategory>", kRootOpen);
-    const int close = findRoot("</leafcupboardcategory>", kRootClose);
+    // The closing root line is an anchor: the first one noted is the first whole line.
+    int close = -1;
+    for (const AnchorLine &a : anchors) {
+        if (a.anchor.kind == Anchor::RootClose) {
+            close = a.line;
+            break;
+        }
+    }
+    if (close < 0)
+        close = findRoot("</leafcupboardcategory>", kRootClose);
     if (open < 0 || close < 0 || open >= close) {
         result.state = RESULT_ERRORINDEX;
         return result;
