@@ -1178,12 +1178,16 @@ bool checkIfFieldsEmptyOnPageBeginningWith(const CategoryPage &page, int first, 
 
 bool checkIfPageIsEmpty(const CategoryPage &page, const FieldContentEmpty &isEmpty)
 {
-    if (page.title.shown && !trimmedLow(page.title.text).isEmpty())
-        return false;
-    const QString caption = trimmedLow(page.caption);
-    if (!caption.isEmpty() && caption != u"-")
-        return false;
-    return checkIfFieldsEmptyOnPageBeginningWith(page, 1, kMaxFields, isEmpty);
+    try {
+        if (page.title.shown && !trimmedLow(page.title.text).isEmpty())
+            return false;
+        const QString caption = trimmedLow(page.caption);
+        if (!caption.isEmpty() && caption != u"-")
+            return false;
+        return checkIfFieldsEmptyOnPageBeginningWith(page, 1, kMaxFields, isEmpty);
+    } catch (...) {
+        return false; // a page that cannot be examined is kept
+    }
 }
 
 bool checkIfWholeCategoryIsEmpty(const CategoryDocument &document, const QString &categoryName,
