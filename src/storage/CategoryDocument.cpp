@@ -4,7 +4,12 @@
 #include "TaggedLine.h"
 
 #include <cstring>
+#include <span>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace lc {
 
@@ -154,8 +159,9 @@ Classified classifyLine(QByteArrayView line)
 {
     if (line.isEmpty())
         return {};
+    // The shortest anchor line has 23 characters; every anchor starts with a blank or '<'.
     const char first = line[0];
-    if (first != ' ' && first != '<')
+    if ((first != ' ' && first != '<') || line.size() < 23)
         return {};
     static const QByteArrayView pagePrefix = "        <page id = \"";
     static const QByteArrayView fieldPrefix = "            <field id = \"";
@@ -186,69 +192,83 @@ Classified classifyLine(QByteArrayView line)
 }
 
 // Lines of a byte buffer, split as splitLines does: CR LF, lone CR and lone LF end a line; a
-// final line end adds no empty line.
+// final line end adds no empty line. A line's end is followed by its line end, then by the
+// next line's start.
 struct ByteLine {
     qsizetype start;
-    qsizetype end;  // excluding the line end
-    qsizetype next; // start of the following line
+    qsizetype end; // excluding the line end
 };
 
-// Finds line ends (CR or LF) from left to right in linear time: each memchr result is kept
-// until the scan passes it, so a text without one of the two characters is searched once.
-class LineEndFinder
-{
-public:
-    LineEndFinder(const char *data, qsizetype size)
-        : m_data(data)
-        , m_size(size)
-    {}
-
-    // The position of the first CR or LF at or after from, or size.
-    qsizetype next(qsizetype from)
-    {
-        if (m_cr < from)
-            m_cr = find('\r', from);
-        if (m_lf < from)
-            m_lf = find('\n', from);
-        return qMin(m_cr, m_lf);
-    }
-
-private:
-    qsizetype find(char c, qsizetype from) const
-    {
-        if (from >= m_size)
-            return m_size;
-        const void *hit = std::memchr(m_data + from, c, size_t(m_size - from));
-        return hit ? static_cast<const char *>(hit) - m_data : m_size;
-    }
-
-    const char *m_data;
-    qsizetype m_size;
-    qsizetype m_cr = -1;
-    qsizetype m_lf = -1;
+// Splits bytes into lines in one pass and stops at the first NUL, as reading a file does.
+// Returns the number of bytes before that NUL.
+struct AnchorLine {
+    int line;
+    Classified anchor;
 };
 
-std::vector<ByteLine> splitByteLines(QByteArrayView bytes)
+// Also notes every anchor line on the way, while its bytes are at hand.
+qsizetype splitByteLines(QByteArrayView bytes, std::vector<ByteLine> &lines, std::vector<AnchorLine> &anchors)
 {
-    std::vector<ByteLine> lines;
-    lines.reserve(size_t(bytes.size() / 40 + 8));
     const char *data = bytes.data();
-    const qsizetype n = bytes.size();
-    LineEndFinder finder(data, n);
+    qsizetype n = bytes.size();
+    lines.reserve(size_t(n / 48 + 8));
     qsizetype start = 0;
-    while (start < n) {
-        const qsizetype at = finder.next(start);
-        if (at >= n)
-            break;
+    qsizetype skip = 0; // the LF of a CR LF pair, already taken
+    auto noteAnchor = [&](qsizetype from, qsizetype to) {
+        if (to - from < 23 || (data[from] != ' ' && data[from] != '<'))
+            return; // most lines: not an anchor, decided without a call
+        const Classified k = classifyLine(QByteArrayView(data + from, to - from));
+        if (k.kind != Anchor::None)
+            anchors.push_back({int(lines.size()), k});
+    };
+    // Handles the CR, LF or NUL at `at`; false at a NUL, which ends the text.
+    auto lineEnd = [&](qsizetype at) {
+        if (at < skip)
+            return true;
+        const char c = data[at];
+        if (c == '\0') {
+            n = at;
+            return false;
+        }
         qsizetype next = at + 1;
-        if (data[at] == '\r' && next < n && data[next] == '\n')
-            ++next;
-        lines.push_back({start, at, next});
+        if (c == '\r' && next < n && data[next] == '\n')
+            skip = ++next;
+        noteAnchor(start, at);
+        lines.push_back({start, at});
         start = next;
+        return true;
+    };
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i nul = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+        unsigned mask = unsigned(_mm_movemask_epi8(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)), _mm_cmpeq_epi8(v, nul))));
+        while (mask) {
+            const int bit = __builtin_ctz(mask);
+            mask &= mask - 1;
+            // The LF of a CR LF pair in the same block needs no turn of its own.
+            if ((mask & (2u << bit)) && data[i + bit] == '\r' && data[i + bit + 1] == '\n')
+                mask &= ~(2u << bit);
+            if (!lineEnd(i + bit))
+                goto done;
+        }
     }
-    if (start < n)
-        lines.push_back({start, n, n});
-    return lines;
+#endif
+    for (; i < n; ++i) {
+        const char c = data[i];
+        if ((c == '\r' || c == '\n' || c == '\0') && !lineEnd(i))
+            break;
+    }
+done:
+    if (start < n) {
+        noteAnchor(start, n);
+        lines.push_back({start, n});
+    }
+    return n;
 }
 
 // --- The two line sources the reader works on ----------------------------------------------
@@ -284,7 +304,17 @@ public:
         m_lines[i] = QStringLiteral("XXX");
     }
     // A line that is not there reads as an empty line: every reader gives its default.
-    QString line(int i) const { return (i >= 0 && i < m_lines.size()) ? m_lines[i] : QString(); }
+    QString string(int i, const QString &defaultValue) const { return getXMLStringValue(line(i), defaultValue); }
+    bool boolean(int i, bool defaultValue) const { return getXMLBooleanValue(line(i), defaultValue); }
+    int integer(int i, int defaultValue, int minimum, int maximum) const
+    {
+        return getXMLIntegerValue(line(i), defaultValue, minimum, maximum);
+    }
+    TColor color(int i, TColor fallback) const
+    {
+        // The line's default text names the fallback, so a null text gives the same.
+        return stringToColorOr(getXMLStringValue(line(i), QString()), fallback);
+    }
 
     QByteArray content(int from, int to) const
     {
@@ -297,6 +327,8 @@ public:
     }
 
 private:
+    QStringView line(int i) const { return (i >= 0 && i < m_lines.size()) ? QStringView(m_lines[i]) : QStringView(); }
+
     QStringList m_lines;
 };
 
@@ -305,15 +337,23 @@ private:
 class ByteSource
 {
 public:
-    ByteSource(QByteArrayView bytes, std::vector<ByteLine> lines)
-        : m_bytes(bytes)
-        , m_lines(std::move(lines))
-        , m_overwritten(m_lines.size(), false)
+    // The lines from first on; the loader has dropped those up to the root line.
+    // With an owner (the unshared buffer that bytes lies in), field contents share its memory
+    // instead of being copied.
+    ByteSource(QByteArrayView bytes, const std::vector<ByteLine> &lines, const std::vector<AnchorLine> &anchors,
+               size_t first, QByteArray *owner = nullptr)
+        : m_owner(owner)
+        , m_bytes(bytes)
+        , m_lines(lines.data() + first, lines.size() - first)
+        , m_overwritten(m_lines.size(), 0)
     {
         m_pages.assign(kMaxPages + 2, -1);
         m_fields.resize(kMaxFields + 2);
-        for (int i = 0; i < int(m_lines.size()); ++i) {
-            const Classified c = classifyLine(view(i));
+        for (const AnchorLine &a : anchors) {
+            if (a.line < int(first))
+                continue;
+            const int i = a.line - int(first);
+            const Classified &c = a.anchor;
             switch (c.kind) {
             case Anchor::None:
                 break;
@@ -353,16 +393,52 @@ public:
     {
         if (i < 0 || i >= int(m_lines.size()))
             throw ParseAbort{};
-        m_overwritten[size_t(i)] = true;
+        m_overwritten[size_t(i)] = 1;
     }
 
-    QString line(int i) const
+    // The value readers of the tagged-line format, on the bytes: the markers are ASCII, and
+    // Windows-1252 decodes byte by byte, so cutting before decoding gives the same text. A line
+    // that is not there or was overwritten holds no marker: every reader gives its default.
+    QString string(int i, const QString &defaultValue) const
     {
-        if (i < 0 || i >= int(m_lines.size()))
-            return {};
-        if (m_overwritten[size_t(i)])
-            return QStringLiteral("XXX");
-        return cp1252::decode(view(i));
+        bool found = false;
+        const QByteArrayView value = cut(i, true, &found);
+        if (!found)
+            return value.data() ? QString() : defaultValue;
+        return cp1252::decode(value);
+    }
+    // The colour of line i's value, or fallback; decoded on the stack, as colours are short.
+    TColor color(int i, TColor fallback) const
+    {
+        bool found = false;
+        const QByteArrayView value = cut(i, true, &found);
+        if (!found)
+            return fallback; // no text, or the line's default, which names the fallback itself
+        if (value.size() > 64)
+            return stringToColorOr(cp1252::decode(value), fallback);
+        char16_t text[64];
+        for (qsizetype k = 0; k < value.size(); ++k)
+            text[k] = cp1252::charFor(static_cast<unsigned char>(value[k]));
+        return stringToColorOr(QStringView(text, value.size()), fallback);
+    }
+    bool boolean(int i, bool defaultValue) const
+    {
+        bool found = false;
+        const QByteArrayView value = cut(i, true, &found);
+        if (found && value == "TRUE")
+            return true;
+        if (found && value == "FALSE")
+            return false;
+        return defaultValue;
+    }
+    int integer(int i, int defaultValue, int minimum, int maximum) const
+    {
+        bool found = false;
+        const QByteArrayView value = cut(i, false, &found);
+        int number = 0;
+        if (!found || !parseInteger(cp1252::decode(value), &number))
+            return defaultValue;
+        return qBound(minimum, number, maximum);
     }
 
     QByteArray content(int from, int to) const
@@ -375,7 +451,7 @@ public:
         bool plain = true;
         for (int i = from; i < to && plain; ++i) {
             const ByteLine &l = m_lines[size_t(i)];
-            plain = !m_overwritten[size_t(i)] && l.next - l.end == 2 && m_bytes[l.end] == '\r';
+            plain = !m_overwritten[size_t(i)] && m_lines[size_t(i) + 1].start - l.end == 2 && m_bytes[l.end] == '\r';
         }
         if (plain)
             return m_bytes.sliced(m_lines[size_t(from)].start, m_lines[size_t(to)].start - m_lines[size_t(from)].start)
@@ -408,9 +484,63 @@ private:
         return m_bytes.sliced(l.start, l.end - l.start);
     }
 
+    // The value of line i: the text after the first `= "` up to the last `" <` (*found), or
+    // nothing. Without the start marker the result is a null view, except for the integer
+    // reader, which then scans from the line's third character.
+    QByteArrayView cut(int i, bool needStart, bool *found) const
+    {
+        *found = false;
+        if (i < 0 || i >= int(m_lines.size()) || m_overwritten[size_t(i)])
+            return {};
+        const QByteArrayView text = view(i);
+        // The first `= "` of the line.
+        qsizetype start = -1;
+        const char *data = text.data();
+        for (qsizetype p = 0; p + 2 < text.size();) {
+            const void *eq = std::memchr(data + p, '=', size_t(text.size() - 2 - p));
+            if (!eq)
+                break;
+            p = static_cast<const char *>(eq) - data;
+            if (data[p + 1] == ' ' && data[p + 2] == '"') {
+                start = p;
+                break;
+            }
+            ++p;
+        }
+        QByteArrayView rest;
+        if (start >= 0)
+            rest = text.sliced(start + 3);
+        else if (needStart)
+            return {};
+        else
+            rest = text.sliced(qMin<qsizetype>(2, text.size()));
+        qsizetype end = rest.size() - 3;
+        while (end >= 0 && !(rest[end] == '"' && rest[end + 1] == ' ' && rest[end + 2] == '<'))
+            --end;
+        if (end < 0)
+            return QByteArrayView("", 0); // a start marker without an end: empty text
+        *found = true;
+        return rest.first(end);
+    }
+
+    // The bytes begin .. end of the owner as an array of their own that shares the owner's memory.
+    // The byte at end is the first of the content's closing line, which the reader has
+    // overwritten and never looks at again (every later content that reaches it contains an
+    // overwritten line and is copied): it becomes the NUL every array ends with.
+    QByteArray sharedSlice(qsizetype begin, qsizetype end)
+    {
+        QByteArray::DataPointer &owner = m_owner->data_ptr();
+        char *base = owner.data() + (m_bytes.data() - m_owner->constData());
+        QByteArray::DataPointer slice(owner.d_ptr(), base + begin, end - begin);
+        slice.ref();
+        base[end] = '\0';
+        return QByteArray(std::move(slice));
+    }
+
+    QByteArray *m_owner = nullptr;
     QByteArrayView m_bytes;
-    std::vector<ByteLine> m_lines;
-    std::vector<bool> m_overwritten;
+    std::span<const ByteLine> m_lines;
+    std::vector<char> m_overwritten;
     std::vector<int> m_pages;
     std::vector<Queue> m_fields;
     Queue m_positions;
@@ -421,17 +551,19 @@ private:
 
 template<class Source> QString stringAt(const Source &src, int i, const QString &defaultValue)
 {
-    return getXMLStringValue(src.line(i), defaultValue);
+    return src.string(i, defaultValue);
 }
 
 template<class Source> bool boolAt(const Source &src, int i, bool defaultValue)
 {
-    return getXMLBooleanValue(src.line(i), defaultValue);
+    return src.boolean(i, defaultValue);
 }
 
 template<class Source> TColor colorAt(const Source &src, int i, const char *defaultText, TColor fallback)
 {
-    return stringToColorOr(getXMLStringValue(src.line(i), ascii(defaultText)), fallback);
+    // The default texts "ClBlack" and "ClWhite" name the fallback colours themselves.
+    Q_UNUSED(defaultText)
+    return src.color(i, fallback);
 }
 
 template<class Source> CategoryParseResult parseWith(Source &src)
@@ -488,8 +620,10 @@ template<class Source> CategoryParseResult parseWith(Source &src)
             int f = src.findField(1);
             while (f >= 0 && f < pageEnd && i <= kMaxFields) {
                 src.overwrite(f);
-                while (page.fields.size() < i)
-                    page.fields.append(CategoryField{});
+                if (page.fields.size() < i) {
+                    page.fields.reserve(qMax<qsizetype>(i, 9));
+                    page.fields.resize(i);
+                }
                 CategoryField &field = page.fields[i - 1];
                 int fshift = 0;
                 if (boolAt(src, f + 3, true)) {
@@ -509,10 +643,10 @@ template<class Source> CategoryParseResult parseWith(Source &src)
                 if (design == FREEFORM) {
                     const int q = src.findPosition();
                     src.overwrite(q);
-                    field.freeformRect.left = getXMLIntegerValue(src.line(q + 1), 0, 0, 10000);
-                    field.freeformRect.top = getXMLIntegerValue(src.line(q + 2), 0, 0, 10000);
-                    field.freeformRect.width = getXMLIntegerValue(src.line(q + 3), 0, 0, 10000);
-                    field.freeformRect.height = getXMLIntegerValue(src.line(q + 4), 0, 0, 10000);
+                    field.freeformRect.left = src.integer(q + 1, 0, 0, 10000);
+                    field.freeformRect.top = src.integer(q + 2, 0, 0, 10000);
+                    field.freeformRect.width = src.integer(q + 3, 0, 0, 10000);
+                    field.freeformRect.height = src.integer(q + 4, 0, 0, 10000);
                     c = q + 6;
                 }
                 if (!boolAt(src, c, true)) {
@@ -538,6 +672,41 @@ template<class Source> CategoryParseResult parseWith(Source &src)
         pages.resize(found);
     return result;
 }
+
+// Finds line ends (CR or LF) from left to right in linear time: each memchr result is kept
+// until the scan passes it, so a text without one of the two characters is searched once.
+class LineEndFinder
+{
+public:
+    LineEndFinder(const char *data, qsizetype size)
+        : m_data(data)
+        , m_size(size)
+    {}
+
+    // The position of the first CR or LF at or after from, or size.
+    qsizetype next(qsizetype from)
+    {
+        if (m_cr < from)
+            m_cr = find('\r', from);
+        if (m_lf < from)
+            m_lf = find('\n', from);
+        return qMin(m_cr, m_lf);
+    }
+
+private:
+    qsizetype find(char c, qsizetype from) const
+    {
+        if (from >= m_size)
+            return m_size;
+        const void *hit = std::memchr(m_data + from, c, size_t(m_size - from));
+        return hit ? static_cast<const char *>(hit) - m_data : m_size;
+    }
+
+    const char *m_data;
+    qsizetype m_size;
+    qsizetype m_cr = -1;
+    qsizetype m_lf = -1;
+};
 
 // --- Writing helpers ---------------------------------------------------------------------
 
@@ -681,7 +850,9 @@ CategoryParseResult parseCategoryLines(const QStringList &lines)
     return parseWith(src);
 }
 
-CategoryParseResult parseCategoryFileBytes(QByteArrayView bytes)
+namespace {
+
+CategoryParseResult parseFile(QByteArrayView bytes, QByteArray *owner)
 {
     CategoryParseResult result;
     if (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
@@ -700,11 +871,19 @@ CategoryParseResult parseCategoryFileBytes(QByteArrayView bytes)
         lines.erase(lines.begin(), lines.begin() + open + 1);
         return parseCategoryLines(lines);
     }
-    // Reading ends at the first NUL.
-    const qsizetype nul = bytes.indexOf('\0');
-    if (nul >= 0)
-        bytes = bytes.first(nul);
-    std::vector<ByteLine> lines = splitByteLines(bytes);
+    // Reading ends at the first NUL. The line table is kept for the next load: a category is
+    // loaded again and again, and a fresh table of this size costs more than the parse itself.
+    thread_local std::vector<ByteLine> lineTable;
+    thread_local std::vector<AnchorLine> anchorTable;
+    std::vector<ByteLine> &lines = lineTable;
+    std::vector<AnchorLine> &anchors = anchorTable;
+    lines.clear();
+    anchors.clear();
+    if (lines.capacity() > (size_t(1) << 22))
+        lines.shrink_to_fit();
+    if (anchors.capacity() > (size_t(1) << 20))
+        anchors.shrink_to_fit();
+    bytes = bytes.first(splitByteLines(bytes, lines, anchors));
     if (lines.size() < 3) {
         result.state = RESULT_ERROREMPTY;
         return result;
@@ -723,14 +902,37 @@ CategoryParseResult parseCategoryFileBytes(QByteArrayView bytes)
         return -1;
     };
     const int open = findRoot("<leafcupboardcategory>", kRootOpen);
-    const int close = findRoot("</leafcupboardcategory>", kRootClose);
+    // The closing root line is an anchor: the first one noted is the first whole line.
+    int close = -1;
+    for (const AnchorLine &a : anchors) {
+        if (a.anchor.kind == Anchor::RootClose) {
+            close = a.line;
+            break;
+        }
+    }
+    if (close < 0)
+        close = findRoot("</leafcupboardcategory>", kRootClose);
     if (open < 0 || close < 0 || open >= close) {
         result.state = RESULT_ERRORINDEX;
         return result;
     }
-    lines.erase(lines.begin(), lines.begin() + open + 1);
-    ByteSource src(bytes, std::move(lines));
+    ByteSource src(bytes, lines, anchors, size_t(open) + 1, owner);
     return parseWith(src);
+}
+
+} // namespace
+
+CategoryParseResult parseCategoryFileBytes(QByteArrayView bytes)
+{
+    return parseFile(bytes, nullptr);
+}
+
+CategoryParseResult parseCategoryFileBuffer(QByteArray bytes)
+{
+    if (bytes.data_ptr().d_ptr() == nullptr)
+        return parseFile(bytes, nullptr); // raw data: nothing to share
+    bytes.detach();
+    return parseFile(bytes, &bytes);
 }
 
 QByteArray shortFormCategoryBytes()
@@ -808,7 +1010,9 @@ bool serializeCategoryGroups(const CategoryDocument &document, const QString &ca
     } catch (...) {
         return false;
     }
-    if (empty) {
+    // A category without pages would read back as damaged; the short form reads back as the
+    // fresh default pages, and the name lives in the column file anyway.
+    if (empty || document.pages.isEmpty()) {
         out = shortFormCategoryBytes();
         return true;
     }
@@ -974,12 +1178,16 @@ bool checkIfFieldsEmptyOnPageBeginningWith(const CategoryPage &page, int first, 
 
 bool checkIfPageIsEmpty(const CategoryPage &page, const FieldContentEmpty &isEmpty)
 {
-    if (page.title.shown && !trimmedLow(page.title.text).isEmpty())
-        return false;
-    const QString caption = trimmedLow(page.caption);
-    if (!caption.isEmpty() && caption != u"-")
-        return false;
-    return checkIfFieldsEmptyOnPageBeginningWith(page, 1, kMaxFields, isEmpty);
+    try {
+        if (page.title.shown && !trimmedLow(page.title.text).isEmpty())
+            return false;
+        const QString caption = trimmedLow(page.caption);
+        if (!caption.isEmpty() && caption != u"-")
+            return false;
+        return checkIfFieldsEmptyOnPageBeginningWith(page, 1, kMaxFields, isEmpty);
+    } catch (...) {
+        return false; // a page that cannot be examined is kept
+    }
 }
 
 bool checkIfWholeCategoryIsEmpty(const CategoryDocument &document, const QString &categoryName,

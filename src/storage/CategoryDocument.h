@@ -95,6 +95,9 @@ CategoryParseResult parseCategoryLines(const QStringList &lines);
 // RESULT_ERROREMPTY for fewer than 3 lines, RESULT_ERRORINDEX when the root lines are
 // missing. Works on the bytes directly, so large files load quickly.
 CategoryParseResult parseCategoryFileBytes(QByteArrayView bytes);
+// The same, taking the buffer over: the fields' contents share its memory instead of being
+// copied (the buffer lives as long as any of them).
+CategoryParseResult parseCategoryFileBuffer(QByteArray bytes);
 
 // --- Writing -----------------------------------------------------------------------------
 
@@ -107,8 +110,8 @@ QByteArray createdEmptyCategoryBytes();
 // keeps it.
 void writeCategoryPage(QByteArray &out, const CategoryPage &page, int tabPosition);
 
-// The whole file: the short form when checkIfWholeCategoryIsEmpty holds, the full form
-// otherwise. categoryName comes from the column table.
+// The whole file: the short form when checkIfWholeCategoryIsEmpty holds (or there is no page
+// at all), the full form otherwise. categoryName comes from the column table.
 QByteArray serializeCategory(const CategoryDocument &document, const QString &categoryName);
 
 // As serializeCategory, with every group of lines built in its own failure scope: a group

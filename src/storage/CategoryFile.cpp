@@ -30,26 +30,27 @@ QString folderOf(const QString &path)
     return QFileInfo(path).absolutePath() + u'/';
 }
 
-// Up to three line ends are enough to tell a file that is too short.
+// Whether the text holds at least three lines; it ends at the first NUL. Only the start of
+// the file is looked at.
 bool hasAtLeastThreeLines(const QByteArray &bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
         return linesFromBytes(bytes).size() >= 3;
-    const qsizetype nul = bytes.indexOf('\0');
-    const QByteArrayView text = nul >= 0 ? QByteArrayView(bytes).first(nul) : QByteArrayView(bytes);
-    int lines = 0;
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && lines < 3) {
-        qsizetype at = i;
-        while (at < n && text[at] != '\r' && text[at] != '\n')
-            ++at;
-        ++lines;
-        if (at >= n)
-            break;
-        i = (text[at] == '\r' && at + 1 < n && text[at + 1] == '\n') ? at + 2 : at + 1;
+    int lineEnds = 0;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = bytes[i];
+        if (c == '\0')
+            return lineEnds >= 3 || (lineEnds == 2 && i > 0 && bytes[i - 1] != '\r' && bytes[i - 1] != '\n');
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n')
+                ++i;
+            if (++lineEnds >= 3)
+                return true;
+        }
     }
-    return lines >= 3;
+    // A last line without a line end counts too.
+    return lineEnds >= 3 || (lineEnds == 2 && n > 0 && bytes[n - 1] != '\r' && bytes[n - 1] != '\n');
 }
 
 TInternalLoadSaveState readBytes(const QString &path, QByteArray *bytes)
@@ -91,7 +92,7 @@ CategoryLoadResult loadCategoryFile(const QString &path, int retryWaitMs)
         if (result.state != RESULT_LOADSAVEOKAY)
             return result;
     }
-    CategoryParseResult parsed = parseCategoryFileBytes(bytes);
+    CategoryParseResult parsed = parseCategoryFileBuffer(std::move(bytes));
     result.state = parsed.state;
     result.document = std::move(parsed.document);
     return result;

@@ -13,7 +13,8 @@ struct CategoryLoadResult {
 };
 
 // Reads a category file as the loader does (one retry after retryWaitMs when the file is
-// missing, unreadable or shorter than 3 lines) and parses it.
+// missing, unreadable or shorter than 3 lines) and parses it. The fields' contents share the
+// memory of the bytes read (see parseCategoryFileBuffer).
 CategoryLoadResult loadCategoryFile(const QString &path, int retryWaitMs);
 
 struct CategorySaveResult {

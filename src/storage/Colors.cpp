@@ -10,7 +10,7 @@ namespace {
 
 struct ColorName {
     TColor value;
-    const char16_t *name;
+    QStringView name;
 };
 
 // Plain colours first, so that the text written for a value is always its plain identifier.
@@ -88,15 +88,20 @@ std::optional<QString> colorToString(TColor color)
         return std::nullopt;
     for (const ColorName &c : kColorNames) {
         if (c.value == color)
-            return QString::fromUtf16(c.name);
+            return c.name.toString();
     }
     return QString(u'$' + QString::number(std::uint32_t(color), 16).toUpper().rightJustified(8, u'0'));
 }
 
 std::optional<TColor> stringToColor(QStringView text)
 {
+    // Files written by this program hold the identifiers as written: try those first.
     for (const ColorName &c : kColorNames) {
-        if (text.compare(QStringView(c.name), Qt::CaseInsensitive) == 0)
+        if (text == c.name)
+            return c.value;
+    }
+    for (const ColorName &c : kColorNames) {
+        if (text.size() == c.name.size() && text.compare(c.name, Qt::CaseInsensitive) == 0)
             return c.value;
     }
     int value = 0;

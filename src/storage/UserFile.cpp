@@ -229,7 +229,8 @@ namespace {
 // Writes the settings through a temporary file that is renamed over the old one.
 bool replaceUserFile(const QByteArray &bytes, const QString &fileName)
 {
-    const QString temp = writeTempFileNextTo(fileName, QStringLiteral("User"), bytes);
+    // Not "User_…": that is the name a damaged settings file is moved aside to.
+    const QString temp = writeTempFileNextTo(fileName, QStringLiteral("LeafcupboardTempFile"), bytes);
     if (temp.isEmpty())
         return false;
     if (fileops::exists(fileName))

@@ -57,9 +57,9 @@ TUser loadUserFile(const QString &fileName, int retryWaitMs = 1000);
 
 // The 32-line file.
 QByteArray serializeUser(const TUser &user);
-// 0 on success, 1 on failure. The file is replaced through a temporary file flushed to disk and
-// renamed over it, so a failed write keeps the old file; one silent retry after 10 s unless a
-// save error was already reported.
+// 0 on success, 1 on failure. The file is replaced through a temporary file
+// ("LeafcupboardTempFile_{GUID}.tmp") flushed to disk and renamed over it, so a failed write
+// keeps the old file; one silent retry after 10 s unless a save error was already reported.
 int saveUserFile(const TUser &user, const QString &fileName, bool reported);
 
 // window width × 10000 ÷ screen width, truncated; 0 for a screen of no size.

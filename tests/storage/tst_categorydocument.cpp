@@ -32,6 +32,14 @@ bool g_readersDisagree = false;
 CategoryParseResult parseBoth(const QByteArray &bytes)
 {
     const CategoryParseResult fromBytes = parseCategoryFileBytes(bytes);
+    // Contents that share the file's buffer are the same, and end with a NUL like any array.
+    const CategoryParseResult shared = parseCategoryFileBuffer(QByteArray(bytes.constData(), bytes.size()));
+    if (!(shared.document == fromBytes.document) || shared.state != fromBytes.state)
+        g_readersDisagree = true;
+    for (const CategoryPage &page : shared.document.pages)
+        for (const CategoryField &field : page.fields)
+            if (field.rtf.constData()[field.rtf.size()] != '\0')
+                g_readersDisagree = true;
     if (fromBytes.state == RESULT_ERROREMPTY || !bytes.contains("<LeafcupboardCategory>")
         || fromBytes.document.pages.isEmpty())
         return fromBytes; // the loader stops before the reader
@@ -163,6 +171,9 @@ void TestCategoryDocument::fixedForms()
         QCOMPARE(parsed.document.pages[1].design, int(ONE_FIELD));
         QVERIFY(!parsed.document.pages[1].fields[0].descriptionShown);
     }
+
+    // Without pages there is nothing to keep: the short form, which reads back as the default.
+    QCOMPARE(serializeCategory(CategoryDocument{}, QStringLiteral("Named")), shortForm);
 
     // A named category is written whole even when it is empty.
     const QByteArray named = serializeCategory(empty, QStringLiteral("Work"));
