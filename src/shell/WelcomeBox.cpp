@@ -85,7 +85,7 @@ protected:
 
         // The line that sets the heading apart.
         p.setPen(QPen(QColor(150, 200, 240), 1.2));
-        p.drawLine(QPointF(39, 68.5), QPointF(300, 68.5));
+        p.drawLine(QPointF(39, 73.5), QPointF(290, 73.5));
 
         p.setPen(QPen(QColor(120, 176, 226), 1.2));
         p.setBrush(Qt::NoBrush);
