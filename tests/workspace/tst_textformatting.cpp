@@ -4,6 +4,8 @@
 #include "workspace/RichTextConventions.h"
 #include "workspace/TextFormatting.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
@@ -139,6 +141,7 @@ private Q_SLOTS:
     void dropInsertsExactPaths_data();
     void dropInsertsExactPaths();
     void dropAtPointInHundreds();
+    void dropFilterHandsFilesToTheWindow();
     void changeTest_data();
     void changeTest();
     void changeTestExceptionShownOnce();
@@ -662,6 +665,18 @@ void TstTextFormatting::protectedTextKeptWhileLoading()
     QCoreApplication::processEvents();
     QVERIFY(!hasProtectedText(field.document()));
 
+    // Typing through the widget.
+    protect(field, 0, 4);
+    guard.rescan();
+    QTextCursor caret = field.textCursor();
+    caret.setPosition(2);
+    field.setTextCursor(caret);
+    QTest::keyClicks(&field, QStringLiteral("yz"));
+    QCoreApplication::processEvents();
+    QVERIFY(!hasProtectedText(field.document()));
+    QCOMPARE(field.textCursor().position(), 4);
+    QVERIFY(field.toPlainText().startsWith(QStringLiteral("seyz")));
+
     // The operation itself answers that the change is allowed.
     protect(field, 0, 2);
     QVERIFY(rtfOnProtectChange(&field, false));
@@ -729,6 +744,43 @@ void TstTextFormatting::dropAtPointInHundreds()
     QCOMPARE(insertDroppedPaths(&field, point, paths), 500);
     QCOMPARE(field.toPlainText(), "before\n" + paths.join(QLatin1Char('\n')) + "\nafter");
     QCOMPARE(field.document()->blockCount(), 502);
+}
+
+void TstTextFormatting::dropFilterHandsFilesToTheWindow()
+{
+    QTextEdit field;
+    field.resize(300, 200);
+    field.setPlainText(QStringLiteral("keep"));
+    QWidget *receiver = nullptr;
+    QPoint global;
+    QStringList received;
+    FileDropFilter filter([&](QWidget *r, const QPoint &g, const QStringList &p) {
+        receiver = r;
+        global = g;
+        received = p;
+    });
+    field.viewport()->installEventFilter(&filter);
+
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile("/x/b b.txt"), QUrl::fromLocalFile("/x/A.txt")});
+    const QPoint point(20, 15);
+    QDragEnterEvent enter(point, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(field.viewport(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(point), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(field.viewport(), &drop);
+    QCOMPARE(receiver, field.viewport());
+    QCOMPARE(global, field.viewport()->mapToGlobal(point));
+    QCOMPARE(received, (QStringList{"/x/A.txt", "/x/b b.txt"}));
+    QCOMPARE(field.toPlainText(), QStringLiteral("keep")); // the field inserted nothing itself
+
+    // Text drops stay the field's own business.
+    received.clear();
+    QMimeData text;
+    text.setText(QStringLiteral("dragged"));
+    QDropEvent textDrop(QPointF(point), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(field.viewport(), &textDrop);
+    QVERIFY(received.isEmpty());
 }
 
 void TstTextFormatting::changeTest_data()
