@@ -106,4 +106,13 @@ RichTextMenu buildRichTextMenu(QWidget *parent, int languageConstant)
     return m;
 }
 
+void showRichTextMenuItemsFor(const RichTextMenu &menu, bool onTextField, bool formatCopied)
+{
+    menu.mnuFontFormat->menuAction()->setVisible(onTextField);
+    menu.mnuRedo->setVisible(onTextField);
+    menu.mnuCopyFormat->setVisible(onTextField);
+    menu.mnuPasteFormat->setVisible(onTextField);
+    menu.mnuPasteFormat->setEnabled(formatCopied);
+}
+
 } // namespace lc::workspace

@@ -61,4 +61,9 @@ struct RichTextMenu {
 // languageConstant 0 shows the German style items instead of the English ones.
 RichTextMenu buildRichTextMenu(QWidget *parent, int languageConstant = 1);
 
+// The part of the popup rules that depends on the element: "&Font Format", "&Redo",
+// "Cop&y Format" and "Pas&te Format" only on a text field, "Pas&te Format" enabled once a
+// format has been copied.
+void showRichTextMenuItemsFor(const RichTextMenu &menu, bool onTextField, bool formatCopied);
+
 } // namespace lc::workspace

@@ -17,6 +17,8 @@ private Q_SLOTS:
     void colorSubmenus();
     void languageItems();
     void shortcutsAndPendingItems();
+    void itemsForElement_data();
+    void itemsForElement();
 };
 
 void TstRichTextMenu::captions_data()
@@ -129,6 +131,31 @@ void TstRichTextMenu::shortcutsAndPendingItems()
     for (QAction *pending : m.pendingItems)
         QVERIFY(!pending->isEnabled());
     QVERIFY(m.mnuBold->isEnabled() && m.mnuColor->menuAction()->isEnabled());
+}
+
+void TstRichTextMenu::itemsForElement_data()
+{
+    QTest::addColumn<bool>("onTextField");
+    QTest::addColumn<bool>("copied");
+    QTest::newRow("line") << false << false;
+    QTest::newRow("line after copy") << false << true;
+    QTest::newRow("field") << true << false;
+    QTest::newRow("field after copy") << true << true;
+}
+
+void TstRichTextMenu::itemsForElement()
+{
+    QFETCH(bool, onTextField);
+    QFETCH(bool, copied);
+    QWidget owner;
+    const RichTextMenu m = buildRichTextMenu(&owner);
+    showRichTextMenuItemsFor(m, onTextField, copied);
+    for (QAction *item : {m.mnuFontFormat->menuAction(), m.mnuRedo, m.mnuCopyFormat, m.mnuPasteFormat})
+        QCOMPARE(item->isVisible(), onTextField);
+    QCOMPARE(m.mnuPasteFormat->isEnabled(), copied && onTextField); // hidden items are disabled too
+    // Colours apply to lines too.
+    QVERIFY(m.mnuColor->menuAction()->isVisible() && m.mnuBackgroundColor->menuAction()->isVisible());
+    QVERIFY(m.mnuRueckgaengig->isVisible() && m.mnuPaste->isVisible());
 }
 
 QTEST_MAIN(TstRichTextMenu)
