@@ -565,11 +565,20 @@ void performWordWrap(const Notebook &notebook, bool wordWrap)
 
 // ---- Protected text ----
 
-bool hasProtectedText(const QTextDocument *document)
+namespace {
+
+bool protectedIn(const QTextDocument *document, int from, int to)
 {
-    const QList<Run> runs = runsOf(document, 0, document->characterCount());
+    const QList<Run> runs = runsOf(document, from, to);
     return std::any_of(runs.begin(), runs.end(),
                        [](const Run &run) { return run.format.boolProperty(kProtectedProperty); });
+}
+
+} // namespace
+
+bool hasProtectedText(const QTextDocument *document)
+{
+    return protectedIn(document, 0, document->characterCount());
 }
 
 bool rtfOnProtectChange(QTextEdit *field, bool allow)
@@ -633,11 +642,12 @@ void ProtectedTextGuard::onContentsChange(int position, int removed, int added)
     if (m_liftPending || !m_field)
         return;
     if ((m_suspended && m_suspended()) || !touchesProtected(position, removed)) {
-        if (!m_ranges.isEmpty() || hasProtectedText(m_field->document()))
+        // Only the changed stretch can have brought protection in; keeps typing cheap in long
+        // fields without any.
+        if (!m_ranges.isEmpty() || protectedIn(m_field->document(), position, position + added))
             rescan();
         return;
     }
-    Q_UNUSED(added)
     // The document is still inside the user's edit; lift right after it.
     m_liftPending = true;
     QTimer::singleShot(0, this, [this] {
