@@ -1,11 +1,8 @@
 #include "platform/Desktop.h"
+#include "shell/AppController.h"
 #include "shell/AppInfo.h"
-#include "shell/MainWindow.h"
-#include "shell/MessageBoxes.h"
 #include "storage/FileOperations.h"
 #include "storage/FileOps.h"
-#include "storage/PageDesigns.h"
-#include "workspace/PageDesigner.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,6 +12,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(lc::kApplicationName.toString());
     QApplication::setApplicationVersion(lc::kVersionText.toString());
+    // The window stays until the program has saved; closing it does not end the run by itself.
+    QApplication::setQuitOnLastWindowClosed(false);
 
     // The notes live next to the program.
     lc::setDataFolder(QApplication::applicationDirPath());
@@ -22,17 +21,11 @@ int main(int argc, char *argv[])
     lc::fileops::installFaultsFromEnvironment();
     lc::platform::installDesktopHooks();
 
-    lc::shell::MainWindow window;
-    lc::shell::MessageBoxes boxes(&window, [] { return false; });
-    lc::messages::setHandler(&boxes);
-    QObject::connect(&window, &lc::shell::MainWindow::exitRequested, &window, &QWidget::close);
-    window.tabs().loadPages({QStringLiteral("-"), QStringLiteral("-")});
-    window.applyUserDataLayout(true);
-    window.designer().makePageDesign(1, lc::FOUR_FIELDS_SQUARES);
-    window.designer().makePageDesign(2, lc::ONE_FIELD);
-    window.showTabState();
-    window.show();
-    const int rc = app.exec();
-    lc::messages::setHandler(nullptr);
-    return rc;
+    lc::shell::AppController controller(app.arguments().mid(1));
+    QObject::connect(&controller, &lc::shell::AppController::quitRequested, &app, &QApplication::quit,
+                     Qt::QueuedConnection);
+    controller.start();
+    if (controller.exitRequested())
+        return 0;
+    return app.exec();
 }

@@ -14,6 +14,7 @@
 #include "workspace/PageDesigner.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -367,6 +368,22 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     FormResize();
+}
+
+void MainWindow::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    if (!startingUp && isVisible())
+        Q_EMIT userMovedOrResized();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (closeHandler && !closeHandler()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
 }
 
 void MainWindow::FormResize()

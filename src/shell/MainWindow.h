@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QLineEdit;
@@ -80,6 +81,8 @@ public:
 
     // Set while the program starts up; resizes are ignored meanwhile.
     bool startingUp = false;
+    // Asked when the window is to close (window manager, session end); false keeps it open.
+    std::function<bool()> closeHandler;
 
 Q_SIGNALS:
     void exitRequested();
@@ -94,6 +97,8 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;

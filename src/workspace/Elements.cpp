@@ -1,5 +1,7 @@
 #include "Elements.h"
 
+#include "richtext/RichText.h"
+
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -22,11 +24,6 @@ void initialiseFrame(QWidget *widget)
 
 void scaleDocumentFonts(QTextDocument *document, double factor)
 {
-    // Every run carries its own size, so a zoom has to scale each of them; the document's
-    // default font covers text without an explicit size.
-    QFont base = document->defaultFont();
-    base.setPointSizeF((base.pointSizeF() > 0 ? base.pointSizeF() : 10.0) * factor);
-    document->setDefaultFont(base);
     // Collect first: changing a run's format may merge fragments under an iterator.
     struct Run {
         int position;
@@ -50,6 +47,45 @@ void scaleDocumentFonts(QTextDocument *document, double factor)
         cursor.setPosition(run.position + run.length, QTextCursor::KeepAnchor);
         cursor.mergeCharFormat(format);
     }
+}
+
+QColor toQColor(TColor color, const QColor &fallback)
+{
+    if (color >= 0 && color <= 0xFFFFFF)
+        return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+    switch (color) {
+    case colors::clWindow:
+        return Qt::white;
+    case colors::clWindowText:
+        return Qt::black;
+    case colors::clBtnFace:
+        return QColor(240, 240, 240);
+    default:
+        return fallback;
+    }
+}
+
+void setElementColors(QWidget *element, TColor fontColor, TColor background)
+{
+    element->setProperty("lcFontColor", fontColor);
+    element->setProperty("lcBackground", background);
+    QPalette palette = element->palette();
+    palette.setColor(QPalette::Text, toQColor(fontColor, Qt::black));
+    palette.setColor(QPalette::Base, toQColor(background, Qt::white));
+    palette.setColor(QPalette::Window, toQColor(background, Qt::white));
+    element->setPalette(palette);
+}
+
+TColor elementFontColor(const QWidget *element)
+{
+    const QVariant v = element->property("lcFontColor");
+    return v.isValid() ? TColor(v.toInt()) : colors::clBlack;
+}
+
+TColor elementBackground(const QWidget *element)
+{
+    const QVariant v = element->property("lcBackground");
+    return v.isValid() ? TColor(v.toInt()) : colors::clWhite;
 }
 
 void paintSoftBevel(QWidget *widget)
@@ -122,6 +158,33 @@ void TextFieldElement::setZoomPercent(int percent)
         return;
     scaleDocumentFonts(document(), double(percent) / m_zoom);
     m_zoom = percent;
+    setBaseFont(m_baseFont);
+}
+
+void TextFieldElement::setBaseFont(const QFont &font)
+{
+    m_baseFont = font;
+    QFont zoomed = font;
+    zoomed.setPointSizeF((font.pointSizeF() > 0 ? font.pointSizeF() : 10.0) * m_zoom / 100.0);
+    document()->setDefaultFont(zoomed);
+}
+
+void TextFieldElement::loadRtf(QByteArrayView rtf)
+{
+    richtext::readRtf(rtf, document());
+    if (m_zoom != 100)
+        scaleDocumentFonts(document(), m_zoom / 100.0);
+    setBaseFont(m_baseFont);
+    document()->clearUndoRedoStacks();
+}
+
+QByteArray TextFieldElement::saveRtf() const
+{
+    if (m_zoom == 100)
+        return richtext::writeRtf(*document());
+    std::unique_ptr<QTextDocument> copy(document()->clone());
+    scaleDocumentFonts(copy.get(), 100.0 / m_zoom);
+    return richtext::writeRtf(*copy);
 }
 
 void TextFieldElement::setWordWrap(bool on)
@@ -131,14 +194,7 @@ void TextFieldElement::setWordWrap(bool on)
 
 bool TextFieldElement::isEmptyField() const
 {
-    const QTextDocument *doc = document();
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            if (it.fragment().charFormat().isImageFormat())
-                return false;
-        }
-    }
-    return doc->toPlainText().trimmed().isEmpty();
+    return richtext::checkIfTextFieldIsEmpty(*document());
 }
 
 void TextFieldElement::focusInEvent(QFocusEvent *event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/Colors.h"
+
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTextEdit>
@@ -39,13 +41,21 @@ public:
 
     explicit TextFieldElement(QWidget *parent = nullptr);
 
-    // Zoom in percent of the font sizes the content carries.
+    // Zoom in percent of the font sizes the content carries. The document holds the zoomed
+    // sizes; loadRtf and saveRtf convert, so the file always has the real ones.
     void setZoomPercent(int percent);
     int zoomPercent() const { return m_zoom; }
     void setWordWrap(bool on);
 
     // Plain text is empty after trimming and the field holds no picture or other object.
     bool isEmptyField() const;
+
+    // Replaces the content by RTF (plain text when it is not RTF) and clears the undo history.
+    void loadRtf(QByteArrayView rtf);
+    QByteArray saveRtf() const;
+    // The font new text gets, at 100 % zoom.
+    void setBaseFont(const QFont &font);
+    QFont baseFont() const { return m_baseFont; }
 
 Q_SIGNALS:
     void doubleClicked(QWidget *element);
@@ -58,10 +68,19 @@ protected:
 
 private:
     int m_zoom = 100;
+    QFont m_baseFont;
 };
 
-// Multiplies every font size in document by factor (the text zoom of a field).
+// Multiplies the font size of every run in document by factor (the text zoom of a field).
 void scaleDocumentFonts(QTextDocument *document, double factor);
+
+// The colours an element was given, kept as the stored values so that they are written back
+// exactly; the widget shows their screen colours.
+void setElementColors(QWidget *element, TColor fontColor, TColor background);
+TColor elementFontColor(const QWidget *element);
+TColor elementBackground(const QWidget *element);
+// The screen colour of a stored colour; fallback for the special values.
+QColor toQColor(TColor color, const QColor &fallback);
 
 // The soft raised bevel every element is drawn with.
 void paintSoftBevel(QWidget *widget);

@@ -143,7 +143,7 @@ void Notebook::createTextFieldRichEdit(int pageNumber, int fieldNumber)
         field->setGeometry(10, 10, 1, 1);
         QFont font(m_style.fontName);
         font.setPointSize(qMax(1, m_style.textFieldFontSize));
-        field->document()->setDefaultFont(font);
+        field->setBaseFont(font);
         field->setWordWrap(m_style.wordWrap);
         field->setZoomPercent(m_style.zoomPercent);
         field->setFocusPolicy(Qt::ClickFocus); // not a tab stop

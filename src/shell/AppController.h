@@ -1,0 +1,106 @@
+#pragma once
+
+#include "storage/ColumnFile.h"
+#include "storage/StorageSession.h"
+#include "storage/UserFile.h"
+#include "storage/WriteLocks.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+
+#include <memory>
+
+namespace lc::workspace {
+class CategoryView;
+}
+
+namespace lc::shell {
+
+class MainWindow;
+class MessageBoxes;
+
+// The program as a whole: its flags, the settings, the column and the current category, the
+// start-up steps, the change tracking and the one exit path. The window shows; this decides.
+class AppController final : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit AppController(const QStringList &arguments, QObject *parent = nullptr);
+    ~AppController() override;
+
+    // The window-creation step and FormCreate; then the start-up timers take over.
+    void start();
+
+    MainWindow &window() { return *m_window; }
+    const TUser &user() const { return m_settings.user; }
+    const TColumn &column() const { return m_column.column; }
+
+    // Process-wide state.
+    bool startingUp = false;
+    bool startHidden = false;
+    bool firstStart = false;
+    bool userDataReadFailed = false;
+    bool emergencyExit = false;
+    bool categoryChanged = false;
+    bool loadingCategory = false;
+    bool applyingFonts = false;
+    int currentCategory = 1;
+    double categoryTimestamp = -1;
+    bool exitRequested() const { return m_exitRequested; }
+
+    // Category file operations.
+    void LoadCategory();
+    void SaveCategory();
+    void createEmptyCategoryFile(const QString &path);
+    void CategorySelected(int n);
+    QString getCategoryFileAndPath() const;
+    QString getCategoryName() const;
+
+    void ExitLeafcupboard();
+    void NotfallExitNixSpeichern(bool showMessage);
+
+    void displaySaveButton();
+    void hideSaveButton();
+
+Q_SIGNALS:
+    // The program is to end (the event loop should quit).
+    void quitRequested();
+
+private:
+    void CreateParams();
+    void FormCreate();
+    void applyUserDataConfiguration();
+    void applyUserDataLayout(bool fromFormCreate);
+    void tmrAnwendungsStartOnTimer();
+    void tmrAnwendungStartOneSecondTimer();
+    void FormClose();
+    void finishCategoryLoad();
+    void loadColumn1();
+    void refreshColumns();
+    void saveUserData();
+    void ReloadAndRestoreCategory();
+    void ctlOnChangeSaveTest(QWidget *element);
+    void requestLock();
+    void takeCurrentValues(TUser &user) const;
+    bool handleCloseRequest();
+
+    QStringList m_arguments;
+    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<MessageBoxes> m_messageBoxes;
+    std::unique_ptr<workspace::CategoryView> m_view;
+    UserSettings m_settings;
+    ColumnTable m_column;
+    StorageSession m_session;
+    std::unique_ptr<WriteLocks> m_locks;
+    bool m_lockPending = false;
+    bool m_exitRequested = false;
+    bool m_inExit = false;
+    QTimer m_tmrAnwendungsStart;
+    QTimer m_tmrAnwendungStartOneSecond;
+    QTimer m_tmrHideSavingImage;
+};
+
+} // namespace lc::shell

@@ -1,0 +1,234 @@
+#include "CategoryView.h"
+
+#include "Elements.h"
+#include "Notebook.h"
+#include "PageDesigner.h"
+#include "TabMapping.h"
+
+#include "pagemodel/ElementNames.h"
+#include "pagemodel/PageDesignGeometry.h"
+#include "storage/Messages.h"
+#include "storage/Trace.h"
+
+#include <QTextCursor>
+
+namespace lc::workspace {
+
+using namespace lc::pagemodel;
+
+namespace {
+
+QRect toQRect(const FreeformRect &r)
+{
+    return QRect(r.left, r.top, r.width, r.height);
+}
+
+FreeformRect toFreeformRect(const QRect &r)
+{
+    return {r.left(), r.top(), r.width(), r.height()};
+}
+
+bool shownOnPage(const QWidget *element)
+{
+    return element && element->isVisibleTo(element->parentWidget());
+}
+
+} // namespace
+
+CategoryView::CategoryView(Notebook &notebook, PageLayouts &pageLayouts, TabMapping &tabs, PageDesigner &designer)
+    : m_notebook(notebook)
+    , m_pageLayouts(pageLayouts)
+    , m_tabs(tabs)
+    , m_designer(designer)
+{
+}
+
+void CategoryView::clearTextField(TextFieldElement *field)
+{
+    if (!field)
+        return;
+    try {
+        field->clear();
+        QTextCursor cursor(field->document());
+        QTextBlockFormat block;
+        block.setAlignment(Qt::AlignLeft);
+        cursor.setBlockFormat(block);
+        const ElementStyle &style = m_notebook.elementStyle();
+        QFont base(style.fontName);
+        base.setPointSize(qMax(1, style.textFieldFontSize));
+        field->setBaseFont(base);
+        setElementColors(field, colors::clBlack, colors::clWhite);
+        QTextCharFormat typing;
+        typing.setFontFamilies({style.fontName});
+        typing.setFontPointSize(qMax(1, style.textFieldFontSize) * field->zoomPercent() / 100.0);
+        typing.setForeground(QColor(Qt::black));
+        field->setCurrentCharFormat(typing);
+        field->document()->clearUndoRedoStacks();
+    } catch (...) {
+        trace::note(u"Exception in clearTextField");
+    }
+}
+
+void CategoryView::ClearWholeCategory()
+{
+    trace::Scope scope(u"ClearWholeCategory");
+    try {
+        try {
+            for (int p = 1; p <= kMaxPages; ++p) {
+                for (int m = 1; m <= kMaxFields; ++m) {
+                    TextFieldElement *field = m_notebook.textField(textFieldName(p, m));
+                    if (!field)
+                        break;
+                    clearTextField(field);
+                }
+            }
+        } catch (...) {
+            messages::showBugReport(u"clearCategoryFields");
+        }
+        const auto clearLine = [](LineElement *line) {
+            line->clear();
+            setElementColors(line, colors::clBlack, colors::clWhite);
+        };
+        for (int p = 1; p <= kMaxPages; ++p) {
+            LineElement *title = m_notebook.lineElement(titleLineName(p));
+            if (!title)
+                break;
+            clearLine(title);
+        }
+        for (int p = 1; p <= kMaxPages; ++p) {
+            for (int m = 1; m <= kMaxFields; ++m) {
+                LineElement *line = m_notebook.lineElement(descriptionLineName(p, m));
+                if (!line)
+                    break;
+                clearLine(line);
+            }
+        }
+        m_tabs.clearWholeCategory();
+        m_notebook.setCurrentIndex(m_tabs.shownPage());
+    } catch (...) {
+        messages::showBugReport(u"ClearWholeCategory");
+    }
+}
+
+void CategoryView::makeCategoryDesignTWO_PAGES_SQUARES_BIG()
+{
+    std::array<int, kMaxPages> identity{};
+    const DefaultCategoryDesign defaults = pagemodel::makeCategoryDesignTWO_PAGES_SQUARES_BIG(m_pageLayouts, identity);
+    m_tabs.selectTab(0);
+    m_tabs.setNumberOfPagesAndTabs(defaults.numberOfPages);
+    m_tabs.clearAllPageNames();
+    for (const auto &[page, design] : defaults.pageDesigns)
+        m_designer.makePageDesign(page, design);
+}
+
+void CategoryView::showDocument(const CategoryDocument &document)
+{
+    if (document.markedEmpty || document.pages.isEmpty()) {
+        makeCategoryDesignTWO_PAGES_SQUARES_BIG();
+        return;
+    }
+    QStringList captions;
+    for (const CategoryPage &page : document.pages)
+        captions.append(page.caption);
+    m_tabs.loadPages(captions);
+
+    for (int j = 1; j <= document.pages.size(); ++j) {
+        const CategoryPage &page = document.pages[j - 1];
+        if (m_notebook.pagesCreated() < j)
+            m_notebook.createPage(j);
+        PageLayout &layout = m_pageLayouts[std::size_t(j - 1)];
+        layout = PageLayout{};
+
+        if (LineElement *title = m_notebook.getTitleLineOfPageIfMissingCreate(j)) {
+            title->setVisible(page.title.shown);
+            title->setText(page.title.shown ? page.title.text : QString());
+            setElementColors(title, page.title.fontColor, page.title.background);
+        }
+        const int fieldCount = qMin<int>(page.fields.size(), kMaxFields);
+        for (int i = 1; i <= fieldCount; ++i) {
+            const CategoryField &stored = page.fields[i - 1];
+            FieldLayout &fieldLayout = layout.field(i);
+            if (LineElement *description = m_notebook.getDescriptionLineIfMissingCreate(j, i)) {
+                description->setVisible(stored.descriptionShown);
+                description->setText(stored.descriptionShown ? stored.descriptionText : QString());
+                setElementColors(description, stored.descriptionFontColor, stored.descriptionBackground);
+            }
+            fieldLayout.descriptionShown = stored.descriptionShown;
+            fieldLayout.fieldInUse = true;
+            fieldLayout.freeformRect = toQRect(stored.freeformRect);
+            TextFieldElement *field = m_notebook.getTextFieldIfMissingCreate(j, i);
+            if (!field) {
+                messages::showBugReportWithHead(u"Exception in LoadCategory: RichEdit Missing! ");
+                continue;
+            }
+            setElementColors(field, colors::clBlack, stored.background);
+            if (!stored.contentEmpty && !stored.rtf.isEmpty())
+                field->loadRtf(stored.rtf);
+        }
+        for (int i = fieldCount + 1; i <= kMaxFields; ++i) {
+            layout.field(i).descriptionShown = true;
+            layout.field(i).fieldInUse = false;
+        }
+        m_designer.makePageDesign(j, page.design);
+    }
+}
+
+CategoryPage CategoryView::collectPage(int pageNumber, bool withContent) const
+{
+    CategoryPage page;
+    const int tab = m_tabs.notebookToTab(pageNumber - 1);
+    page.caption = m_tabs.caption(tab);
+    if (LineElement *title = m_notebook.lineElement(titleLineName(pageNumber))) {
+        page.title.shown = shownOnPage(title);
+        page.title.text = title->text();
+        page.title.fontColor = elementFontColor(title);
+        page.title.background = elementBackground(title);
+    }
+    page.design = m_designer.getPageDesign(pageNumber);
+    const bool freeform = page.design == FREEFORM;
+    const QSize notebookSize(m_designer.layoutValues().notebookWidth, m_designer.layoutValues().notebookHeight);
+    for (int i = 1; i <= kMaxFields; ++i) {
+        TextFieldElement *field = m_notebook.textField(textFieldName(pageNumber, i));
+        if (!field)
+            break;
+        CategoryField stored;
+        stored.inUse = shownOnPage(field);
+        if (LineElement *description = m_notebook.lineElement(descriptionLineName(pageNumber, i))) {
+            stored.descriptionShown = shownOnPage(description);
+            stored.descriptionText = description->text();
+            stored.descriptionFontColor = elementFontColor(description);
+            stored.descriptionBackground = elementBackground(description);
+        } else {
+            stored.descriptionShown = false;
+        }
+        stored.background = elementBackground(field);
+        if (freeform && stored.inUse)
+            stored.freeformRect = toFreeformRect(
+                pixelRectToRelative(field->geometry(), notebookSize.width(), notebookSize.height(), false));
+        stored.contentEmpty = field->isEmptyField();
+        if (withContent && !stored.contentEmpty)
+            stored.rtf = field->saveRtf();
+        page.fields.append(stored);
+    }
+    return page;
+}
+
+CategoryDocument CategoryView::collectDocument(bool withContent) const
+{
+    CategoryDocument document;
+    for (int t = 0; t < m_tabs.numberOfPages(); ++t)
+        document.pages.append(collectPage(m_tabs.tabToPage(t) + 1, withContent));
+    return document;
+}
+
+bool CategoryView::checkIfPageIsEmpty(int pageNumber) const
+{
+    return lc::checkIfPageIsEmpty(collectPage(pageNumber, false));
+}
+
+bool CategoryView::checkIfWholeCategoryIsEmpty(const QString &categoryName) const
+{
+    return lc::checkIfWholeCategoryIsEmpty(collectDocument(false), categoryName);
+}
+
+} // namespace lc::workspace

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "pagemodel/PageLayout.h"
+#include "storage/CategoryDocument.h"
+
+namespace lc {
+class TabMapping;
+}
+
+namespace lc::workspace {
+
+class Notebook;
+class PageDesigner;
+class TextFieldElement;
+
+// Moves a category between its file model and the controls: fills the notebook from a
+// CategoryDocument after loading, collects one from the controls for saving, clears the
+// notebook, and answers the emptiness questions on the controls.
+class CategoryView final
+{
+public:
+    CategoryView(Notebook &notebook, PageLayouts &pageLayouts, TabMapping &tabs, PageDesigner &designer);
+
+    // Steps 1 to 5 of clearing the notebook: every field, title and caption emptied, two pages
+    // without names, identity tab order. The column entry is the caller's.
+    void ClearWholeCategory();
+    void clearTextField(TextFieldElement *field);
+    // Two pages: four square fields on the first, one field on the second.
+    void makeCategoryDesignTWO_PAGES_SQUARES_BIG();
+
+    // Builds the pages of a cleared notebook from document and lays each out by its design.
+    void showDocument(const CategoryDocument &document);
+    // The pages in tab order; withContent false leaves out the RTF (for emptiness tests).
+    CategoryDocument collectDocument(bool withContent) const;
+    CategoryPage collectPage(int pageNumber, bool withContent) const;
+
+    bool checkIfPageIsEmpty(int pageNumber) const;
+    bool checkIfWholeCategoryIsEmpty(const QString &categoryName) const;
+
+private:
+    Notebook &m_notebook;
+    PageLayouts &m_pageLayouts;
+    TabMapping &m_tabs;
+    PageDesigner &m_designer;
+};
+
+} // namespace lc::workspace
