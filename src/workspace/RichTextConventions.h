@@ -1,19 +1,19 @@
 #pragma once
 
-#include <QTextFormat>
+#include "richtext/RichText.h"
+
 #include <QTextListFormat>
 
-// How the text fields' QTextDocument stands for the rich text of the category file. The RTF
-// reader and writer use the same conventions, so formatting done here is stored as the
-// commands mean it.
+// How the text fields' QTextDocument stands for the rich text of the category file, as the
+// formatting commands need it. The RTF reader and writer define these conventions.
 namespace lc::workspace {
 
 // Protected text: bool true on a QTextCharFormat; absent means not protected.
-inline constexpr int kProtectedProperty = QTextFormat::UserProperty + 0x4c01;
+inline constexpr int kProtectedProperty = richtext::ProtectedProperty;
 
 // Paragraph lengths (leftMargin = \li, textIndent = \fi, rightMargin = \ri) are document units
 // of 1/96 inch; one unit is 15 twips.
-inline constexpr double kTwipsPerUnit = 15.0;
+inline constexpr double kTwipsPerUnit = richtext::TwipsPerUnit;
 
 // A bulleted paragraph belongs to a QTextList of this style.
 inline constexpr QTextListFormat::Style kBulletListStyle = QTextListFormat::ListDisc;

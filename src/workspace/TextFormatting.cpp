@@ -170,25 +170,6 @@ void restoreCaret(QTextEdit *field, int position)
     field->setTextCursor(cursor);
 }
 
-// Removes the protected property from every run of the document; true if any had it.
-bool liftProtectionInDocument(QTextDocument *document)
-{
-    QList<Run> runs = runsOf(document, 0, document->characterCount());
-    runs.removeIf([](const Run &run) { return !run.format.hasProperty(kProtectedProperty); });
-    if (runs.isEmpty())
-        return false;
-    QTextCursor editor(document);
-    editor.beginEditBlock();
-    for (Run &run : runs) {
-        run.format.clearProperty(kProtectedProperty);
-        editor.setPosition(run.position);
-        editor.setPosition(run.position + run.length, QTextCursor::KeepAnchor);
-        editor.setCharFormat(run.format);
-    }
-    editor.endEditBlock();
-    return true;
-}
-
 constexpr std::array<ColorItem, 14> kTextColors{{
     {u"mnuColorRed", u"&Red", qRgb(255, 0, 0)},
     {u"mnuColorBlue", u"&Blue", qRgb(0, 0, 255)},
@@ -400,9 +381,7 @@ bool applyTextColor(QWidget *element, const QColor &color, const LockFunction &l
         return true;
     }
     if (auto *line = qobject_cast<QLineEdit *>(element)) {
-        QPalette palette = line->palette();
-        palette.setColor(QPalette::Text, color);
-        line->setPalette(palette);
+        setElementColors(line, toTColor(color), elementBackground(line));
         const int caret = line->cursorPosition();
         line->deselect();
         line->setCursorPosition(caret);
@@ -415,12 +394,8 @@ bool setElementBackgroundColor(QWidget *element, const QColor &color, const Lock
 {
     if (!element || !lock || !lock())
         return false;
-    QPalette palette = element->palette();
-    palette.setColor(QPalette::Base, color);
-    palette.setColor(QPalette::Window, color);
-    element->setPalette(palette);
+    setElementColors(element, elementFontColor(element), toTColor(color));
     if (auto *field = qobject_cast<QTextEdit *>(element)) {
-        field->viewport()->setPalette(palette);
         // Character backgrounds would cover the field's colour.
         const int caret = field->textCursor().position();
         QList<Run> runs = runsOf(field->document(), 0, field->document()->characterCount());
@@ -442,14 +417,9 @@ bool setElementBackgroundColor(QWidget *element, const QColor &color, const Lock
     return true;
 }
 
-QColor elementBackgroundColor(const QWidget *element)
+TColor toTColor(const QColor &color)
 {
-    return element->palette().color(QPalette::Base);
-}
-
-QColor lineTextColor(const QLineEdit *line)
-{
-    return line->palette().color(QPalette::Text);
+    return TColor(color.red() | (color.green() << 8) | (color.blue() << 16));
 }
 
 // ---- Copy and paste format ----
@@ -587,7 +557,7 @@ bool rtfOnProtectChange(QTextEdit *field, bool allow)
     try {
         if (field) {
             const int caret = field->textCursor().position();
-            liftProtectionInDocument(field->document());
+            richtext::liftProtection(field->document());
             QTextCharFormat typing = field->currentCharFormat();
             restoreCaret(field, caret);
             if (typing.hasProperty(kProtectedProperty)) {

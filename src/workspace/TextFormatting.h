@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/Colors.h"
+
 #include <QColor>
 #include <QFont>
 #include <QObject>
@@ -96,8 +98,9 @@ bool applyTextColor(QWidget *element, const QColor &color, const LockFunction &l
 // `setElementBackgroundColor`: nothing unless lock succeeds; a text field also loses every
 // character background so that its own colour shows, caret kept and selection cleared.
 bool setElementBackgroundColor(QWidget *element, const QColor &color, const LockFunction &lock);
-QColor elementBackgroundColor(const QWidget *element);
-QColor lineTextColor(const QLineEdit *line);
+// The stored colour value (0x00BBGGRR) of a screen colour; the element keeps it through
+// setElementColors, so the category file gets exactly the table's value.
+TColor toTColor(const QColor &color);
 
 // ---- Copy and paste format ----
 

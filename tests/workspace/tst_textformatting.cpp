@@ -134,9 +134,12 @@ private Q_SLOTS:
     void pasteFormatBeforeCopyTakesNoLock();
     void restoreStandard();
     void wordWrapOfAllFields();
+    void storedAsRtf_data();
+    void storedAsRtf();
     void protectedTextLiftedByEdit_data();
     void protectedTextLiftedByEdit();
     void protectedTextKeptWhileLoading();
+    void protectedTextThroughRtf();
     void dropPathsSorted();
     void dropInsertsExactPaths_data();
     void dropInsertsExactPaths();
@@ -372,7 +375,8 @@ void TstTextFormatting::textColorOnFieldAndLine()
     line.setSelection(1, 3);
     const int caret = line.cursorPosition();
     QVERIFY(applyTextColor(&line, QColor(255, 0, 0), lock.function()));
-    QCOMPARE(lineTextColor(&line), QColor(255, 0, 0));
+    QCOMPARE(elementFontColor(&line), lc::colors::clRed); // what the file stores
+    QCOMPARE(line.palette().color(QPalette::Text), QColor(255, 0, 0));
     QVERIFY(!line.hasSelectedText());
     QCOMPARE(line.cursorPosition(), caret);
     QCOMPARE(lock.calls, 2);
@@ -384,15 +388,15 @@ void TstTextFormatting::colorCommandsNeedTheLock()
     QTextEdit field;
     field.setPlainText(QStringLiteral("abc"));
     select(field, 0, 3);
-    const QColor base = elementBackgroundColor(&field);
+    const lc::TColor base = elementBackground(&field);
     QVERIFY(!applyTextColor(&field, Qt::red, lock.function()));
     QCOMPARE(formatAt(field, 0).foreground().style(), Qt::NoBrush);
     QVERIFY(!setElementBackgroundColor(&field, QColor(255, 224, 224), lock.function()));
-    QCOMPARE(elementBackgroundColor(&field), base);
+    QCOMPARE(elementBackground(&field), base);
     QLineEdit line;
-    const QColor text = lineTextColor(&line);
+    const lc::TColor text = elementFontColor(&line);
     QVERIFY(!applyTextColor(&line, Qt::red, lock.function()));
-    QCOMPARE(lineTextColor(&line), text);
+    QCOMPARE(elementFontColor(&line), text);
     QVERIFY(!normalizeText(&field, {}, lock.function()));
     QCOMPARE(lock.calls, 4);
 }
@@ -425,6 +429,7 @@ void TstTextFormatting::backgroundColorTable()
         QCOMPARE(colors[i].caption.toString(), std::get<1>(expected[i]));
         const quint32 bgr = std::get<2>(expected[i]);
         QCOMPARE(colors[i].rgb, qRgb(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF));
+        QCOMPARE(toTColor(QColor::fromRgb(colors[i].rgb)), lc::TColor(bgr));
     }
 }
 
@@ -440,7 +445,7 @@ void TstTextFormatting::backgroundColorClearsCharacterBackgrounds()
     field.textCursor().mergeCharFormat(marker);
     select(field, 8, 3); // caret at 3, anchor 8
     QVERIFY(setElementBackgroundColor(&field, QColor(201, 227, 253), lock.function()));
-    QCOMPARE(elementBackgroundColor(&field), QColor(201, 227, 253));
+    QCOMPARE(elementBackground(&field), lc::TColor(0xFDE3C9));
     QCOMPARE(field.viewport()->palette().color(QPalette::Base), QColor(201, 227, 253));
     for (int i = 0; i < 11; ++i)
         QVERIFY2(!formatAt(field, i).hasProperty(QTextFormat::BackgroundBrush), qPrintable(QString::number(i)));
@@ -450,7 +455,8 @@ void TstTextFormatting::backgroundColorClearsCharacterBackgrounds()
 
     QLineEdit line;
     QVERIFY(setElementBackgroundColor(&line, QColor(232, 232, 232), lock.function()));
-    QCOMPARE(elementBackgroundColor(&line), QColor(232, 232, 232));
+    QCOMPARE(elementBackground(&line), lc::TColor(0xE8E8E8));
+    QCOMPARE(line.palette().color(QPalette::Base), QColor(232, 232, 232));
 }
 
 void TstTextFormatting::copyAndPasteFormat()
@@ -579,6 +585,57 @@ void TstTextFormatting::restoreStandard()
     QVERIFY(formatAt(field, 7).fontFamilies().toStringList() != QStringList{QStringLiteral("Segoe UI")});
 }
 
+void TstTextFormatting::storedAsRtf_data()
+{
+    // What the commands leave in the category file, at a zoom that must not leak into it.
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("absent");
+    QTest::newRow("bullets") << 0 << QStringList{"\\li100", "\\pn"} << QStringList{"\\li200"};
+    QTest::newRow("indent") << 1 << QStringList{"\\li200"} << QStringList{"\\pn"};
+    QTest::newRow("bigger") << 2 << QStringList{"\\fs22 first\\fs20 "} << QStringList{"\\fs33", "\\fs23"};
+    QTest::newRow("dark blue") << 3 << QStringList{"\\red0\\green0\\blue128"} << QStringList{};
+    QTest::newRow("centre") << 4 << QStringList{"\\qc"} << QStringList{};
+    QTest::newRow("strike") << 5 << QStringList{"\\strike"} << QStringList{};
+}
+
+void TstTextFormatting::storedAsRtf()
+{
+    QFETCH(int, command);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, absent);
+    FakeLock lock;
+    TextFieldElement field;
+    field.loadRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 first line\\par second}");
+    field.setZoomPercent(150);
+    select(field, 0, 5);
+    switch (command) {
+    case 0:
+        toggleBullets(&field);
+        break;
+    case 1:
+        indentParagraphs(&field);
+        break;
+    case 2:
+        stepFontSize(&field, 1);
+        break;
+    case 3:
+        applyTextColor(&field, QColor(0, 0, 128), lock.function());
+        break;
+    case 4:
+        setParagraphAlignment(&field, Qt::AlignHCenter);
+        break;
+    case 5:
+        toggleCharacterStyle(&field, CharacterStyle::StrikeOut);
+        break;
+    }
+    const QString rtf = QString::fromLatin1(field.saveRtf());
+    for (const QString &word : present)
+        QVERIFY2(rtf.contains(word), qPrintable(word + " in " + rtf));
+    for (const QString &word : absent)
+        QVERIFY2(!rtf.contains(word), qPrintable(word + " in " + rtf));
+}
+
 void TstTextFormatting::wordWrapOfAllFields()
 {
     Notebook notebook;
@@ -681,6 +738,25 @@ void TstTextFormatting::protectedTextKeptWhileLoading()
     protect(field, 0, 2);
     QVERIFY(rtfOnProtectChange(&field, false));
     QVERIFY(!hasProtectedText(field.document()));
+}
+
+void TstTextFormatting::protectedTextThroughRtf()
+{
+    TextFieldElement field;
+    bool loading = true;
+    ProtectedTextGuard guard(&field);
+    guard.setSuspendedWhen([&loading] { return loading; });
+    field.loadRtf("{\\rtf1\\ansi open {\\protect locked words} open\\par}");
+    loading = false;
+    QCoreApplication::processEvents();
+    QVERIFY(field.saveRtf().contains("\\protect"));
+    QTextCursor caret = field.textCursor();
+    caret.setPosition(8);
+    field.setTextCursor(caret);
+    QTest::keyClick(&field, Qt::Key_Delete);
+    QCoreApplication::processEvents();
+    QCOMPARE(field.toPlainText(), QStringLiteral("open loced words open"));
+    QVERIFY(!field.saveRtf().contains("\\protect"));
 }
 
 void TstTextFormatting::dropPathsSorted()
