@@ -14,7 +14,6 @@
 #include <functional>
 #include <span>
 
-class QLineEdit;
 class QMimeData;
 class QTextCursor;
 class QTextDocument;

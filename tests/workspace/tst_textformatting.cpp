@@ -780,7 +780,7 @@ void TstTextFormatting::dropInsertsExactPaths_data()
     QTest::newRow("non-ascii") << QStringLiteral("Übersicht – ñandú 日本語 🎉.txt");
     QTest::newRow("quotes") << R"(it's "quoted" `tick`.txt)";
     QTest::newRow("markup and percent") << "<b>&amp; %20 100%.rtf";
-    QTest::newRow("rtf specials") << R"(\par {brace} \u1234.txt)";
+    QTest::newRow("rtf control words") << R"(\par {brace} \u1234.txt)";
     QTest::newRow("tab") << "tab\there";
 }
 
