@@ -624,8 +624,19 @@ void ProtectedTextGuard::onContentsChange(int position, int removed, int added)
         m_liftPending = false;
         if (!m_field)
             return;
+        QTextDocument *document = m_field->document();
+        // An undo brings protected text back together with the text it had before; lifting
+        // again would make that undo impossible. (Any new edit empties the redo stack.)
+        if (document->isRedoAvailable()) {
+            rescan();
+            return;
+        }
         m_liftPending = true; // our own format changes are no user edits
+        // One undo step with the edit that caused it where that edit was a block of its own.
+        QTextCursor join(document);
+        join.joinPreviousEditBlock();
         rtfOnProtectChange(m_field, true);
+        join.endEditBlock();
         m_liftPending = false;
         m_ranges.clear();
         Q_EMIT protectionLifted(m_field);

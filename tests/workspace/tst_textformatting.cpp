@@ -757,6 +757,20 @@ void TstTextFormatting::protectedTextThroughRtf()
     QCoreApplication::processEvents();
     QCOMPARE(field.toPlainText(), QStringLiteral("open loced words open"));
     QVERIFY(!field.saveRtf().contains("\\protect"));
+
+    // Undo brings the protection back, then the text, and the protection is not lifted again.
+    while (field.document()->isUndoAvailable() && field.toPlainText() != QStringLiteral("open locked words open")) {
+        field.undo();
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(field.toPlainText(), QStringLiteral("open locked words open"));
+    QVERIFY(field.saveRtf().contains("\\protect"));
+    while (field.document()->isRedoAvailable()) {
+        field.redo();
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(field.toPlainText(), QStringLiteral("open loced words open"));
+    QVERIFY(!field.saveRtf().contains("\\protect"));
 }
 
 void TstTextFormatting::dropPathsSorted()
