@@ -1,4 +1,5 @@
 #include "platform/Desktop.h"
+#include "platform/SingleInstance.h"
 #include "shell/AppController.h"
 #include "shell/AppInfo.h"
 #include "storage/FileOperations.h"
@@ -15,6 +16,12 @@ int main(int argc, char *argv[])
     // The window stays until the program has saved; closing it does not end the run by itself.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // A second copy hands over to the running one when that one allows only one instance, and
+    // ends before it touches any file.
+    lc::platform::SingleInstance instance;
+    if (instance.tryRunningCopy() == lc::platform::SingleInstance::RaisedRunningCopy)
+        return 0;
+
     // The notes live next to the program.
     lc::setDataFolder(QApplication::applicationDirPath());
     QDir::setCurrent(lc::dataFolder());
@@ -24,6 +31,8 @@ int main(int argc, char *argv[])
     lc::shell::AppController controller(app.arguments().mid(1));
     QObject::connect(&controller, &lc::shell::AppController::quitRequested, &app, &QApplication::quit,
                      Qt::QueuedConnection);
+    instance.listen([&controller] { return controller.user().userStartOneInstance; },
+                    [&controller] { controller.raiseWindow(); });
     controller.start();
     if (controller.exitRequested())
         return 0;

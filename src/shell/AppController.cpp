@@ -4,12 +4,16 @@
 #include "CategoryButton.h"
 #include "MainWindow.h"
 #include "MessageBoxes.h"
+#include "WelcomeBox.h"
+
+#include "platform/GlobalHotkey.h"
 
 #include "pagemodel/DesignChooserModel.h"
 #include "pagemodel/ElementNames.h"
 #include "pagemodel/LayoutValues.h"
 #include "pagemodel/Rounding.h"
 #include "storage/CategoryFile.h"
+#include "storage/DataFolderSetup.h"
 #include "storage/FileOperations.h"
 #include "storage/FileOps.h"
 #include "storage/Messages.h"
@@ -29,9 +33,6 @@
 namespace lc::shell {
 
 namespace {
-
-const QString kUserFileName = QStringLiteral("UserLite.xml");
-const QString kColumnFileName = QStringLiteral("Column1.xml");
 
 QString userFilePath()
 {
@@ -81,11 +82,20 @@ void AppController::CreateParams()
 {
     trace::Scope scope(u"CreateParams");
     startingUp = true;
-    m_settings.user = loadUserFile(userFilePath());
-    if (m_settings.user.userInternalLoadSaveState != RESULT_LOADSAVEOKAY) {
-        userDataReadFailed = true;
-        setUserDefaults(m_settings.user);
-    }
+    installRepairQuestion(m_session);
+    DataFolderHooks hooks;
+    hooks.applyUserData = [this](UserSettings &) {
+        applyUserDataConfiguration();
+        applyUserDataLayout(true);
+    };
+    hooks.takeCurrentValues = [this](TUser &u) { takeCurrentValues(u); };
+    hooks.clearChangedFlags = [this] {
+        categoryChanged = false;
+        m_column.columnChanged = false;
+    };
+    m_setup = std::make_unique<DataFolderSetup>(dataFolder(), m_session, m_settings, hooks);
+    m_setup->loadUserDataCreateParams();
+    userDataReadFailed = m_setup->userDataReadFailed();
 
     m_window = std::make_unique<MainWindow>();
     m_window->startingUp = true;
@@ -95,6 +105,17 @@ void AppController::CreateParams()
     m_view = std::make_unique<workspace::CategoryView>(m_window->notebook(), m_window->pageLayouts(), m_window->tabs(),
                                                        m_window->designer());
 
+    m_hotkey = platform::createGlobalHotkey(m_window.get());
+    connect(m_hotkey.get(), &platform::GlobalHotkey::activated, this, [this] {
+        // The hot key brings the window up, or puts it away when it is in front.
+        if (m_window->isVisible() && !m_window->isMinimized() && m_window->isActiveWindow()) {
+            SaveCategory();
+            saveUserData();
+            m_window->showMinimized();
+        } else {
+            raiseWindow();
+        }
+    });
     m_locks = std::make_unique<WriteLocks>(
         LockState{categoryChanged, m_column.columnChanged, categoryTimestamp, m_column.columnTimestamp},
         LockHooks{[this] { return getCategoryFileAndPath(); },
@@ -199,27 +220,9 @@ void AppController::FormCreate()
     trace::Scope scope(u"FormCreate");
     m_window->setWindowTitle(kMainWindowCaption.toString());
     if (userDataReadFailed) {
-        // loadUserData: a missing file is the first start; a damaged one is offered for repair.
-        m_settings.user = loadUserFile(userFilePath());
-        switch (m_settings.user.userInternalLoadSaveState) {
-        case RESULT_LOADSAVEOKAY:
-            m_settings.userDataChanged = false;
-            break;
-        case RESULT_ERRORLOCKED:
-            setUserDefaults(m_settings.user);
-            messages::error(loadLockedMessage(userFilePath()));
-            NotfallExitNixSpeichern(false);
-            break;
-        case RESULT_ERRORNOTEXISTS:
-            setUserDefaults(m_settings.user);
-            firstStart = true;
-            m_settings.userDataChanged = true;
-            break;
-        default:
-            setUserDefaults(m_settings.user);
-            m_settings.userDataChanged = true;
-            break;
-        }
+        // A missing file is the first start; a damaged one is offered for repair.
+        m_setup->loadUserData();
+        firstStart = m_setup->firstStart();
     }
     if (emergencyExit)
         return;
@@ -262,6 +265,7 @@ void AppController::applyUserDataConfiguration()
     m_window->setStayOnTopShown(u.userWindowStayOnTop);
     m_window->setWindowTitle(u.userStartOneInstance ? kMainWindowCaption.toString()
                                                     : QStringLiteral("Leafcupboard Organizer"));
+    registerHotkey(u.userHotkey);
     currentCategory = qBound(1, int(u.userColumn1.columnLastSelectedCategory), 20);
     m_window->setCurrentCategory(currentCategory);
 }
@@ -310,8 +314,12 @@ void AppController::tmrAnwendungStartOneSecondTimer()
     trace::Scope scope(u"tmrAnwendungStartOneSecondTimer");
     m_tmrAnwendungStartOneSecond.stop();
     m_window->setAcceptDrops(true);
-    if (firstStart)
+    if (firstStart) {
+        registerHotkey(12); // F11
+        copyBasicTutorialSentences();
+        showWelcomeBox(m_window.get());
         m_settings.userDataChanged = true;
+    }
     startingUp = false;
     m_window->startingUp = false;
     if (startHidden && m_settings.user.userShowInstance == TASKBAR) {
@@ -379,9 +387,8 @@ void AppController::createEmptyCategoryFile(const QString &path)
 {
     m_view->ClearWholeCategory();
     m_view->makeCategoryDesignTWO_PAGES_SQUARES_BIG();
-    writeCreatedEmptyCategoryFile(path);
+    categoryTimestamp = m_setup->createEmptyCategoryFile(path);
     m_settings.user.userColumn1.columnLastSelectedPage = 1;
-    categoryTimestamp = getFileTimestamp(path);
     hideSaveButton();
 }
 
@@ -506,12 +513,51 @@ void AppController::CategorySelected(int n)
     m_settings.userDataChanged = true;
 }
 
+void AppController::copyBasicTutorialSentences()
+{
+    TabMapping &tabs = m_window->tabs();
+    workspace::Notebook &notebook = m_window->notebook();
+    const int page = tabs.tabToPage(0) + 1;
+    const TutorialTexts texts = lc::copyBasicTutorialSentences(m_view->collectPage(page, false));
+    loadingCategory = true; // these are not the user's edits
+    if (!texts.tabCaption.isEmpty())
+        tabs.setCaption(0, texts.tabCaption);
+    if (!texts.title.isEmpty())
+        notebook.getTitleLineOfPageIfMissingCreate(page)->setText(texts.title);
+    if (!texts.description.isEmpty())
+        notebook.getDescriptionLineIfMissingCreate(page, 1)->setText(texts.description);
+    if (!texts.text.isEmpty())
+        notebook.getTextFieldIfMissingCreate(page, 1)->setPlainText(
+            QString(texts.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    loadingCategory = false;
+    m_window->showTabState();
+    categoryChanged = true;
+    SaveCategory();
+}
+
+void AppController::registerHotkey(int value)
+{
+    if (m_hotkey)
+        m_hotkey->registerHotkey(value);
+}
+
+void AppController::raiseWindow()
+{
+    if (startHidden) {
+        startHidden = false;
+        m_window->show();
+    }
+    m_window->showNormal();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
 void AppController::loadColumn1()
 {
     if (m_column.columnChanged)
         messages::error(QStringLiteral("Error in loadColumn1: Column is changed and load called!"));
     TColumn fresh;
-    loadColumnData(fresh, 1, columnFilePath(), kColumnFileName, m_column, dataFolder(), m_session);
+    loadColumnData(fresh, 1, columnFilePath(), kColumnFileName.toString(), m_column, dataFolder(), m_session);
     m_column.column = fresh;
     m_column.columnChanged = false;
     m_column.columnTimestamp = getFileTimestamp(columnFilePath());
@@ -578,6 +624,8 @@ void AppController::ExitLeafcupboard()
         m_tmrAnwendungStartOneSecond.stop();
         m_tmrHideSavingImage.stop();
         FormClose();
+        if (m_hotkey)
+            m_hotkey->unregisterHotkey();
         m_exitRequested = true;
         Q_EMIT quitRequested();
     } catch (...) {

@@ -17,8 +17,17 @@
 
 #include <memory>
 
+namespace lc {
+class DataFolderSetup;
+}
+
+namespace lc::platform {
+class GlobalHotkey;
+}
+
 namespace lc::workspace {
 class CategoryView;
+class ProtectedTextGuard;
 }
 
 namespace lc::shell {
@@ -65,6 +74,8 @@ public:
     QString getCategoryName() const;
 
     void ExitLeafcupboard();
+    // Shows the window in its normal state and brings it to the front (a second copy asked).
+    void raiseWindow();
     void NotfallExitNixSpeichern(bool showMessage);
 
     void displaySaveButton();
@@ -111,6 +122,8 @@ private:
     void btnCategoryMouseUp(int position, QMouseEvent *event);
     void ReloadAndRestoreCategory();
     void ctlOnChangeSaveTest(QWidget *element);
+    void copyBasicTutorialSentences();
+    void registerHotkey(int value);
     void requestLock();
     void takeCurrentValues(TUser &user) const;
     bool handleCloseRequest();
@@ -123,6 +136,8 @@ private:
     ColumnTable m_column;
     StorageSession m_session;
     std::unique_ptr<WriteLocks> m_locks;
+    std::unique_ptr<DataFolderSetup> m_setup;
+    std::unique_ptr<platform::GlobalHotkey> m_hotkey;
     bool m_lockPending = false;
     bool m_exitRequested = false;
     bool m_inExit = false;

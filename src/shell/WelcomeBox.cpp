@@ -1,5 +1,7 @@
 #include "WelcomeBox.h"
 
+#include "storage/Trace.h"
+
 #include "MessageBoxes.h"
 #include "WindowChrome.h"
 #include "pagemodel/Rounding.h"
@@ -263,7 +265,9 @@ bool TWelcomeBox::eventFilter(QObject *watched, QEvent *event)
 
 void showWelcomeBox(QWidget *mainWindow)
 {
+    trace::Scope scope(u"showWelcomeBox");
     TWelcomeBox box(mainWindow);
+    box.setWindowTitle(QStringLiteral("Welcome to Leafcupboard Lite!"));
     setApplicationHintLook(kBoxHintLook);
     QRect screen(QPoint(0, 0), QSize(1024, 768));
     if (QScreen *primary = QGuiApplication::primaryScreen())
