@@ -182,6 +182,33 @@ void AppRun::key(const QString &keys)
     m_session.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
 }
 
+QString AppRun::answerDialog(const QString &keys, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    const QString pid = QString::number(m_process.processId());
+    while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
+        for (const QString &title : {QStringLiteral("Confirm"), QStringLiteral("Error"), QStringLiteral("Information")}) {
+            const QStringList ids = m_session
+                                        .run(QStringLiteral("xdotool"),
+                                             {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                              QStringLiteral("--pid"), pid, QStringLiteral("--name"), u'^' + title + u'$'})
+                                        .split(u'\n', Qt::SkipEmptyParts);
+            if (ids.isEmpty() || !isManaged(ids.first().trimmed()))
+                continue;
+            const QString id = ids.first().trimmed();
+            m_session.run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), id});
+            m_session.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--window"), id, keys});
+            // Wait until that dialog is gone, so the next call sees the next one.
+            QDeadlineTimer gone(5000);
+            while (!gone.hasExpired() && isManaged(id))
+                QThread::msleep(50);
+            return title;
+        }
+        m_process.waitForFinished(100);
+    }
+    return {};
+}
+
 void AppRun::type(const QString &text)
 {
     m_session.run(QStringLiteral("xdotool"),

@@ -60,6 +60,10 @@ public:
     QString windowId() const { return m_window; }
 
     void key(const QString &keys);
+    // Waits for the next message box of the program ("Information", "Error" or "Confirm"),
+    // brings it to the front and sends keys to it ("Return" accepts the default: OK or Yes;
+    // "Escape" answers No). Returns the dialog's title, empty on time-out.
+    QString answerDialog(const QString &keys, int timeoutMs = 15000);
     void type(const QString &text);
     // Closes the window through the window manager, as the title bar's close button does.
     void closeWindow();
