@@ -24,6 +24,8 @@
 #include "workspace/Elements.h"
 #include "workspace/Notebook.h"
 #include "workspace/PageDesigner.h"
+#include "workspace/RichTextMenu.h"
+#include "workspace/TextFormatting.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -157,6 +159,7 @@ void AppController::CreateParams()
     });
 
     createMenus();
+    createRichTextMenu();
     m_pmnNotebook = new QMenu(m_window.get());
     m_pmnNotebook->setObjectName(QStringLiteral("pmnNotebook"));
     QAction *freeform = m_pmnNotebook->addAction(QStringLiteral("Freeform Design"));
@@ -314,6 +317,13 @@ void AppController::tmrAnwendungStartOneSecondTimer()
     trace::Scope scope(u"tmrAnwendungStartOneSecondTimer");
     m_tmrAnwendungStartOneSecond.stop();
     m_window->setAcceptDrops(true);
+    m_dropFilter->setEnabled(true);
+    for (QObject *page : m_window->notebook().children()) {
+        if (auto *w = qobject_cast<QWidget *>(page)) {
+            w->setAcceptDrops(true);
+            w->installEventFilter(m_dropFilter);
+        }
+    }
     if (firstStart) {
         registerHotkey(12); // F11
         copyBasicTutorialSentences();

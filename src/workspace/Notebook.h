@@ -90,6 +90,8 @@ public:
     void clearFocusTracking();
 
 Q_SIGNALS:
+    // A text field was made; the window attaches what each field needs.
+    void textFieldCreated(TextFieldElement *field);
     // Wired by the window to its handlers.
     void elementChanged(QWidget *element);
     void elementDoubleClicked(QWidget *element);
