@@ -83,7 +83,6 @@ struct Group {
 };
 
 struct Font {
-    QByteArray nameBytes;
     QString name;
     int charset = -1;
     int cpg = 0;
@@ -594,14 +593,28 @@ private:
 
     void fontText(const QByteArray &bytes)
     {
-        Font &f = fonts_[fontEntry_];
-        for (char c : bytes) {
-            if (c == ';') {
-                commitFont();
-            } else if (!f.done && f.nameBytes.size() < 256) {
-                f.nameBytes += c;
+        qsizetype start = 0;
+        for (qsizetype i = 0; i <= bytes.size(); ++i) {
+            if (i < bytes.size() && bytes[i] != ';')
+                continue;
+            if (i > start) {
+                auto it = fonts_.find(fontEntry_);
+                if (it != fonts_.end() && !it->done && it->name.size() < 256) {
+                    int cp = it->cpg > 0 ? it->cpg : codePageForCharset(it->charset < 0 ? 1 : it->charset, ansiCp_);
+                    it->name += decode(bytes.mid(start, i - start), cp == 42 ? 1252 : cp);
+                }
             }
+            if (i < bytes.size())
+                commitFont();
+            start = i + 1;
         }
+    }
+
+    void fontChar(char16_t c)
+    {
+        auto it = fonts_.find(fontEntry_);
+        if (it != fonts_.end() && !it->done && it->name.size() < 256)
+            it->name += QChar(c);
     }
 
     void commitFont()
@@ -609,11 +622,7 @@ private:
         auto it = fonts_.find(fontEntry_);
         if (it == fonts_.end() || it->done)
             return;
-        int cp = it->cpg > 0 ? it->cpg : codePageForCharset(it->charset < 0 ? 1 : it->charset, ansiCp_);
-        if (cp == 42)
-            cp = 1252;
-        it->name = decode(it->nameBytes, cp).trimmed();
-        it->nameBytes.clear();
+        it->name = it->name.trimmed();
         it->done = true;
     }
 
@@ -1009,6 +1018,11 @@ void Reader::controlWord(QByteArrayView w, bool hasParam, int param)
         } else if (w == "cpg") {
             if (fonts_.contains(fontEntry_))
                 fonts_[fontEntry_].cpg = param > 0 ? param : 0;
+        } else if (w == "u") {
+            fontChar(char16_t(param < 0 ? param + 65536 : param));
+            ucSkip_ = g.uc;
+        } else if (w == "uc") {
+            g.uc = std::clamp(param, 0, 16);
         }
         cacheValid_ = false;
         return;

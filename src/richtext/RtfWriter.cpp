@@ -52,18 +52,23 @@ struct ParaOut {
 
 int toTwips(qreal units) { return int(std::lround(units * TwipsPerUnit)); }
 
+// A family as the font table can hold it: no ';' (it ends the name), no control characters, no
+// blanks at the ends (readers trim them).
+QString cleanFamily(QString family)
+{
+    family.removeIf([](QChar c) { return c == u';' || c.unicode() < 0x20 || c == u'{' || c == u'}' || c == u'\\'; });
+    return family.trimmed();
+}
+
 QString familyOf(const QTextCharFormat &f)
 {
     if (f.hasProperty(QTextFormat::FontFamilies)) {
         const QStringList families = f.property(QTextFormat::FontFamilies).toStringList();
-        if (!families.isEmpty() && !families.first().isEmpty())
-            return families.first();
+        if (!families.isEmpty())
+            return cleanFamily(families.first());
     }
-    if (f.hasProperty(QTextFormat::FontFamily)) {
-        const QString family = f.property(QTextFormat::FontFamily).toString();
-        if (!family.isEmpty())
-            return family;
-    }
+    if (f.hasProperty(QTextFormat::FontFamily))
+        return cleanFamily(f.property(QTextFormat::FontFamily).toString());
     return {};
 }
 
@@ -84,7 +89,7 @@ public:
     explicit Writer(const QTextDocument &doc)
         : doc_(doc)
     {
-        QString defFamily = doc.defaultFont().family();
+        QString defFamily = cleanFamily(doc.defaultFont().family());
         if (defFamily.isEmpty())
             defFamily = QStringLiteral("Arial");
         defaultFamily_ = defFamily;
@@ -274,8 +279,6 @@ private:
                 }
                 continue;
             }
-            if (fontName && (c < 0x20 || c >= 0x7f) && lc::cp1252::byteFor(c) < 0x80)
-                continue;
             switch (c) {
             case u'\t': word("tab"); continue;
             case 0x2028: word("line"); continue;

@@ -84,9 +84,11 @@ void TestRtfCorpus::agreesWithLibreOffice()
         lc::richtext::readRtf(bytes, &doc);
         QVERIFY2(timer.elapsed() < 5000, qPrintable(file + QStringLiteral(" took too long")));
         // ...and its document must survive our writer and reader.
+        const QByteArray written = lc::richtext::writeRtf(doc);
         QTextDocument again;
-        lc::richtext::readRtf(lc::richtext::writeRtf(doc), &again);
+        lc::richtext::readRtf(written, &again);
         QCOMPARE(lc::richtext::plainText(again), lc::richtext::plainText(doc));
+        QVERIFY2(lc::richtext::writeRtf(again) == written, qPrintable(file + QStringLiteral(" is not stable")));
 
         if (!cols[7].endsWith(QStringLiteral(".txt"))) {
             ++unreadable;
