@@ -46,10 +46,10 @@ inline constexpr int PictureSizeProperty = QTextFormat::UserProperty + 0x4c05;
 inline constexpr double TwipsPerUnit = 15.0;
 
 struct ReadResult {
-    bool ok = false;          // the input was RTF (began with "{\rtf", maybe after junk)
-    bool malformed = false;   // unbalanced groups, truncation or limits hit; text read as far as possible
-    int pictures = 0;         // pictures placed in the document
-    int placeholders = 0;     // of them, shown as a placeholder (metafiles and undecodable data)
+    bool ok = false;        // the input was RTF (began with "{\rtf", maybe after junk)
+    bool malformed = false; // unbalanced groups, truncation or limits hit; text read as far as possible
+    int pictures = 0;       // pictures placed in the document
+    int placeholders = 0;   // of them, shown as a placeholder (metafiles and undecodable data)
 };
 
 // Replaces the content of document by the RTF in bytes. Input that does not start with an RTF

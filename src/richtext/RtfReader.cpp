@@ -108,30 +108,53 @@ struct Pict {
 int codePageForCharset(int charset, int ansiCp)
 {
     switch (charset) {
-    case 0: return 1252;
-    case 2: return 42; // symbol
-    case 77: return 10000;
-    case 128: return 932;
-    case 129: return 949;
-    case 130: return 1361;
-    case 134: return 936;
-    case 136: return 950;
-    case 161: return 1253;
-    case 162: return 1254;
-    case 163: return 1258;
-    case 177: return 1255;
-    case 178: return 1256;
-    case 186: return 1257;
-    case 204: return 1251;
-    case 222: return 874;
-    case 238: return 1250;
-    case 254: return 437;
-    case 255: return 850;
-    default: return ansiCp;
+    case 0:
+        return 1252;
+    case 2:
+        return 42; // symbol
+    case 77:
+        return 10000;
+    case 128:
+        return 932;
+    case 129:
+        return 949;
+    case 130:
+        return 1361;
+    case 134:
+        return 936;
+    case 136:
+        return 950;
+    case 161:
+        return 1253;
+    case 162:
+        return 1254;
+    case 163:
+        return 1258;
+    case 177:
+        return 1255;
+    case 178:
+        return 1256;
+    case 186:
+        return 1257;
+    case 204:
+        return 1251;
+    case 222:
+        return 874;
+    case 238:
+        return 1250;
+    case 254:
+        return 437;
+    case 255:
+        return 850;
+    default:
+        return ansiCp;
     }
 }
 
-bool isDoubleByteCp(int cp) { return cp == 932 || cp == 936 || cp == 949 || cp == 950; }
+bool isDoubleByteCp(int cp)
+{
+    return cp == 932 || cp == 936 || cp == 949 || cp == 950;
+}
 
 bool isLeadByte(int cp, uchar b)
 {
@@ -143,22 +166,37 @@ bool isLeadByte(int cp, uchar b)
 QByteArray decoderName(int cp)
 {
     switch (cp) {
-    case 932: return "windows-31j";
-    case 936: return "GBK";
-    case 949: return "windows-949";
-    case 950: return "windows-950";
-    case 10000: return "macintosh";
-    case 437: return "IBM437";
-    case 850: return "IBM850";
-    case 852: return "IBM852";
-    case 866: return "IBM866";
-    case 20866: return "KOI8-R";
-    case 65001: return "UTF-8";
-    default: return "windows-" + QByteArray::number(cp);
+    case 932:
+        return "windows-31j";
+    case 936:
+        return "GBK";
+    case 949:
+        return "windows-949";
+    case 950:
+        return "windows-950";
+    case 10000:
+        return "macintosh";
+    case 437:
+        return "IBM437";
+    case 850:
+        return "IBM850";
+    case 852:
+        return "IBM852";
+    case 866:
+        return "IBM866";
+    case 20866:
+        return "KOI8-R";
+    case 65001:
+        return "UTF-8";
+    default:
+        return "windows-" + QByteArray::number(cp);
     }
 }
 
-bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool isHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 int hexValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -287,8 +325,8 @@ QImage decodeDib(const QByteArray &dib)
     QByteArray file;
     file.reserve(dib.size() + 14);
     const quint32 total = quint32(dib.size()) + 14;
-    const char header[14] = {'B', 'M', char(total), char(total >> 8), char(total >> 16), char(total >> 24), 0, 0, 0, 0,
-                             char(offset), char(offset >> 8), char(offset >> 16), char(offset >> 24)};
+    const char header[14] = {'B', 'M', char(total),  char(total >> 8),  char(total >> 16),  char(total >> 24), 0, 0,
+                             0,   0,   char(offset), char(offset >> 8), char(offset >> 16), char(offset >> 24)};
     file.append(header, 14);
     file.append(dib);
     return decodeImage(file, "bmp");
@@ -301,8 +339,7 @@ public:
         : in_(in)
         , doc_(doc)
         , cursor_(doc)
-    {
-    }
+    {}
 
     ReadResult run(qsizetype start);
 
@@ -431,19 +468,26 @@ private:
         pending_.clear();
         const Dest dest = pendingDest_;
         switch (dest) {
-        case Dest::Text: appendText(decode(bytes, pendingCp_)); break;
-        case Dest::FontTable: fontText(bytes); break;
+        case Dest::Text:
+            appendText(decode(bytes, pendingCp_));
+            break;
+        case Dest::FontTable:
+            fontText(bytes);
+            break;
         case Dest::ColorTable:
             for (char c : bytes)
                 if (c == ';')
                     commitColor();
             break;
-        case Dest::FieldInst: appendText(decode(bytes, pendingCp_)); break;
+        case Dest::FieldInst:
+            appendText(decode(bytes, pendingCp_));
+            break;
         case Dest::ListText:
             if (listTextBytes_.size() < 256)
                 listTextBytes_ += bytes;
             break;
-        default: break;
+        default:
+            break;
         }
     }
 
@@ -475,6 +519,10 @@ private:
     void appendChar(char16_t c)
     {
         flushBytes();
+        if (top().dest == Dest::FontTable) {
+            fontChar(c);
+            return;
+        }
         appendText(QString(QChar(c)));
     }
 
@@ -544,10 +592,17 @@ private:
         const ParaState &p = top().para;
         QTextBlockFormat bf;
         switch (p.align) {
-        case 1: bf.setAlignment(Qt::AlignHCenter); break;
-        case 2: bf.setAlignment(Qt::AlignRight); break;
-        case 3: bf.setAlignment(Qt::AlignJustify); break;
-        default: break;
+        case 1:
+            bf.setAlignment(Qt::AlignHCenter);
+            break;
+        case 2:
+            bf.setAlignment(Qt::AlignRight);
+            break;
+        case 3:
+            bf.setAlignment(Qt::AlignJustify);
+            break;
+        default:
+            break;
         }
         if (p.li)
             bf.setLeftMargin(p.li / TwipsPerUnit);
@@ -708,7 +763,8 @@ private:
             return;
         const QString number = inst.mid(6).trimmed().section(u' ', 0, 0);
         bool ok = false;
-        const int code = number.startsWith(u"0x", Qt::CaseInsensitive) ? number.mid(2).toInt(&ok, 16) : number.toInt(&ok);
+        const int code =
+            number.startsWith(u"0x", Qt::CaseInsensitive) ? number.mid(2).toInt(&ok, 16) : number.toInt(&ok);
         if (!ok || code <= 0x20 || code > 0xFFFF)
             return;
         // the character belongs to the field's surroundings
@@ -840,18 +896,101 @@ private:
 // Destinations whose content is never text of the document.
 bool isSkippedDestination(QByteArrayView w)
 {
-    static const char *const names[] = {
-        "aftncn", "aftnsep", "aftnsepc", "annotation", "atnauthor", "atndate", "atnicn", "atnid", "atnparent",
-        "atnref", "atntime", "atrfend", "atrfstart", "author", "background", "bkmkend", "bkmkstart", "buptim",
-        "category", "colorschememapping", "comment", "company", "creatim", "datafield", "datastore", "do",
-        "doccomm", "docvar", "falt", "ffdeftext", "ffentrymcr", "ffexitmcr", "ffformat", "ffhelptext", "ffl",
-        "ffname", "ffstattext", "file", "filetbl", "footer", "footerf", "footerl", "footerr", "footnote",
-        "ftncn", "ftnsep", "ftnsepc", "generator", "header", "headerf", "headerl", "headerr", "hlinkbase",
-        "info", "keywords", "latentstyles", "listoverridetable", "listpicture", "listtable", "manager",
-        "nonshppict", "objclass", "objdata", "objname", "operator", "panose", "pgdsctbl", "pntext", "pntxta",
-        "pntxtb", "printim", "private", "protusertbl", "revtbl", "revtim", "rsidtbl", "shprslt", "stylesheet",
-        "subject", "tc", "tcn", "template", "themedata", "title", "txe", "userprops", "wgrffmtfilter",
-        "xe", "xmlnstbl", "fname", "mmathPr", "passwordhash", "sp", "shpinst", "nonesttables"};
+    static const char *const names[] = {"aftncn",
+                                        "aftnsep",
+                                        "aftnsepc",
+                                        "annotation",
+                                        "atnauthor",
+                                        "atndate",
+                                        "atnicn",
+                                        "atnid",
+                                        "atnparent",
+                                        "atnref",
+                                        "atntime",
+                                        "atrfend",
+                                        "atrfstart",
+                                        "author",
+                                        "background",
+                                        "bkmkend",
+                                        "bkmkstart",
+                                        "buptim",
+                                        "category",
+                                        "colorschememapping",
+                                        "comment",
+                                        "company",
+                                        "creatim",
+                                        "datafield",
+                                        "datastore",
+                                        "do",
+                                        "doccomm",
+                                        "docvar",
+                                        "falt",
+                                        "ffdeftext",
+                                        "ffentrymcr",
+                                        "ffexitmcr",
+                                        "ffformat",
+                                        "ffhelptext",
+                                        "ffl",
+                                        "ffname",
+                                        "ffstattext",
+                                        "file",
+                                        "filetbl",
+                                        "footer",
+                                        "footerf",
+                                        "footerl",
+                                        "footerr",
+                                        "footnote",
+                                        "ftncn",
+                                        "ftnsep",
+                                        "ftnsepc",
+                                        "generator",
+                                        "header",
+                                        "headerf",
+                                        "headerl",
+                                        "headerr",
+                                        "hlinkbase",
+                                        "info",
+                                        "keywords",
+                                        "latentstyles",
+                                        "listoverridetable",
+                                        "listpicture",
+                                        "listtable",
+                                        "manager",
+                                        "nonshppict",
+                                        "objclass",
+                                        "objdata",
+                                        "objname",
+                                        "operator",
+                                        "panose",
+                                        "pgdsctbl",
+                                        "pntext",
+                                        "pntxta",
+                                        "pntxtb",
+                                        "printim",
+                                        "private",
+                                        "protusertbl",
+                                        "revtbl",
+                                        "revtim",
+                                        "rsidtbl",
+                                        "shprslt",
+                                        "stylesheet",
+                                        "subject",
+                                        "tc",
+                                        "tcn",
+                                        "template",
+                                        "themedata",
+                                        "title",
+                                        "txe",
+                                        "userprops",
+                                        "wgrffmtfilter",
+                                        "xe",
+                                        "xmlnstbl",
+                                        "fname",
+                                        "mmathPr",
+                                        "passwordhash",
+                                        "sp",
+                                        "shpinst",
+                                        "nonesttables"};
     for (const char *n : names)
         if (w == QByteArrayView(n))
             return true;
@@ -952,24 +1091,36 @@ void Reader::controlSymbol(char c)
             return;
         appendByte(c);
         return;
-    case '*': star_ = true; return;
-    default: break;
+    case '*':
+        star_ = true;
+        return;
+    default:
+        break;
     }
     if (ucSkip_ > 0) {
         --ucSkip_;
         return;
     }
     switch (c) {
-    case '~': appendChar(0x00A0); break;
-    case '-': appendChar(0x00AD); break;
-    case '_': appendChar(0x2011); break;
+    case '~':
+        appendChar(0x00A0);
+        break;
+    case '-':
+        appendChar(0x00AD);
+        break;
+    case '_':
+        appendChar(0x2011);
+        break;
     case '\r':
     case '\n':
         if (top().dest == Dest::Text)
             endParagraph();
         break;
-    case '\t': appendChar(u'\t'); break;
-    default: break;
+    case '\t':
+        appendChar(u'\t');
+        break;
+    default:
+        break;
     }
 }
 
@@ -1042,9 +1193,9 @@ void Reader::controlWord(QByteArrayView w, bool hasParam, int param)
             if (hasParam)
                 pc.kind += QString::number(param);
         } else if (w == "picw" || w == "pich" || w == "picwgoal" || w == "pichgoal" || w == "picscalex"
-                   || w == "picscaley" || w == "piccropl" || w == "piccropr" || w == "piccropt"
-                   || w == "piccropb" || w == "picbmp" || w == "picbpp" || w == "wbmbitspixel"
-                   || w == "wbmplanes" || w == "wbmwidthbytes") {
+                   || w == "picscaley" || w == "piccropl" || w == "piccropr" || w == "piccropt" || w == "piccropb"
+                   || w == "picbmp" || w == "picbpp" || w == "wbmbitspixel" || w == "wbmplanes"
+                   || w == "wbmwidthbytes") {
             if (pc.sizeWords.size() < 512)
                 pc.sizeWords += u'\\' + QString::fromLatin1(w) + QString::number(param);
             if (w == "picw")
@@ -1078,7 +1229,8 @@ void Reader::controlWord(QByteArrayView w, bool hasParam, int param)
             groups_[g.owner].para.listStyle = QTextListFormat::ListUpperRoman;
         }
         return;
-    default: break;
+    default:
+        break;
     }
 
     // header
@@ -1154,10 +1306,9 @@ void Reader::controlWord(QByteArrayView w, bool hasParam, int param)
         char16_t ch;
     };
     static const Special specials[] = {
-        {"emdash", 0x2014},   {"endash", 0x2013}, {"emspace", 0x2003}, {"enspace", 0x2002},
-        {"qmspace", 0x2005},  {"bullet", 0x2022}, {"lquote", 0x2018},  {"rquote", 0x2019},
-        {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"zwj", 0x200D}, {"zwnj", 0x200C},
-        {"ltrmark", 0x200E},  {"rtlmark", 0x200F}, {"zwbo", 0x200B},
+        {"emdash", 0x2014}, {"endash", 0x2013}, {"emspace", 0x2003}, {"enspace", 0x2002},   {"qmspace", 0x2005},
+        {"bullet", 0x2022}, {"lquote", 0x2018}, {"rquote", 0x2019},  {"ldblquote", 0x201C}, {"rdblquote", 0x201D},
+        {"zwj", 0x200D},    {"zwnj", 0x200C},   {"ltrmark", 0x200E}, {"rtlmark", 0x200F},   {"zwbo", 0x200B},
     };
     for (const Special &s : specials) {
         if (w == QByteArrayView(s.word)) {
@@ -1179,10 +1330,9 @@ void Reader::controlWord(QByteArrayView w, bool hasParam, int param)
         ch.bold = on != 0;
     } else if (w == "i") {
         ch.italic = on != 0;
-    } else if (w == "ul" || w == "uld" || w == "uldb" || w == "ulw" || w == "ulwave" || w == "uldash"
-               || w == "uldashd" || w == "uldashdd" || w == "ulth" || w == "ulhwave" || w == "ulldash"
-               || w == "ulthd" || w == "ulthdash" || w == "ulthdashd" || w == "ulthdashdd" || w == "ulthldash"
-               || w == "ululdbwave") {
+    } else if (w == "ul" || w == "uld" || w == "uldb" || w == "ulw" || w == "ulwave" || w == "uldash" || w == "uldashd"
+               || w == "uldashdd" || w == "ulth" || w == "ulhwave" || w == "ulldash" || w == "ulthd" || w == "ulthdash"
+               || w == "ulthdashd" || w == "ulthdashdd" || w == "ulthldash" || w == "ululdbwave") {
         ch.underline = on != 0;
     } else if (w == "ulnone") {
         ch.underline = false;
@@ -1275,7 +1425,8 @@ ReadResult Reader::run(qsizetype start)
             const char s = d[pos_];
             if ((s >= 'a' && s <= 'z') || (s >= 'A' && s <= 'Z')) {
                 const qsizetype ws = pos_;
-                while (pos_ < n && pos_ - ws < 32 && ((d[pos_] >= 'a' && d[pos_] <= 'z') || (d[pos_] >= 'A' && d[pos_] <= 'Z')))
+                while (pos_ < n && pos_ - ws < 32
+                       && ((d[pos_] >= 'a' && d[pos_] <= 'z') || (d[pos_] >= 'A' && d[pos_] <= 'Z')))
                     ++pos_;
                 const QByteArrayView word(d + ws, pos_ - ws);
                 bool hasParam = false;

@@ -64,7 +64,8 @@ namespace {
 
 bool startsWithNoCase(QStringView text, qsizetype at, QStringView prefix)
 {
-    return text.size() - at >= prefix.size() && text.sliced(at, prefix.size()).compare(prefix, Qt::CaseInsensitive) == 0;
+    return text.size() - at >= prefix.size()
+           && text.sliced(at, prefix.size()).compare(prefix, Qt::CaseInsensitive) == 0;
 }
 
 bool isAddressChar(QChar c)
@@ -79,8 +80,10 @@ bool isAddressChar(QChar c)
     case 0x00A0:
     case 0x2028:
     case 0x2029:
-    case 0xFFFC: return false;
-    default: return !c.isSpace();
+    case 0xFFFC:
+        return false;
+    default:
+        return !c.isSpace();
     }
 }
 
@@ -96,8 +99,9 @@ QList<LinkRange> findLinks(QStringView text)
         const QChar c = text[i];
         const char16_t lower = c.toLower().unicode();
         const bool candidate = (lower == u'h' || lower == u'f' || lower == u'w' || lower == u'n')
-                               && (i == 0 || !(text[i - 1].isLetterOrNumber() || text[i - 1] == u'.'
-                                               || text[i - 1] == u'/' || text[i - 1] == u'@' || text[i - 1] == u'\\'));
+                               && (i == 0
+                                   || !(text[i - 1].isLetterOrNumber() || text[i - 1] == u'.' || text[i - 1] == u'/'
+                                        || text[i - 1] == u'@' || text[i - 1] == u'\\'));
         qsizetype prefixLength = 0;
         if (candidate) {
             for (const char16_t *p : prefixes) {

@@ -106,12 +106,12 @@ void TestRtfCorpus::agreesWithLibreOffice()
         }
         if (!hit) {
             misses << file;
-            if (qEnvironmentVariableIsSet("LC_CORPUS_VERBOSE"))
-            {
+            if (qEnvironmentVariableIsSet("LC_CORPUS_VERBOSE")) {
                 qsizetype at = 0;
                 while (at < expected.size() && at < actual.size() && expected[at] == actual[at])
                     ++at;
-                qInfo().noquote() << "MISS" << file << at << "\n  LO:  " << expected.mid(std::max<qsizetype>(at - 60, 0), 160)
+                qInfo().noquote() << "MISS" << file << at
+                                  << "\n  LO:  " << expected.mid(std::max<qsizetype>(at - 60, 0), 160)
                                   << "\n  OUR:" << actual.mid(std::max<qsizetype>(at - 60, 0), 160);
             }
         }
