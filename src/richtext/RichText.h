@@ -7,6 +7,8 @@
 #include <QStringView>
 #include <QTextFormat>
 
+class QTextBlockFormat;
+
 class QTextDocument;
 
 // The rich text of a text field lives in a QTextDocument while the program runs and as RTF in
@@ -88,6 +90,20 @@ QList<LinkRange> findLinks(QStringView text);
 
 // The link that covers position in text, or an empty range.
 LinkRange linkAt(QStringView text, qsizetype position);
+
+// Paragraph indents as the formatting commands count them, in points like the Windows control's
+// paragraph attributes: firstIndent is where the first line starts, leftIndent where the other lines
+// start relative to the first, rightIndent the right margin. In RTF terms \li = first + left and
+// \fi = -left (in twips, 20 per point). Bullets switched on come with firstIndent 5; indenting adds
+// 10 to firstIndent.
+struct ParagraphIndents {
+    int firstIndent = 0;
+    int leftIndent = 0;
+    int rightIndent = 0;
+    friend bool operator==(const ParagraphIndents &, const ParagraphIndents &) = default;
+};
+ParagraphIndents paragraphIndents(const QTextBlockFormat &format);
+void setParagraphIndents(QTextBlockFormat &format, const ParagraphIndents &indents);
 
 // Protected text may be edited; an edit that touches protected text lifts the protection from the
 // whole field. rangeTouchesProtectedText tells whether an edit of [from, to) touches protected

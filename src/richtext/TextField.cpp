@@ -7,6 +7,7 @@
 #include <QTextFragment>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -154,6 +155,25 @@ LinkRange linkAt(QStringView text, qsizetype position)
             return l;
     }
     return {};
+}
+
+ParagraphIndents paragraphIndents(const QTextBlockFormat &format)
+{
+    // twips per point / twips per document unit
+    constexpr double unitsPerPoint = 20.0 / TwipsPerUnit;
+    ParagraphIndents p;
+    p.leftIndent = int(std::lround(-format.textIndent() / unitsPerPoint));
+    p.firstIndent = int(std::lround(format.leftMargin() / unitsPerPoint)) - p.leftIndent;
+    p.rightIndent = int(std::lround(format.rightMargin() / unitsPerPoint));
+    return p;
+}
+
+void setParagraphIndents(QTextBlockFormat &format, const ParagraphIndents &indents)
+{
+    // computed from twips exactly as the reader does, so that read and set values compare equal
+    format.setLeftMargin((indents.firstIndent + indents.leftIndent) * 20 / TwipsPerUnit);
+    format.setTextIndent(-indents.leftIndent * 20 / TwipsPerUnit);
+    format.setRightMargin(indents.rightIndent * 20 / TwipsPerUnit);
 }
 
 bool rangeTouchesProtectedText(const QTextDocument &document, int from, int to)

@@ -222,7 +222,7 @@ void TestRichText::documentRoundTrip_data()
     QTest::newRow("bullets, first indent 5") << Builder([](QTextDocument &, QTextCursor &c) {
         c.insertText(QStringLiteral("before"), baseFormat());
         QTextBlockFormat bf;
-        bf.setLeftMargin(100 / TwipsPerUnit);
+        setParagraphIndents(bf, {5, 0, 0});
         c.insertBlock(bf, baseFormat());
         bulletList(c);
         c.insertText(QStringLiteral("one"), baseFormat());
@@ -236,8 +236,7 @@ void TestRichText::documentRoundTrip_data()
     QTest::newRow("indent steps of 10") << Builder([](QTextDocument &, QTextCursor &c) {
         for (int step = 0; step <= 5; ++step) {
             QTextBlockFormat bf;
-            if (step)
-                bf.setLeftMargin(step * 200 / TwipsPerUnit);
+            setParagraphIndents(bf, {step * 10, step, step * 10 + 5});
             if (step)
                 c.insertBlock(bf, baseFormat());
             else
@@ -291,11 +290,18 @@ void TestRichText::documentRoundTrip()
     QTextDocument original;
     QTextCursor cursor(&original);
     build(original, cursor);
+    QList<ParagraphIndents> indents;
+    for (QTextBlock b = original.begin(); b.isValid(); b = b.next())
+        indents << paragraphIndents(b.blockFormat());
 
     const QByteArray first = writeRtf(original);
     QTextDocument read;
     readRtf(first, &read);
     QCOMPARE(signature(read), signature(original));
+    QList<ParagraphIndents> readIndents;
+    for (QTextBlock b = read.begin(); b.isValid(); b = b.next())
+        readIndents << paragraphIndents(b.blockFormat());
+    QVERIFY(readIndents == indents);
 
     // RTF -> document -> RTF is stable from the first round on.
     QTextDocument again;
@@ -369,6 +375,7 @@ void TestRichText::readsFixtures()
     QCOMPARE(b.textList()->format().style(), QTextListFormat::ListDisc);
     QCOMPARE(b.blockFormat().leftMargin(), 300 / TwipsPerUnit);
     QCOMPARE(b.blockFormat().textIndent(), -200 / TwipsPerUnit);
+    QCOMPARE(paragraphIndents(b.blockFormat()), (ParagraphIndents{5, 10, 0}));
     QCOMPARE(b.next().textList(), b.textList());
     QVERIFY(!b.next().next().textList());
     QCOMPARE(b.next().next().blockFormat().leftMargin(), 100.0);
