@@ -1389,6 +1389,9 @@ void Reader::controlWord(QByteArrayView w, bool hasParam, int param)
 ReadResult Reader::run(qsizetype start)
 {
     result_.ok = true;
+    // One edit block for the whole load: outside one, every insertion lays out its paragraph
+    // again to place the cursor, which is quadratic in the length of a paragraph.
+    cursor_.beginEditBlock();
     pos_ = start;
     groups_.reserve(64);
     groups_.push_back(Group{}); // the document level outside every group
@@ -1514,6 +1517,7 @@ ReadResult Reader::run(qsizetype start)
     if (groups_.size() < 2)
         groups_.push_back(Group{});
     finishDocument();
+    cursor_.endEditBlock();
     return result_;
 }
 
