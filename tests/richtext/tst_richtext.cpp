@@ -554,6 +554,9 @@ void TestRichText::hostileInputIsBounded_data()
     QTest::newRow("huge parameters") << QByteArray(
         "{\\rtf1\\fs99999999999999\\f-99999999999 \\cf77777777\\uc999999 a\\u99999999 bcdefghijklmnopqrstuvwxyz}")
                                      << QStringLiteral("arstuvwxyz"); // \\uc16 skips b to q
+    QTest::newRow("one paragraph of many runs")
+        << QByteArray("{\\rtf1 ") + QByteArray("{\\b x}{\\i y}").repeated(50000) + "}"
+        << QStringLiteral("xy").repeated(50000);
     QTest::newRow("many fonts") << QByteArray("{\\rtf1{\\fonttbl") + QByteArray("{\\f1 x;}").repeated(20000) + "}a}"
                                 << QStringLiteral("a");
 }
