@@ -34,8 +34,9 @@ constexpr int MaxPictureSide = 16384;
 constexpr int MaxFonts = 16384;
 constexpr int MaxColors = 16384;
 constexpr int MaxFields = 65536;
-constexpr int MaxTwips = 31680 * 4; // far beyond any page; keeps arithmetic sane
-constexpr int PlaceholderSide = 1024;
+constexpr int MaxTwips = 31680 * 4;                    // far beyond any page; keeps arithmetic sane
+constexpr qint64 MaxDocumentPixels = 64 * 1024 * 1024; // all pictures of one document together
+constexpr int PlaceholderSide = 32;
 
 enum class Dest : quint8 { Text, Skip, FontTable, ColorTable, Pict, FieldInst, Pn, ListText };
 
@@ -259,10 +260,11 @@ QString hyperlinkTarget(const QString &inst)
     return url;
 }
 
-QImage placeholderImage(int w, int h)
+// One small image stands for every picture that cannot be shown; the image format scales it.
+QImage placeholderImage()
 {
-    w = std::clamp(w, 8, PlaceholderSide);
-    h = std::clamp(h, 8, PlaceholderSide);
+    const int w = PlaceholderSide;
+    const int h = PlaceholderSide;
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(QColor(232, 232, 232));
     for (int x = 0; x < w; ++x) {
@@ -276,7 +278,9 @@ QImage placeholderImage(int w, int h)
     return img;
 }
 
-QImage decodeImage(const QByteArray &data, const char *format)
+// Decodes within what is left of the document's pixel budget, so that small compressed data cannot
+// make the reader allocate without bound.
+QImage decodeImage(const QByteArray &data, const char *format, qint64 &pixelsLeft)
 {
     QBuffer buffer;
     buffer.setData(data);
@@ -284,11 +288,12 @@ QImage decodeImage(const QByteArray &data, const char *format)
     QImageReader reader(&buffer, format);
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > MaxPictureSide || size.height() > MaxPictureSide
-        || qint64(size.width()) * size.height() > MaxPicturePixels)
+        || qint64(size.width()) * size.height() > std::min(MaxPicturePixels, pixelsLeft))
         return {};
     QImage img;
-    if (!reader.read(&img))
+    if (!reader.read(&img) || qint64(img.width()) * img.height() > pixelsLeft)
         return {};
+    pixelsLeft -= qint64(img.width()) * img.height();
     return img;
 }
 
@@ -299,7 +304,7 @@ quint32 le32(const QByteArray &d, int at)
 }
 
 // A device-independent bitmap is a BMP file without its 14-byte file header.
-QImage decodeDib(const QByteArray &dib)
+QImage decodeDib(const QByteArray &dib, qint64 &pixelsLeft)
 {
     if (dib.size() < 40)
         return {};
@@ -329,7 +334,7 @@ QImage decodeDib(const QByteArray &dib)
                              0,   0,   char(offset), char(offset >> 8), char(offset >> 16), char(offset >> 24)};
     file.append(header, 14);
     file.append(dib);
-    return decodeImage(file, "bmp");
+    return decodeImage(file, "bmp", pixelsLeft);
 }
 
 class Reader
@@ -390,6 +395,8 @@ private:
     bool cacheValid_ = false;
     bool finished_ = false;
     int footnotes_ = 0;
+    qint64 pixelsLeft_ = MaxDocumentPixels;
+    QImage placeholder_;
 
     Group &top() { return groups_.back(); }
 
@@ -832,12 +839,12 @@ private:
         const QString &kind = pc->kind;
         if (kind == u"pngblip") {
             // PNG is lossless: the picture is written anew from the image
-            img = decodeImage(pc->data, "png");
+            img = decodeImage(pc->data, "png", pixelsLeft_);
             keepOriginal = img.isNull();
         } else if (kind == u"jpegblip") {
-            img = decodeImage(pc->data, "jpeg");
+            img = decodeImage(pc->data, "jpeg", pixelsLeft_);
         } else if (kind.startsWith(u"dibitmap")) {
-            img = decodeDib(pc->data);
+            img = decodeDib(pc->data, pixelsLeft_);
             keepOriginal = img.isNull();
         }
         int goalW = pc->goalw > 0 ? pc->goalw : 0;
@@ -846,9 +853,9 @@ private:
         goalH = int(qint64(goalH) * std::clamp(pc->scaley, 1, 1000) / 100);
         if (img.isNull()) {
             placeholder = true;
-            const int w = goalW > 0 ? int(goalW / TwipsPerUnit) : 64;
-            const int h = goalH > 0 ? int(goalH / TwipsPerUnit) : 64;
-            img = placeholderImage(w, h);
+            if (placeholder_.isNull())
+                placeholder_ = placeholderImage();
+            img = placeholder_;
         }
         const QString name = QStringLiteral("rtfpict:%1-%2").arg(++pictureCount_).arg(qHash(pc->data), 0, 16);
         doc_->addResource(QTextDocument::ImageResource, QUrl(name), QVariant(img));

@@ -157,6 +157,7 @@ private Q_SLOTS:
     void readsBitmapsAndNumbering();
     void hostileInputIsBounded_data();
     void hostileInputIsBounded();
+    void picturesShareAPixelBudget();
     void emptiness_data();
     void emptiness();
     void findText();
@@ -557,6 +558,10 @@ void TestRichText::hostileInputIsBounded_data()
     QTest::newRow("one paragraph of many runs")
         << QByteArray("{\\rtf1 ") + QByteArray("{\\b x}{\\i y}").repeated(50000) + "}"
         << QStringLiteral("xy").repeated(50000);
+    QTest::newRow("many huge metafiles")
+        << QByteArray("{\\rtf1 ") + QByteArray("{\\pict\\wmetafile8\\picwgoal99999\\pichgoal99999 00}").repeated(20000)
+               + "}"
+        << QString(20000, QChar(0xFFFC));
     QTest::newRow("many fonts") << QByteArray("{\\rtf1{\\fonttbl") + QByteArray("{\\f1 x;}").repeated(20000) + "}a}"
                                 << QStringLiteral("a");
 }
@@ -574,6 +579,25 @@ void TestRichText::hostileInputIsBounded()
     QTextDocument back;
     readRtf(writeRtf(doc), &back);
     QCOMPARE(plainText(back), text);
+}
+
+void TestRichText::picturesShareAPixelBudget()
+{
+    // Small compressed pictures of 4 M pixels each: the document takes 16 of them, the rest are
+    // placeholders that keep their bytes.
+    QImage big(2048, 2048, QImage::Format_RGB32);
+    big.fill(Qt::white);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(big.save(&buffer, "png"));
+    QVERIFY(png.size() < 100000);
+    const QByteArray pict = "{\\pict\\pngblip " + png.toHex() + "}";
+    QTextDocument doc;
+    const ReadResult r = readRtf(QByteArray("{\\rtf1 " + pict.repeated(20) + "}"), &doc);
+    QCOMPARE(r.pictures, 20);
+    QCOMPARE(r.placeholders, 4);
+    QCOMPARE(writeRtf(doc).count(png.toHex().left(64)), 20);
 }
 
 void TestRichText::emptiness_data()
