@@ -345,6 +345,9 @@ void TestRichText::fileConstraints()
     }
     for (char c : rtf)
         QVERIFY2(uchar(c) < 0x80 && (uchar(c) >= 0x20 || c == '\r' || c == '\n'), "non-ASCII or control byte");
+    // The category loader hands the content back as its lines, each with CR LF appended.
+    QCOMPARE(lines.mid(0, lines.size() - 1).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"),
+             QString::fromLatin1(rtf));
 
     // The text comes back, less the control characters a text field cannot hold.
     QTextDocument back;
