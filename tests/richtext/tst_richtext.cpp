@@ -352,8 +352,6 @@ void TestRichText::fileConstraints()
     // The text comes back, less the control characters a text field cannot hold.
     QTextDocument back;
     readRtf(rtf, &back);
-    QString expected = text;
-    expected.remove(QRegularExpression(QStringLiteral("[\\x00-\\x08\\x0b-\\x1f]")));
     QCOMPARE(plainText(back), plainText(doc).remove(QRegularExpression(QStringLiteral("[\\x00-\\x08\\x0b-\\x1f]"))));
 }
 
