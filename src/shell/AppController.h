@@ -31,7 +31,7 @@ class FileDropFilter;
 class TextFieldElement;
 struct RichTextMenu;
 struct CopiedFormat;
-}
+} // namespace lc::workspace
 
 namespace lc::shell {
 

@@ -50,8 +50,7 @@ void AppController::createRichTextMenu()
     onField(m_richMenu->mnuKursiv, [](QTextEdit *f) { toggleCharacterStyle(f, CharacterStyle::Italic); });
     onField(m_richMenu->mnuUnderline, [](QTextEdit *f) { toggleCharacterStyle(f, CharacterStyle::Underline); });
     onField(m_richMenu->mnuStrikeout, [](QTextEdit *f) { toggleCharacterStyle(f, CharacterStyle::StrikeOut); });
-    onField(m_richMenu->mnuDurchgestrichen,
-            [](QTextEdit *f) { toggleCharacterStyle(f, CharacterStyle::StrikeOut); });
+    onField(m_richMenu->mnuDurchgestrichen, [](QTextEdit *f) { toggleCharacterStyle(f, CharacterStyle::StrikeOut); });
     onField(m_richMenu->mnuFontbigger, [](QTextEdit *f) { stepFontSize(f, 1); });
     onField(m_richMenu->mnuFontSmaller, [](QTextEdit *f) { stepFontSize(f, -1); });
     onField(m_richMenu->mnuLeftJustified, [](QTextEdit *f) { setParagraphAlignment(f, Qt::AlignLeft); });
