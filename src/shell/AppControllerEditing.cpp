@@ -5,6 +5,7 @@
 #include "MainWindow.h"
 
 #include "pagemodel/ElementNames.h"
+#include "storage/FileOperations.h"
 #include "storage/Messages.h"
 #include "workspace/Elements.h"
 #include "workspace/Notebook.h"
@@ -35,6 +36,13 @@ void AppController::createRichTextMenu()
         m_richMenu->menu->popup(pos);
     });
     connect(&notebook, &Notebook::textFieldCreated, this, &AppController::attachTextField);
+    connect(&notebook, &Notebook::linkClicked, this, [](QWidget *, const QString &link, Qt::MouseButton) {
+        try {
+            shellOpenFile(link);
+        } catch (...) {
+            messages::showBugReport(u"rtfURLClick");
+        }
+    });
 
     const auto field = [this] { return qobject_cast<TextFieldElement *>(m_menuElement.data()); };
     const auto lock = [this] { return m_locks->lockActualCategory(); };

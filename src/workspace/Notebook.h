@@ -97,6 +97,7 @@ Q_SIGNALS:
     void elementDoubleClicked(QWidget *element);
     void lineMousePressed(QWidget *element, QMouseEvent *event);
     void elementContextMenuRequested(QWidget *element, const QPoint &globalPos);
+    void linkClicked(QWidget *field, const QString &link, Qt::MouseButton button);
 
 private:
     void createTitleLineJvEdit(int pageNumber);
