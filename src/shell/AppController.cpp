@@ -2,6 +2,7 @@
 
 #include "AppInfo.h"
 #include "CategoryButton.h"
+#include "Localisation.h"
 #include "MainWindow.h"
 #include "MessageBoxes.h"
 #include "WelcomeBox.h"
@@ -316,6 +317,8 @@ void AppController::tmrAnwendungStartOneSecondTimer()
 {
     trace::Scope scope(u"tmrAnwendungStartOneSecondTimer");
     m_tmrAnwendungStartOneSecond.stop();
+    for (const QString &message : internationalizationMessages())
+        messages::error(message);
     m_window->setAcceptDrops(true);
     m_dropFilter->setEnabled(true);
     for (QObject *page : m_window->notebook().children()) {
@@ -332,6 +335,13 @@ void AppController::tmrAnwendungStartOneSecondTimer()
     }
     startingUp = false;
     m_window->startingUp = false;
+    try {
+        const QString congruency = congruencyCheck(kVersionText, congruencyName(kInterfaceLanguage));
+        if (!congruency.isEmpty())
+            messages::error(congruency);
+    } catch (...) {
+        messages::error(QStringLiteral("ERROR: The Congruency language is DIFFERENT to the Main language!"));
+    }
     if (startHidden && m_settings.user.userShowInstance == TASKBAR) {
         m_window->showMinimized();
         startHidden = false;
