@@ -30,6 +30,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QProcess>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -327,6 +328,7 @@ void AppController::tmrAnwendungStartOneSecondTimer()
             w->installEventFilter(m_dropFilter);
         }
     }
+    setApplicationHintLook({QColor(201, 227, 253), 999, 3000});
     if (firstStart) {
         registerHotkey(12); // F11
         copyBasicTutorialSentences();
@@ -651,6 +653,22 @@ void AppController::ExitLeafcupboard()
     } catch (...) {
         messages::showBugReport(u"ExitLeafcupboard");
         m_inExit = false;
+    }
+}
+
+void AppController::Restart()
+{
+    trace::Scope scope(u"Restart");
+    try {
+        QApplication::setApplicationName(QStringLiteral("Larder Exit"));
+        ExitLeafcupboard();
+        if (!m_exitRequested)
+            return;
+        if (releaseInstance)
+            releaseInstance();
+        QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
+    } catch (...) {
+        messages::showBugReport(u"Restart");
     }
 }
 

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <array>
 
+#include <functional>
 #include <memory>
 
 namespace lc {
@@ -77,6 +78,11 @@ public:
     QString getCategoryName() const;
 
     void ExitLeafcupboard();
+    // Starts a new copy of the program and ends this one: this copy saves and gives up the
+    // single-instance name first, so the new copy never sees it half-way.
+    void Restart();
+    // Gives up the single-instance name (set by main).
+    std::function<void()> releaseInstance;
     // Shows the window in its normal state and brings it to the front (a second copy asked).
     void raiseWindow();
     void NotfallExitNixSpeichern(bool showMessage);
