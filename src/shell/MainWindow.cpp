@@ -7,7 +7,10 @@
 
 #include "pagemodel/ElementNames.h"
 #include "pagemodel/PageDesignGeometry.h"
+#include "storage/FileOperations.h"
+#include "storage/FileOps.h"
 #include "storage/Messages.h"
+#include "workspace/CategoryColumn.h"
 #include "storage/Trace.h"
 #include "workspace/Elements.h"
 #include "workspace/Notebook.h"
@@ -495,6 +498,15 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         const int position =
             int(std::find(m_categoryButtons.begin(), m_categoryButtons.end(), button) - m_categoryButtons.begin()) + 1;
         switch (event->type()) {
+        case QEvent::ToolTip: {
+            // The hint names the category's file and when it last changed, read as it is shown.
+            const QString file = dataFolder() + categoryFileName(position);
+            std::optional<QDateTime> modified;
+            if (const auto time = fileops::lastModified(file))
+                modified = time->toLocalTime();
+            button->setToolTip(categorycolumn::categoryButtonHint(position, dataFolder(), modified));
+            break;
+        }
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
             Q_EMIT categoryButtonPressed(position, static_cast<QMouseEvent *>(event));
