@@ -30,8 +30,8 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QProcess>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QScreen>
 
 namespace lc::shell {
@@ -73,7 +73,8 @@ AppController::AppController(const QStringList &arguments, QObject *parent)
 
 AppController::~AppController()
 {
-    messages::setHandler(nullptr);
+    if (messages::handler() == m_messageBoxes.get())
+        messages::setHandler(nullptr);
 }
 
 void AppController::start()
@@ -105,7 +106,9 @@ void AppController::CreateParams()
     m_window->startingUp = true;
     m_messageBoxes =
         std::make_unique<MessageBoxes>(m_window.get(), [this] { return m_settings.user.userWindowStayOnTop; });
-    messages::setHandler(m_messageBoxes.get());
+    // Tests install their own recorder first; the program gets the real dialogs.
+    if (!messages::handler())
+        messages::setHandler(m_messageBoxes.get());
     m_view = std::make_unique<workspace::CategoryView>(m_window->notebook(), m_window->pageLayouts(), m_window->tabs(),
                                                        m_window->designer());
 

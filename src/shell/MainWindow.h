@@ -83,6 +83,7 @@ public:
     IconButton *newTabIcon() const { return m_newTab; }
     IconButton *deleteTabIcon() const { return m_deleteTab; }
     lc::AdvTabSet *tabStripWidget() const { return m_tabStrip; }
+    QScrollBar *scrollBar() const { return m_scrollBar; }
     // Places the 20 buttons; the current one stands out to the left.
     void arrangeCategoryButtons();
     void setCurrentCategory(int position);

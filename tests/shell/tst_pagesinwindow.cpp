@@ -1,0 +1,155 @@
+// The pages of a category in the real window: after every page command the notebook shows the
+// page of the selected tab, the scroll bar stands at that tab and the strip has one tab a page.
+#include "shell/AppController.h"
+#include "shell/MainWindow.h"
+
+#include "storage/CategoryDocument.h"
+#include "storage/ColumnFile.h"
+#include "storage/FileOperations.h"
+#include "storage/FileOps.h"
+#include "storage/Messages.h"
+#include "storage/UserFile.h"
+#include "workspace/Elements.h"
+#include "workspace/Notebook.h"
+#include "workspace/TabMapping.h"
+#include "workspace/TabStrip.h"
+
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace lc;
+using namespace lc::shell;
+
+class TestPagesInWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void commandsKeepTheViewInStep();
+    void savedFileHasTabOrder();
+
+private:
+    QString viewError() const;
+    void startWith(int pages);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<messages::Recorder> m_recorder;
+    std::unique_ptr<AppController> m_app;
+};
+
+void TestPagesInWindow::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    setDataFolder(m_dir->path());
+    m_recorder = std::make_unique<messages::Recorder>();
+    m_recorder->setDefaultAnswer(true);
+}
+
+void TestPagesInWindow::cleanup()
+{
+    m_app.reset();
+    m_recorder.reset();
+    m_dir.reset();
+}
+
+void TestPagesInWindow::startWith(int pages)
+{
+    TUser user;
+    setUserDefaults(user);
+    user.userStartOneInstance = false;
+    fileops::writeFile(dataFolder() + "UserLite.xml", serializeUser(user));
+    TColumn column;
+    resetColumn(column);
+    column.columnCategories[0].categoryName = "Tests";
+    fileops::writeFile(dataFolder() + "Column1.xml", serializeColumn(column));
+    CategoryDocument doc;
+    for (int i = 1; i <= pages; ++i) {
+        CategoryPage page;
+        page.caption = QStringLiteral("P%1").arg(i);
+        page.title.text = QStringLiteral("Title %1").arg(i);
+        page.design = ONE_FIELD;
+        page.fields = {CategoryField{}};
+        doc.pages.append(page);
+    }
+    fileops::writeFile(dataFolder() + categoryFileName(1), serializeCategory(doc, "Tests"));
+
+    m_app = std::make_unique<AppController>(QStringList{});
+    m_app->start();
+    QTRY_VERIFY(m_app->window().isVisible());
+    QTRY_VERIFY(!m_app->startingUp);
+}
+
+QString TestPagesInWindow::viewError() const
+{
+    MainWindow &w = m_app->window();
+    const QString model = w.tabs().invariantError();
+    if (!model.isEmpty())
+        return model;
+    return w.tabs().viewError(w.notebook().currentIndex(), w.scrollBar()->value(), w.tabStripWidget()->count());
+}
+
+void TestPagesInWindow::commandsKeepTheViewInStep()
+{
+    startWith(3);
+    MainWindow &w = m_app->window();
+    QCOMPARE(viewError(), QString());
+    QCOMPARE(w.tabs().captions(), QStringList({"P1", "P2", "P3"}));
+
+    w.tabStripWidget()->setCurrentIndex(1); // as a click does
+    QCOMPARE(viewError(), QString());
+    m_app->InsertPage();
+    QCOMPARE(viewError(), QString());
+    QCOMPARE(w.tabs().captions(), QStringList({"P1", "P2", "-", "P3"}));
+    QCOMPARE(w.tabs().tabIndex(), 2);
+
+    m_app->MovePageRightWithKey();
+    QCOMPARE(viewError(), QString());
+    QCOMPARE(w.tabs().captions(), QStringList({"P1", "P2", "P3", "-"}));
+
+    w.tabStripWidget()->setCurrentIndex(0);
+    Q_EMIT w.tabMoveRequested(0, 2); // a finished drag of the first tab to the third place
+    QCOMPARE(viewError(), QString());
+    QCOMPARE(w.tabs().captions(), QStringList({"P2", "P3", "P1", "-"}));
+
+    w.scrollBar()->setValue(1);
+    QCOMPARE(viewError(), QString());
+    QCOMPARE(w.tabs().tabIndex(), 0);
+
+    m_app->mnuDeletePageClick(); // P2 has a title: the question is asked and answered Yes
+    QCOMPARE(viewError(), QString());
+    QCOMPARE(w.tabs().captions(), QStringList({"P3", "P1", "-"}));
+    QCOMPARE(m_recorder->texts(), QStringList{"Do you really want to delete the Page 'P2'?"});
+    QVERIFY(m_app->categoryChanged);
+}
+
+void TestPagesInWindow::savedFileHasTabOrder()
+{
+    startWith(3);
+    MainWindow &w = m_app->window();
+    Q_EMIT w.tabMoveRequested(2, 0);
+    QCOMPARE(w.tabs().captions(), QStringList({"P3", "P1", "P2"}));
+    m_app->SaveCategory();
+    const CategoryDocument saved =
+        parseCategoryFileBytes(*fileops::readAll(dataFolder() + categoryFileName(1))).document;
+    QStringList captions, titles;
+    for (const CategoryPage &page : saved.pages) {
+        captions.append(page.caption);
+        titles.append(page.title.text);
+    }
+    QCOMPARE(captions, QStringList({"P3", "P1", "P2"}));
+    QCOMPARE(titles, QStringList({"Title 3", "Title 1", "Title 2"}));
+    QVERIFY(!isFileReadOnly(dataFolder() + categoryFileName(1)));
+
+    // Loading it again gives the identity mapping in the new order.
+    m_app->LoadCategory();
+    QCOMPARE(w.tabs().captions(), QStringList({"P3", "P1", "P2"}));
+    for (int t = 0; t < 3; ++t)
+        QCOMPARE(w.tabs().tabToPage(t), t);
+    QCOMPARE(viewError(), QString());
+}
+
+QTEST_MAIN(TestPagesInWindow)
+#include "tst_pagesinwindow.moc"
