@@ -175,8 +175,15 @@ public:
                 }
                 free(event);
             }
-            trace += traceFile.readAll();
+            const QByteArray fresh = traceFile.readAll();
+            trace += fresh;
             const double now = clock.nsecsElapsed() / 1e6;
+            if (m_timeline && !fresh.isEmpty()) {
+                for (const QByteArray &line : fresh.split('\n')) {
+                    if (!line.isEmpty())
+                        std::printf("%8.1f ms  %s\n", now, line.constData());
+                }
+            }
             if (s.readyMs < 0 && trace.contains("leave\ttmrAnwendungsStartOnTimer\n"))
                 s.readyMs = now;
             if (s.doneMs < 0 && trace.contains("leave\ttmrAnwendungStartOneSecondTimer\n"))
@@ -218,6 +225,8 @@ public:
 
 private:
     const e2e::XSession &m_x;
+    // BENCH_TIMELINE=1 prints every trace line with the time it arrived.
+    const bool m_timeline = qEnvironmentVariableIntValue("BENCH_TIMELINE") != 0;
     QTemporaryDir m_runtime; // a private instance name, so no other copy can answer ours
 };
 
@@ -286,7 +295,7 @@ int main(int argc, char **argv)
     const QString full = newFolderWithProgram(fullDir);
     qint64 largest = 0, allBytes = 0;
     for (int n = 1; n <= 20; ++n) {
-        const QByteArray bytes = fullCategory(n, n == kFullCategory ? 5000 : 4400);
+        const QByteArray bytes = fullCategory(n, n == kFullCategory ? 4000 : 3600);
         writeFile(full + u'/' + getCategoryFilenameFromIndex1to20(n), bytes);
         largest = std::max(largest, qint64(bytes.size()));
         allBytes += bytes.size();
@@ -302,6 +311,13 @@ int main(int argc, char **argv)
     writeFile(full + QStringLiteral("/UserLite.xml"), serializeUser(user));
     std::printf("full folder: 20 categories, %.1f MB in all, the selected one %.2f MB\n", allBytes / 1048576.0,
                 largest / 1048576.0);
+    // BENCH_KEEP_FOLDER=path: copies the full folder there (for profiling by hand) and ends.
+    if (const QString keep = qEnvironmentVariable("BENCH_KEEP_FOLDER"); !keep.isEmpty()) {
+        QDir().mkpath(keep);
+        for (const QString &name : QDir(full).entryList(QDir::Files))
+            QFile::copy(full + u'/' + name, keep + u'/' + name);
+        return 0;
+    }
 
     QList<Sample> first, fullRuns, hiddenRuns;
     for (int i = 0; i < runs; ++i) {
