@@ -9,6 +9,7 @@
 #include "storage/Trace.h"
 #include "storage/UserFile.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -176,8 +177,8 @@ private:
     void prepare(AppRun &app) const { app.setEnv("XDG_RUNTIME_DIR", m_runtime.path()); }
     // Starts and waits until the second start-up step has finished.
     void startAndWaitReady(AppRun &app, const QString &caption = kCaption, const QStringList &args = {});
-    // Finds a visible top-level window of the run by its exact title.
-    QString findWindow(const AppRun &app, const QString &title, int timeoutMs = 20000) const;
+    // Finds a visible window on the display by its exact title.
+    QString findWindow(const QString &title, int timeoutMs = 20000) const;
     void closeAndExpectCleanExit(AppRun &app);
 
     std::unique_ptr<XSession> m_x;
@@ -198,9 +199,8 @@ void TestStart::startAndWaitReady(AppRun &app, const QString &caption, const QSt
     QVERIFY2(app.waitForTrace("leave", "tmrAnwendungStartOneSecondTimer", 20000), qPrintable(app.trace().join('\n')));
 }
 
-QString TestStart::findWindow(const AppRun &app, const QString &title, int timeoutMs) const
+QString TestStart::findWindow(const QString &title, int timeoutMs) const
 {
-    Q_UNUSED(app);
     QDeadlineTimer deadline(timeoutMs);
     const QString pattern = u'^' + QRegularExpression::escape(title) + u'$';
     do {
@@ -237,7 +237,7 @@ void TestStart::firstStartSetsUpFolder()
     QVERIFY2(!app.waitForWindow(kCaption).isEmpty(), qPrintable(app.output()));
 
     // The welcome box comes with the second start-up step, over the window.
-    const QString welcome = findWindow(app, kWelcomeTitle);
+    const QString welcome = findWindow(kWelcomeTitle);
     QVERIFY2(!welcome.isEmpty(), qPrintable(app.trace().join('\n')));
     QVERIFY(app.trace().contains("enter\tshowWelcomeBox"));
     if (closeByClick) {
@@ -291,7 +291,7 @@ void TestStart::firstStartSetsUpFolder()
     const auto before = snapshot(app);
     startAndWaitReady(app);
     QVERIFY(!app.trace().contains("enter\tshowWelcomeBox"));
-    QVERIFY(findWindow(app, kWelcomeTitle, 500).isEmpty());
+    QVERIFY(findWindow(kWelcomeTitle, 500).isEmpty());
     closeAndExpectCleanExit(app);
     QCOMPARE(changedFiles(before, snapshot(app)).join(", "), QString());
 }
