@@ -160,11 +160,12 @@ QString AppRun::waitForWindow(const QString &title, int timeoutMs)
     QDeadlineTimer deadline(timeoutMs);
     const QString pid = QString::number(m_process.processId());
     while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
+        // "--all": without it xdotool takes any window that meets one of the conditions.
         const QStringList ids =
             m_session
                 .run(QStringLiteral("xdotool"),
-                     {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid,
-                      QStringLiteral("--name"), QRegularExpression::escape(title)})
+                     {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                      QStringLiteral("--pid"), pid, QStringLiteral("--name"), QRegularExpression::escape(title)})
                 .split(u'\n', Qt::SkipEmptyParts);
         // Found is not enough: only once the window manager lists the window does it act
         // on requests for it, such as closing.
@@ -187,17 +188,21 @@ QString AppRun::answerDialog(const QString &keys, int timeoutMs)
     QDeadlineTimer deadline(timeoutMs);
     const QString pid = QString::number(m_process.processId());
     while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
-        for (const QString &title : {QStringLiteral("Confirm"), QStringLiteral("Error"), QStringLiteral("Information")}) {
-            const QStringList ids = m_session
-                                        .run(QStringLiteral("xdotool"),
-                                             {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                              QStringLiteral("--pid"), pid, QStringLiteral("--name"), u'^' + title + u'$'})
-                                        .split(u'\n', Qt::SkipEmptyParts);
+        for (const QString &title :
+             {QStringLiteral("Confirm"), QStringLiteral("Error"), QStringLiteral("Information")}) {
+            const QStringList ids =
+                m_session
+                    .run(QStringLiteral("xdotool"),
+                         {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                          QStringLiteral("--pid"), pid, QStringLiteral("--name"), u'^' + title + u'$'})
+                    .split(u'\n', Qt::SkipEmptyParts);
             if (ids.isEmpty() || !isManaged(ids.first().trimmed()))
                 continue;
             const QString id = ids.first().trimmed();
             m_session.run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), id});
-            m_session.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--window"), id, keys});
+            // To the focused window, not "key --window": the box is gone after the press, and
+            // xdotool would then fail before the release, leaving the key held (and repeating).
+            m_session.run(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
             // Wait until that dialog is gone, so the next call sees the next one.
             QDeadlineTimer gone(5000);
             while (!gone.hasExpired() && isManaged(id))
