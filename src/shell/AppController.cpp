@@ -116,9 +116,7 @@ void AppController::CreateParams()
     connect(m_hotkey.get(), &platform::GlobalHotkey::activated, this, [this] {
         // The hot key brings the window up, or puts it away when it is in front.
         if (m_window->isVisible() && !m_window->isMinimized() && m_window->isActiveWindow()) {
-            SaveCategory();
-            saveUserData();
-            m_window->showMinimized();
+            minimizeLeafcupboard();
         } else {
             raiseWindow();
         }
@@ -141,11 +139,7 @@ void AppController::CreateParams()
     connect(m_window.get(), &MainWindow::exitRequested, this, &AppController::ExitLeafcupboard);
     connect(m_window.get(), &MainWindow::saveButtonClicked, this, &AppController::SaveCategory);
     connect(m_window.get(), &MainWindow::categoryButtonClicked, this, &AppController::CategorySelected);
-    connect(m_window.get(), &MainWindow::minimizeRequested, this, [this] {
-        SaveCategory();
-        saveUserData();
-        m_window->showMinimized();
-    });
+    connect(m_window.get(), &MainWindow::minimizeRequested, this, &AppController::minimizeLeafcupboard);
     connect(m_window.get(), &MainWindow::maximizeRequested, this, [this] {
         m_settings.userDataChanged = true;
         if (m_window->isMaximized())
@@ -657,6 +651,24 @@ void AppController::ExitLeafcupboard()
         messages::showBugReport(u"ExitLeafcupboard");
         m_inExit = false;
     }
+}
+
+void AppController::minimizeLeafcupboard()
+{
+    if (movingCategories)
+        return;
+    if (m_window->renameEdit()->isVisible())
+        RenameFinished();
+    m_settings.user.userFormPositionLeft = m_window->x();
+    m_settings.user.userFormPositionTop = m_window->y();
+    m_settings.userDataChanged = true;
+    saveUserData();
+    if (!m_window->designer().maximizeMode())
+        SaveCategory();
+    if (m_settings.user.userShowInstance == TRAYSYMBOL)
+        m_window->hide();
+    else
+        m_window->showMinimized();
 }
 
 void AppController::Restart()

@@ -81,6 +81,7 @@ public:
     // Starts a new copy of the program and ends this one: this copy saves and gives up the
     // single-instance name first, so the new copy never sees it half-way.
     void Restart();
+    void minimizeLeafcupboard();
     // Gives up the single-instance name (set by main).
     std::function<void()> releaseInstance;
     // Shows the window in its normal state and brings it to the front (a second copy asked).

@@ -118,6 +118,18 @@ void AppController::createRichTextMenu()
     auto *save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), m_window.get());
     save->setContext(Qt::WindowShortcut);
     connect(save, &QShortcut::activated, this, &AppController::SaveCategory);
+    // Escape leaves or minimises, as the settings say; a rename box handles its own Escape.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_window.get());
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (m_settings.user.userClosingWithESC)
+            ExitLeafcupboard();
+        else
+            minimizeLeafcupboard();
+    });
+    auto *f12 = new QShortcut(QKeySequence(Qt::Key_F12), m_window.get());
+    f12->setContext(Qt::WindowShortcut);
+    connect(f12, &QShortcut::activated, this, &AppController::minimizeLeafcupboard);
 }
 
 void AppController::attachTextField(TextFieldElement *field)
