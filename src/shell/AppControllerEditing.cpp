@@ -14,6 +14,7 @@
 #include "workspace/TextFormatting.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QShortcut>
 
 namespace lc::shell {
@@ -122,6 +123,11 @@ void AppController::createRichTextMenu()
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_window.get());
     escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, this, [this] {
+        if (m_window->renameEdit()->isVisible()) {
+            Q_EMIT m_window->renameCancelled();
+            RenameFinished();
+            return;
+        }
         if (m_settings.user.userClosingWithESC)
             ExitLeafcupboard();
         else
