@@ -23,10 +23,10 @@ void MessageBoxes::error(const QString &text)
     show(Kind::Error, text);
 }
 
-bool MessageBoxes::confirmation(const QString &text)
+bool MessageBoxes::confirmation(const QString &text, messages::Question buttons)
 {
     try {
-        return show(Kind::Confirmation, text);
+        return show(buttons == messages::Question::OkIgnore ? Kind::OkIgnore : Kind::Confirmation, text);
     } catch (...) {
         return false;
     }
@@ -61,6 +61,18 @@ bool MessageBoxes::show(Kind kind, const QString &text)
         QPushButton *no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
         box.setDefaultButton(yes);
         box.setEscapeButton(no);
+        break;
+    }
+    case Kind::OkIgnore: {
+        // OK keeps the other copy's lock and is what Enter, Space and Escape choose; Ignore has
+        // no mnemonic, so typing on into the dialog can never remove a lock by accident.
+        box.setWindowTitle(QStringLiteral("Confirm"));
+        box.setIcon(QMessageBox::Warning);
+        QPushButton *ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        yes = box.addButton(QStringLiteral("Ignore"), QMessageBox::DestructiveRole);
+        yes->setAutoDefault(false);
+        box.setDefaultButton(ok);
+        box.setEscapeButton(ok);
         break;
     }
     }

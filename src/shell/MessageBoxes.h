@@ -20,10 +20,10 @@ public:
 
     void information(const QString &text) override;
     void error(const QString &text) override;
-    bool confirmation(const QString &text) override;
+    bool confirmation(const QString &text, messages::Question buttons) override;
 
 private:
-    enum class Kind { Information, Error, Confirmation };
+    enum class Kind { Information, Error, Confirmation, OkIgnore };
     bool show(Kind kind, const QString &text);
 
     QPointer<QWidget> m_mainWindow;

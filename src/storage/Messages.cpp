@@ -13,7 +13,7 @@ class StderrHandler final : public Handler
 public:
     void information(const QString &text) override { print("Information", text); }
     void error(const QString &text) override { print("Error", text); }
-    bool confirmation(const QString &text) override
+    bool confirmation(const QString &text, Question) override
     {
         print("Confirm", text);
         return false;
@@ -58,10 +58,10 @@ void error(const QString &text)
     current().error(text);
 }
 
-bool confirmation(const QString &text)
+bool confirmation(const QString &text, Question buttons)
 {
     trace::message(text);
-    return current().confirmation(text);
+    return current().confirmation(text, buttons);
 }
 
 QString bugReportTextWithHead(QStringView head)
@@ -108,9 +108,9 @@ void Recorder::error(const QString &text)
     m_entries.append({Kind::Error, text});
 }
 
-bool Recorder::confirmation(const QString &text)
+bool Recorder::confirmation(const QString &text, Question buttons)
 {
-    m_entries.append({Kind::Confirmation, text});
+    m_entries.append({Kind::Confirmation, text, buttons});
     return m_answers.isEmpty() ? m_defaultAnswer : m_answers.takeFirst();
 }
 

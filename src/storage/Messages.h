@@ -10,13 +10,17 @@ namespace lc::messages {
 
 inline constexpr QStringView kSupportEmail = u"support@leafcupboard-lite.example";
 
+// The buttons of a question: "&Yes"/"&No", or "OK"/"Ignore" for the write-protection question,
+// where OK (the default) keeps the protection and only Ignore answers true.
+enum class Question { YesNo, OkIgnore };
+
 class Handler
 {
 public:
     virtual ~Handler() = default;
     virtual void information(const QString &text) = 0;
     virtual void error(const QString &text) = 0;
-    virtual bool confirmation(const QString &text) = 0;
+    virtual bool confirmation(const QString &text, Question buttons) = 0;
 };
 
 // Installs handler (not owned); nullptr restores the fallback, which writes to stderr and
@@ -26,8 +30,8 @@ Handler *handler();
 
 void information(const QString &text);
 void error(const QString &text);
-// True only when the user answered Yes.
-bool confirmation(const QString &text);
+// True only when the user answered Yes (or Ignore).
+bool confirmation(const QString &text, Question buttons = Question::YesNo);
 
 // "Exception in <operation>: This is - likely - an undiscovered bug! ..." and its variant with
 // another head (e.g. "Exception in SaveCategory: Already saving! ").
@@ -44,6 +48,7 @@ public:
     struct Entry {
         Kind kind;
         QString text;
+        Question buttons = Question::YesNo;
     };
 
     Recorder();
@@ -52,7 +57,7 @@ public:
 
     void information(const QString &text) override;
     void error(const QString &text) override;
-    bool confirmation(const QString &text) override;
+    bool confirmation(const QString &text, Question buttons) override;
 
     void scriptAnswers(const QList<bool> &answers) { m_answers = answers; }
     void setDefaultAnswer(bool answer) { m_defaultAnswer = answer; }

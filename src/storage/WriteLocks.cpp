@@ -96,7 +96,7 @@ bool WriteLocks::askIgnore(const QString &text) const
 {
     if (m_hooks.askIgnore)
         return m_hooks.askIgnore(text);
-    return messages::confirmation(text);
+    return messages::confirmation(text, messages::Question::OkIgnore);
 }
 
 void WriteLocks::run(const std::function<void()> &hook)

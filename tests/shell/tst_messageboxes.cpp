@@ -16,6 +16,7 @@ private Q_SLOTS:
     void dialogs_data();
     void dialogs();
     void stayOnTopIsLoweredWhileOpen();
+    void typingIntoTheLockQuestionKeepsTheLock();
 
 private:
     struct Seen {
@@ -91,7 +92,7 @@ void TestMessageBoxes::dialogs()
     else if (kind == 1)
         boxes.error(text);
     else
-        answer = boxes.confirmation(text);
+        answer = boxes.confirmation(text, kind == 3 ? messages::Question::OkIgnore : messages::Question::YesNo);
     QCOMPARE(seen.title, title);
     QCOMPARE(seen.buttons, buttons);
     QCOMPARE(int(seen.icon), icon);
@@ -121,6 +122,23 @@ void TestMessageBoxes::stayOnTopIsLoweredWhileOpen()
     answerNext(QStringLiteral("OK"), &seen2, &main);
     boxes.information(QStringLiteral("y"));
     QVERIFY(seen2.mainTopmost);
+}
+
+void TestMessageBoxes::typingIntoTheLockQuestionKeepsTheLock()
+{
+    // A user typing on when the question pops up must not press Ignore.
+    shell::MessageBoxes boxes(nullptr, [] { return false; });
+    QTimer::singleShot(0, this, [] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : box;
+        QTest::keyClicks(focus, "yi");
+        QVERIFY(box->isVisible()); // no letter answers the question
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Space);
+        if (box->isVisible())
+            QTest::keyClick(box, Qt::Key_Return);
+    });
+    QVERIFY(!boxes.confirmation("locked", messages::Question::OkIgnore));
 }
 
 QTEST_MAIN(TestMessageBoxes)
