@@ -3,6 +3,7 @@
 #include "Cp1252.h"
 #include "TaggedLine.h"
 
+#include <algorithm>
 #include <cstring>
 #include <span>
 #include <vector>
@@ -232,77 +233,143 @@ qsizetype lineStartOf(const char *data, qsizetype at)
     return at;
 }
 
-// Whether every line end in from .. to is a CR LF pair (from and to are line starts).
-bool onlyCrLfLineEnds(const char *data, qsizetype from, qsizetype to)
-{
-    qsizetype i = from;
-    unsigned carry = 0; // a CR at the end of the previous block
-#if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    unsigned bad = 0;
-    for (; i + 16 <= to; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
-        const unsigned crs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)));
-        const unsigned lfs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
-        // Each LF must follow a CR, and each CR must be followed by an LF.
-        bad |= lfs ^ (((crs << 1) | carry) & 0xFFFFu);
-        carry = crs >> 15;
-    }
-    if (bad)
-        return false;
-#endif
-    for (; i < to; ++i) {
-        const char c = data[i];
-        if (carry) {
-            if (c != '\n')
-                return false;
-            carry = 0;
-        } else if (c == '\n') {
-            return false;
-        } else if (c == '\r') {
-            carry = 1;
-        }
-    }
-    return carry == 0;
-}
-
 // An anchor line and where it starts in the buffer.
 struct AnchorAt {
     qsizetype start;
     Classified anchor;
 };
 
-// Notes every anchor line in order, and the first line that is the opening root line (with
-// case ignored). Every anchor has only blanks before its first '<', so only such lines are
-// looked at; they are found by searching for '<', which field content rarely holds.
-void noteAnchors(QByteArrayView bytes, std::vector<AnchorAt> &anchors, qsizetype *rootOpen)
+// What one pass over a category file's bytes finds.
+struct TextScan {
+    // The text ends at the first NUL.
+    qsizetype size = 0;
+    // Every anchor line in order.
+    std::vector<AnchorAt> anchors;
+    // The first line that is the opening root line (with case ignored), or -1.
+    qsizetype rootOpen = -1;
+    // Where a line end is not a CR LF pair: a lone LF, or the byte after a lone CR. Usually
+    // none; a content without any is handed over as the very bytes.
+    std::vector<qsizetype> oddLineEnds;
+};
+
+// The first CR, LF or NUL at or after from, or n.
+qsizetype lineOrTextEndFrom(const char *data, qsizetype n, qsizetype from)
+{
+    qsizetype i = from;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i nul = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+        const unsigned mask = unsigned(_mm_movemask_epi8(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)), _mm_cmpeq_epi8(v, nul))));
+        if (mask)
+            return i + __builtin_ctz(mask);
+    }
+#endif
+    for (; i < n; ++i) {
+        const char c = data[i];
+        if (c == '\r' || c == '\n' || c == '\0')
+            return i;
+    }
+    return n;
+}
+
+// Looks at every byte once: finds the end of the text, the odd line ends, and the anchors.
+// Every anchor has only blanks before its first '<', so only lines with such a '<' are
+// examined; field content rarely holds one, and its lines cost no more than the pass itself.
+void scanText(QByteArrayView bytes, TextScan &scan)
 {
     const char *data = bytes.data();
-    const qsizetype n = bytes.size();
-    *rootOpen = -1;
-    qsizetype p = 0;
-    while (p < n) {
-        const void *hit = std::memchr(data + p, '<', size_t(n - p));
-        if (!hit)
-            break;
-        const qsizetype lt = static_cast<const char *>(hit) - data;
+    qsizetype n = bytes.size();
+    scan.anchors.clear();
+    scan.oddLineEnds.clear();
+    scan.rootOpen = -1;
+    static constexpr QByteArrayView rootOpen = "<leafcupboardcategory>";
+    // The '<' at lt: notes its line when only blanks stand before it; returns where to go on.
+    auto atLess = [&](qsizetype lt) {
         qsizetype start = lt;
         while (start > 0 && data[start - 1] == ' ')
             --start;
-        if (start > 0 && data[start - 1] != '\r' && data[start - 1] != '\n') {
-            p = lt + 1;
-            continue;
-        }
-        const qsizetype end = lineEndFrom(data, n, lt);
+        if (start > 0 && data[start - 1] != '\r' && data[start - 1] != '\n')
+            return lt + 1;
+        const qsizetype end = lineOrTextEndFrom(data, n, lt);
         const QByteArrayView line(data + start, end - start);
         const Classified k = classifyLine(line);
         if (k.kind != Anchor::None)
-            anchors.push_back({start, k});
-        else if (*rootOpen < 0 && equalsIgnoringCase(line, "<leafcupboardcategory>"))
-            *rootOpen = start;
-        p = end;
+            scan.anchors.push_back({start, k});
+        else if (scan.rootOpen < 0 && line.size() == rootOpen.size() && equalsIgnoringCase(line, rootOpen))
+            scan.rootOpen = start;
+        return end; // the rest of the line holds no line end and no NUL
+    };
+    // One byte the slow way; returns where to go on, or -1 at the NUL that ends the text.
+    auto atByte = [&](qsizetype i) -> qsizetype {
+        const char c = data[i];
+        if (c == '\0')
+            return -1;
+        if ((c == '\n') != (i > 0 && data[i - 1] == '\r'))
+            scan.oddLineEnds.push_back(i);
+        return c == '<' ? atLess(i) : i + 1;
+    };
+    qsizetype i = 0;
+    if (n > 0) {
+        i = atByte(0);
+        if (i < 0)
+            n = 0;
     }
+#if defined(__SSE2__)
+    const __m128i nul = _mm_setzero_si128();
+    const __m128i less = _mm_set1_epi8('<');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    // The bytes of interest among 16 at p (p >= 1): NUL, '<', and line ends that are not CR LF.
+    auto marks = [&](qsizetype p) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + p));
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + p - 1));
+        return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, nul), _mm_cmpeq_epi8(v, less)),
+                            _mm_xor_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(before, cr)));
+    };
+    while (i >= 1 && i + 64 <= n) {
+        const __m128i all =
+            _mm_or_si128(_mm_or_si128(marks(i), marks(i + 16)), _mm_or_si128(marks(i + 32), marks(i + 48)));
+        if (_mm_movemask_epi8(all) == 0) {
+            i += 64;
+            continue;
+        }
+        // Something in these 64 bytes: take the marked bytes in order.
+        const qsizetype blockEnd = i + 64;
+        qsizetype next = blockEnd;
+        for (qsizetype b = i; b < blockEnd && next == blockEnd; b += 16) {
+            unsigned mask = unsigned(_mm_movemask_epi8(marks(b)));
+            while (mask) {
+                const qsizetype at = b + __builtin_ctz(mask);
+                mask &= mask - 1;
+                const qsizetype after = atByte(at);
+                if (after < 0) {
+                    n = at;
+                    next = -1;
+                    break;
+                }
+                if (after > at + 1) {
+                    next = after; // a line was examined: go on after it
+                    break;
+                }
+            }
+        }
+        i = next;
+    }
+#endif
+    while (i >= 0 && i < n) {
+        const qsizetype after = atByte(i);
+        if (after < 0)
+            n = i;
+        i = after;
+    }
+    // A lone CR at the very end.
+    if (n > 0 && data[n - 1] == '\r')
+        scan.oddLineEnds.push_back(n);
+    scan.size = n;
 }
 
 // --- The two line sources the reader works on ----------------------------------------------
@@ -382,14 +449,15 @@ public:
     // The lines from begin on; the loader has dropped those up to the root line.
     // With an owner (the unshared buffer that bytes lies in), field contents share its memory
     // instead of being copied.
-    ByteSource(QByteArrayView bytes, const std::vector<AnchorAt> &anchors, qsizetype begin, QByteArray *owner = nullptr)
+    ByteSource(QByteArrayView bytes, const TextScan &scan, qsizetype begin, QByteArray *owner = nullptr)
         : m_owner(owner)
         , m_bytes(bytes)
+        , m_oddLineEnds(scan.oddLineEnds)
         , m_overwritten(size_t(bytes.size() / 64 + 1), 0)
     {
         m_pages.assign(kMaxPages + 2, -1);
         m_fields.resize(kMaxFields + 2);
-        for (const AnchorAt &a : anchors) {
+        for (const AnchorAt &a : scan.anchors) {
             if (a.start < begin)
                 continue;
             const qsizetype i = a.start;
@@ -510,7 +578,7 @@ public:
         if (from >= to)
             return {};
         // Usually every line of the range ends with CR LF, and the content is the very bytes.
-        if (!anyOverwritten(from, to) && onlyCrLfLineEnds(m_bytes.data(), from, to)) {
+        if (!anyOverwritten(from, to) && !anyOddLineEnd(from, to)) {
             if (m_owner && isOverwritten(to))
                 return sharedSlice(from, to);
             return m_bytes.sliced(from, to - from).toByteArray();
@@ -530,6 +598,13 @@ private:
     };
 
     bool isOverwritten(qsizetype i) const { return (m_overwritten[size_t(i / 64)] >> (i % 64)) & 1; }
+
+    // Whether a line end in from .. to (line starts) is not a CR LF pair.
+    bool anyOddLineEnd(qsizetype from, qsizetype to) const
+    {
+        const auto it = std::lower_bound(m_oddLineEnds.begin(), m_oddLineEnds.end(), from);
+        return it != m_oddLineEnds.end() && *it <= to;
+    }
 
     bool anyOverwritten(qsizetype from, qsizetype to) const
     {
@@ -617,6 +692,7 @@ private:
 
     QByteArray *m_owner = nullptr;
     QByteArrayView m_bytes;
+    const std::vector<qsizetype> &m_oddLineEnds;
     // One bit for each byte: set at the start of an overwritten line.
     std::vector<quint64> m_overwritten;
     std::vector<qsizetype> m_pages;
@@ -954,9 +1030,16 @@ CategoryParseResult parseFile(QByteArrayView bytes, QByteArray *owner)
         lines.erase(lines.begin(), lines.begin() + open + 1);
         return parseCategoryLines(lines);
     }
+    // The scan is kept for the next load: a category is loaded again and again.
+    thread_local TextScan scan;
+    if (scan.anchors.capacity() > (size_t(1) << 20))
+        scan.anchors.shrink_to_fit();
+    if (scan.oddLineEnds.capacity() > (size_t(1) << 20))
+        scan.oddLineEnds.shrink_to_fit();
+    scan.anchors.reserve(size_t(bytes.size() / 256 + 16));
     // Reading ends at the first NUL.
-    if (const void *nul = bytes.isEmpty() ? nullptr : std::memchr(bytes.data(), '\0', size_t(bytes.size())))
-        bytes = bytes.first(static_cast<const char *>(nul) - bytes.data());
+    scanText(bytes, scan);
+    bytes = bytes.first(scan.size);
     const char *data = bytes.data();
     const qsizetype n = bytes.size();
     {
@@ -969,15 +1052,8 @@ CategoryParseResult parseFile(QByteArrayView bytes, QByteArray *owner)
             return result;
         }
     }
-    // The anchor list is kept for the next load: a category is loaded again and again.
-    thread_local std::vector<AnchorAt> anchorTable;
-    std::vector<AnchorAt> &anchors = anchorTable;
-    anchors.clear();
-    if (anchors.capacity() > (size_t(1) << 20))
-        anchors.shrink_to_fit();
-    anchors.reserve(size_t(n / 256 + 16));
-    qsizetype open = -1;
-    noteAnchors(bytes, anchors, &open);
+    const std::vector<AnchorAt> &anchors = scan.anchors;
+    qsizetype open = scan.rootOpen;
     // The root lines as the loader finds them: a whole line with case ignored, else the first
     // line that contains the tag.
     auto lineWith = [&](QByteArrayView exact) -> qsizetype {
@@ -1000,7 +1076,7 @@ CategoryParseResult parseFile(QByteArrayView bytes, QByteArray *owner)
         result.state = RESULT_ERRORINDEX;
         return result;
     }
-    ByteSource src(bytes, anchors, afterLineEnd(data, n, lineEndFrom(data, n, open)), owner);
+    ByteSource src(bytes, scan, afterLineEnd(data, n, lineEndFrom(data, n, open)), owner);
     return parseWith(src);
 }
 
