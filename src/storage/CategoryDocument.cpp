@@ -11,6 +11,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace lc {
 
@@ -164,10 +167,16 @@ Classified classifyLine(QByteArrayView line)
     const char first = line[0];
     if ((first != ' ' && first != '<') || line.size() < 23)
         return {};
-    static const QByteArrayView pagePrefix = "        <page id = \"";
-    static const QByteArrayView fieldPrefix = "            <field id = \"";
-    static const QByteArrayView idEnd = "\" >";
-    if (line.endsWith(idEnd)) {
+    static constexpr QByteArrayView pagePrefix = "        <page id = \"";
+    static constexpr QByteArrayView fieldPrefix = "            <field id = \"";
+    static constexpr QByteArrayView idEnd = "\" >";
+    static constexpr QByteArrayView position = "                <fieldpositon>";
+    static constexpr QByteArrayView contentEnd = "                </fieldcontent>";
+    static constexpr QByteArrayView rootClose = "</leafcupboardcategory>";
+    static constexpr QByteArrayView emptyTrue =
+        "<leafcupboardcategoryisempty> = \"true\" </leafcupboardcategoryisempty>";
+    const qsizetype size = line.size();
+    if (line[size - 3] == '"' && line[size - 2] == ' ' && line[size - 1] == '>') {
         if (startsWithIgnoringCase(line, pagePrefix)) {
             const int n =
                 canonicalNumber(line.sliced(pagePrefix.size(), line.size() - pagePrefix.size() - idEnd.size()));
@@ -181,13 +190,13 @@ Classified classifyLine(QByteArrayView line)
         }
         return {};
     }
-    if (equalsIgnoringCase(line, "                <fieldpositon>"))
+    if (equalsIgnoringCase(line, position))
         return {Anchor::Position, 0};
-    if (equalsIgnoringCase(line, "                </fieldcontent>"))
+    if (equalsIgnoringCase(line, contentEnd))
         return {Anchor::ContentEnd, 0};
-    if (equalsIgnoringCase(line, "</leafcupboardcategory>"))
+    if (equalsIgnoringCase(line, rootClose))
         return {Anchor::RootClose, 0};
-    if (equalsIgnoringCase(line, "<leafcupboardcategoryisempty> = \"true\" </leafcupboardcategoryisempty>"))
+    if (equalsIgnoringCase(line, emptyTrue))
         return {Anchor::EmptyTrue, 0};
     return {};
 }
@@ -276,6 +285,67 @@ qsizetype lineOrTextEndFrom(const char *data, qsizetype n, qsizetype from)
     return n;
 }
 
+#if defined(__SSE2__)
+// Skips 64 bytes at a time from i (i >= 1) while they hold no NUL, no '<' and no line end
+// other than CR LF; stops at the first block that does, or where fewer than 64 bytes remain.
+// Field content is nearly all such blocks, so this loop is most of the reader's time.
+qsizetype skipQuietBlocksSse2(const char *data, qsizetype i, qsizetype n)
+{
+    const __m128i nul = _mm_setzero_si128();
+    const __m128i less = _mm_set1_epi8('<');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    auto marks = [&](qsizetype p) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + p));
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + p - 1));
+        return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, nul), _mm_cmpeq_epi8(v, less)),
+                            _mm_xor_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(before, cr)));
+    };
+    for (; i + 64 <= n; i += 64) {
+        const __m128i all =
+            _mm_or_si128(_mm_or_si128(marks(i), marks(i + 16)), _mm_or_si128(marks(i + 32), marks(i + 48)));
+        if (_mm_movemask_epi8(all) != 0)
+            break;
+    }
+    return i;
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#define LC_HAVE_AVX2_SCAN 1
+// The same with 32 bytes a step, on processors that have it.
+__attribute__((target("avx2"))) qsizetype skipQuietBlocksAvx2(const char *data, qsizetype i, qsizetype n)
+{
+    const __m256i nul = _mm256_setzero_si256();
+    const __m256i less = _mm256_set1_epi8('<');
+    const __m256i cr = _mm256_set1_epi8('\r');
+    const __m256i lf = _mm256_set1_epi8('\n');
+    auto marks = [&](qsizetype p) __attribute__((target("avx2")))
+    {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(data + p));
+        const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(data + p - 1));
+        return _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(v, nul), _mm256_cmpeq_epi8(v, less)),
+                               _mm256_xor_si256(_mm256_cmpeq_epi8(v, lf), _mm256_cmpeq_epi8(before, cr)));
+    };
+    for (; i + 64 <= n; i += 64) {
+        const __m256i all = _mm256_or_si256(marks(i), marks(i + 32));
+        if (!_mm256_testz_si256(all, all))
+            break;
+    }
+    return i;
+}
+#endif
+
+qsizetype skipQuietBlocks(const char *data, qsizetype i, qsizetype n)
+{
+#if defined(LC_HAVE_AVX2_SCAN)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        return skipQuietBlocksAvx2(data, i, n);
+#endif
+    return skipQuietBlocksSse2(data, i, n);
+}
+#endif
+
 // Looks at every byte once: finds the end of the text, the odd line ends, and the anchors.
 // Every anchor has only blanks before its first '<', so only lines with such a '<' are
 // examined; field content rarely holds one, and its lines cost no more than the pass itself.
@@ -294,14 +364,25 @@ void scanText(QByteArrayView bytes, TextScan &scan)
             --start;
         if (start > 0 && data[start - 1] != '\r' && data[start - 1] != '\n')
             return lt + 1;
-        const qsizetype end = lineOrTextEndFrom(data, n, lt);
-        const QByteArrayView line(data + start, end - start);
-        const Classified k = classifyLine(line);
-        if (k.kind != Anchor::None)
-            scan.anchors.push_back({start, k});
-        else if (scan.rootOpen < 0 && line.size() == rootOpen.size() && equalsIgnoringCase(line, rootOpen))
-            scan.rootOpen = start;
-        return end; // the rest of the line holds no line end and no NUL
+        for (;;) {
+            const qsizetype end = lineOrTextEndFrom(data, n, lt);
+            const QByteArrayView line(data + start, end - start);
+            const Classified k = classifyLine(line);
+            if (k.kind != Anchor::None)
+                scan.anchors.push_back({start, k});
+            else if (scan.rootOpen < 0 && line.size() == rootOpen.size() && equalsIgnoringCase(line, rootOpen))
+                scan.rootOpen = start;
+            // The tagged lines come in runs: when the next line, after CR LF, is one too, take
+            // it at once (CR LF and blanks hold nothing else to note).
+            if (end + 1 >= n || data[end] != '\r' || data[end + 1] != '\n')
+                return end; // the rest of the line holds no line end and no NUL
+            start = end + 2;
+            lt = start;
+            while (lt < n && data[lt] == ' ')
+                ++lt;
+            if (lt >= n || data[lt] != '<')
+                return end;
+        }
     };
     // One byte the slow way; returns where to go on, or -1 at the NUL that ends the text.
     auto atByte = [&](qsizetype i) -> qsizetype {
@@ -331,12 +412,9 @@ void scanText(QByteArrayView bytes, TextScan &scan)
                             _mm_xor_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(before, cr)));
     };
     while (i >= 1 && i + 64 <= n) {
-        const __m128i all =
-            _mm_or_si128(_mm_or_si128(marks(i), marks(i + 16)), _mm_or_si128(marks(i + 32), marks(i + 48)));
-        if (_mm_movemask_epi8(all) == 0) {
-            i += 64;
-            continue;
-        }
+        i = skipQuietBlocks(data, i, n);
+        if (i + 64 > n)
+            break;
         // Something in these 64 bytes: take the marked bytes in order.
         const qsizetype blockEnd = i + 64;
         qsizetype next = blockEnd;
@@ -511,7 +589,7 @@ public:
             pos = m_walkPos;
         }
         for (; done < k && pos < n; ++done)
-            pos = afterLineEnd(m_bytes.data(), n, lineEndFrom(m_bytes.data(), n, pos));
+            pos = afterLineEnd(m_bytes.data(), n, lineEnd(pos));
         m_walkBase = base;
         m_walkSteps = done;
         m_walkPos = pos;
@@ -554,9 +632,11 @@ public:
     {
         bool found = false;
         const QByteArrayView value = cut(i, true, &found);
-        if (found && value == "TRUE")
+        static constexpr QByteArrayView yes = "TRUE";
+        static constexpr QByteArrayView no = "FALSE";
+        if (found && value == yes)
             return true;
-        if (found && value == "FALSE")
+        if (found && value == no)
             return false;
         return defaultValue;
     }
@@ -631,10 +711,18 @@ private:
         return q.next < q.lines.size() ? q.lines[q.next] : -1;
     }
 
-    QByteArrayView view(qsizetype i) const
+    // The end of the line that starts at i. The reader reads a line just after the walk
+    // reached it, so the last answer is kept.
+    qsizetype lineEnd(qsizetype i) const
     {
-        return m_bytes.sliced(i, lineEndFrom(m_bytes.data(), m_bytes.size(), i) - i);
+        if (i != m_endOfLineAt) {
+            m_endOfLineAt = i;
+            m_endOfLine = lineEndFrom(m_bytes.data(), m_bytes.size(), i);
+        }
+        return m_endOfLine;
     }
+
+    QByteArrayView view(qsizetype i) const { return m_bytes.sliced(i, lineEnd(i) - i); }
 
     // The value of line i: the text after the first `= "` up to the last `" <` (*found), or
     // nothing. Without the start marker the result is a null view, except for the integer
@@ -704,6 +792,8 @@ private:
     qsizetype m_walkBase = -1;
     int m_walkSteps = 0;
     qsizetype m_walkPos = 0;
+    mutable qsizetype m_endOfLineAt = -1;
+    mutable qsizetype m_endOfLine = 0;
 };
 
 template<class Source> QString stringAt(const Source &src, typename Source::Line i, const QString &defaultValue)
