@@ -3,12 +3,15 @@
 #include "Cp1252.h"
 #include "TaggedLine.h"
 
+#include <algorithm>
 #include <cstring>
-#include <span>
 #include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace lc {
@@ -163,10 +166,16 @@ Classified classifyLine(QByteArrayView line)
     const char first = line[0];
     if ((first != ' ' && first != '<') || line.size() < 23)
         return {};
-    static const QByteArrayView pagePrefix = "        <page id = \"";
-    static const QByteArrayView fieldPrefix = "            <field id = \"";
-    static const QByteArrayView idEnd = "\" >";
-    if (line.endsWith(idEnd)) {
+    static constexpr QByteArrayView pagePrefix = "        <page id = \"";
+    static constexpr QByteArrayView fieldPrefix = "            <field id = \"";
+    static constexpr QByteArrayView idEnd = "\" >";
+    static constexpr QByteArrayView position = "                <fieldpositon>";
+    static constexpr QByteArrayView contentEnd = "                </fieldcontent>";
+    static constexpr QByteArrayView rootClose = "</leafcupboardcategory>";
+    static constexpr QByteArrayView emptyTrue =
+        "<leafcupboardcategoryisempty> = \"true\" </leafcupboardcategoryisempty>";
+    const qsizetype size = line.size();
+    if (line[size - 3] == '"' && line[size - 2] == ' ' && line[size - 1] == '>') {
         if (startsWithIgnoringCase(line, pagePrefix)) {
             const int n =
                 canonicalNumber(line.sliced(pagePrefix.size(), line.size() - pagePrefix.size() - idEnd.size()));
@@ -180,95 +189,264 @@ Classified classifyLine(QByteArrayView line)
         }
         return {};
     }
-    if (equalsIgnoringCase(line, "                <fieldpositon>"))
+    if (equalsIgnoringCase(line, position))
         return {Anchor::Position, 0};
-    if (equalsIgnoringCase(line, "                </fieldcontent>"))
+    if (equalsIgnoringCase(line, contentEnd))
         return {Anchor::ContentEnd, 0};
-    if (equalsIgnoringCase(line, "</leafcupboardcategory>"))
+    if (equalsIgnoringCase(line, rootClose))
         return {Anchor::RootClose, 0};
-    if (equalsIgnoringCase(line, "<leafcupboardcategoryisempty> = \"true\" </leafcupboardcategoryisempty>"))
+    if (equalsIgnoringCase(line, emptyTrue))
         return {Anchor::EmptyTrue, 0};
     return {};
 }
 
-// Lines of a byte buffer, split as splitLines does: CR LF, lone CR and lone LF end a line; a
-// final line end adds no empty line. A line's end is followed by its line end, then by the
-// next line's start.
-struct ByteLine {
-    qsizetype start;
-    qsizetype end; // excluding the line end
-};
+// Lines of a byte buffer are split as splitLines does: CR LF, lone CR and lone LF end a line;
+// a final line end adds no empty line. The reader never builds a table of all lines: most of
+// a category is field content, whose lines only matter where one of them is an anchor.
 
-// Splits bytes into lines in one pass and stops at the first NUL, as reading a file does.
-// Returns the number of bytes before that NUL.
-struct AnchorLine {
-    int line;
+// The first CR or LF at or after from, or n.
+qsizetype lineEndFrom(const char *data, qsizetype n, qsizetype from)
+{
+    qsizetype i = from;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+        const unsigned mask = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
+        if (mask)
+            return i + __builtin_ctz(mask);
+    }
+#endif
+    for (; i < n; ++i) {
+        if (data[i] == '\r' || data[i] == '\n')
+            return i;
+    }
+    return n;
+}
+
+// The start of the line after the line end at `end` (n when there is none).
+qsizetype afterLineEnd(const char *data, qsizetype n, qsizetype end)
+{
+    if (end >= n)
+        return n;
+    return (data[end] == '\r' && end + 1 < n && data[end + 1] == '\n') ? end + 2 : end + 1;
+}
+
+// The start of the line that holds the byte at `at`.
+qsizetype lineStartOf(const char *data, qsizetype at)
+{
+    while (at > 0 && data[at - 1] != '\r' && data[at - 1] != '\n')
+        --at;
+    return at;
+}
+
+// An anchor line and where it starts in the buffer.
+struct AnchorAt {
+    qsizetype start;
     Classified anchor;
 };
 
-// Also notes every anchor line on the way, while its bytes are at hand.
-qsizetype splitByteLines(QByteArrayView bytes, std::vector<ByteLine> &lines, std::vector<AnchorLine> &anchors)
+// What one pass over a category file's bytes finds.
+struct TextScan {
+    // The text ends at the first NUL.
+    qsizetype size = 0;
+    // Every anchor line in order.
+    std::vector<AnchorAt> anchors;
+    // The first line that is the opening root line (with case ignored), or -1.
+    qsizetype rootOpen = -1;
+    // Where a line end is not a CR LF pair: a lone LF, or the byte after a lone CR. Usually
+    // none; a content without any is handed over as the very bytes.
+    std::vector<qsizetype> oddLineEnds;
+};
+
+// The first CR, LF or NUL at or after from, or n.
+qsizetype lineOrTextEndFrom(const char *data, qsizetype n, qsizetype from)
 {
-    const char *data = bytes.data();
-    qsizetype n = bytes.size();
-    lines.reserve(size_t(n / 48 + 8));
-    qsizetype start = 0;
-    qsizetype skip = 0; // the LF of a CR LF pair, already taken
-    auto noteAnchor = [&](qsizetype from, qsizetype to) {
-        if (to - from < 23 || (data[from] != ' ' && data[from] != '<'))
-            return; // most lines: not an anchor, decided without a call
-        const Classified k = classifyLine(QByteArrayView(data + from, to - from));
-        if (k.kind != Anchor::None)
-            anchors.push_back({int(lines.size()), k});
-    };
-    // Handles the CR, LF or NUL at `at`; false at a NUL, which ends the text.
-    auto lineEnd = [&](qsizetype at) {
-        if (at < skip)
-            return true;
-        const char c = data[at];
-        if (c == '\0') {
-            n = at;
-            return false;
-        }
-        qsizetype next = at + 1;
-        if (c == '\r' && next < n && data[next] == '\n')
-            skip = ++next;
-        noteAnchor(start, at);
-        lines.push_back({start, at});
-        start = next;
-        return true;
-    };
-    qsizetype i = 0;
+    qsizetype i = from;
 #if defined(__SSE2__)
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
     const __m128i nul = _mm_setzero_si128();
     for (; i + 16 <= n; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
-        unsigned mask = unsigned(_mm_movemask_epi8(
+        const unsigned mask = unsigned(_mm_movemask_epi8(
             _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)), _mm_cmpeq_epi8(v, nul))));
-        while (mask) {
-            const int bit = __builtin_ctz(mask);
-            mask &= mask - 1;
-            // The LF of a CR LF pair in the same block needs no turn of its own.
-            if ((mask & (2u << bit)) && data[i + bit] == '\r' && data[i + bit + 1] == '\n')
-                mask &= ~(2u << bit);
-            if (!lineEnd(i + bit))
-                goto done;
-        }
+        if (mask)
+            return i + __builtin_ctz(mask);
     }
 #endif
     for (; i < n; ++i) {
         const char c = data[i];
-        if ((c == '\r' || c == '\n' || c == '\0') && !lineEnd(i))
-            break;
-    }
-done:
-    if (start < n) {
-        noteAnchor(start, n);
-        lines.push_back({start, n});
+        if (c == '\r' || c == '\n' || c == '\0')
+            return i;
     }
     return n;
+}
+
+#if defined(__SSE2__)
+// Skips 64 bytes at a time from i (i >= 1) while they hold no NUL, no '<' and no line end
+// other than CR LF; stops at the first block that does, or where fewer than 64 bytes remain.
+// Field content is nearly all such blocks, so this loop is most of the reader's time.
+qsizetype skipQuietBlocksSse2(const char *data, qsizetype i, qsizetype n)
+{
+    const __m128i nul = _mm_setzero_si128();
+    const __m128i less = _mm_set1_epi8('<');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    auto marks = [&](qsizetype p) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + p));
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + p - 1));
+        return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, nul), _mm_cmpeq_epi8(v, less)),
+                            _mm_xor_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(before, cr)));
+    };
+    for (; i + 64 <= n; i += 64) {
+        const __m128i all =
+            _mm_or_si128(_mm_or_si128(marks(i), marks(i + 16)), _mm_or_si128(marks(i + 32), marks(i + 48)));
+        if (_mm_movemask_epi8(all) != 0)
+            break;
+    }
+    return i;
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#define LC_HAVE_AVX2_SCAN 1
+// The same with 32 bytes a step, on processors that have it.
+__attribute__((target("avx2"))) qsizetype skipQuietBlocksAvx2(const char *data, qsizetype i, qsizetype n)
+{
+    const __m256i nul = _mm256_setzero_si256();
+    const __m256i less = _mm256_set1_epi8('<');
+    const __m256i cr = _mm256_set1_epi8('\r');
+    const __m256i lf = _mm256_set1_epi8('\n');
+    auto marks = [&](qsizetype p) __attribute__((target("avx2")))
+    {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(data + p));
+        const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(data + p - 1));
+        return _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(v, nul), _mm256_cmpeq_epi8(v, less)),
+                               _mm256_xor_si256(_mm256_cmpeq_epi8(v, lf), _mm256_cmpeq_epi8(before, cr)));
+    };
+    for (; i + 64 <= n; i += 64) {
+        const __m256i all = _mm256_or_si256(marks(i), marks(i + 32));
+        if (!_mm256_testz_si256(all, all))
+            break;
+    }
+    return i;
+}
+#endif
+
+qsizetype skipQuietBlocks(const char *data, qsizetype i, qsizetype n)
+{
+#if defined(LC_HAVE_AVX2_SCAN)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        return skipQuietBlocksAvx2(data, i, n);
+#endif
+    return skipQuietBlocksSse2(data, i, n);
+}
+#endif
+
+// Looks at every byte once: finds the end of the text, the odd line ends, and the anchors.
+// Every anchor has only blanks before its first '<', so only lines with such a '<' are
+// examined; field content rarely holds one, and its lines cost no more than the pass itself.
+void scanText(QByteArrayView bytes, TextScan &scan)
+{
+    const char *data = bytes.data();
+    qsizetype n = bytes.size();
+    scan.anchors.clear();
+    scan.oddLineEnds.clear();
+    scan.rootOpen = -1;
+    static constexpr QByteArrayView rootOpen = "<leafcupboardcategory>";
+    // The '<' at lt: notes its line when only blanks stand before it; returns where to go on.
+    auto atLess = [&](qsizetype lt) {
+        qsizetype start = lt;
+        while (start > 0 && data[start - 1] == ' ')
+            --start;
+        if (start > 0 && data[start - 1] != '\r' && data[start - 1] != '\n')
+            return lt + 1;
+        for (;;) {
+            const qsizetype end = lineOrTextEndFrom(data, n, lt);
+            const QByteArrayView line(data + start, end - start);
+            const Classified k = classifyLine(line);
+            if (k.kind != Anchor::None)
+                scan.anchors.push_back({start, k});
+            else if (scan.rootOpen < 0 && line.size() == rootOpen.size() && equalsIgnoringCase(line, rootOpen))
+                scan.rootOpen = start;
+            // The tagged lines come in runs: when the next line, after CR LF, is one too, take
+            // it at once (CR LF and blanks hold nothing else to note).
+            if (end + 1 >= n || data[end] != '\r' || data[end + 1] != '\n')
+                return end; // the rest of the line holds no line end and no NUL
+            start = end + 2;
+            lt = start;
+            while (lt < n && data[lt] == ' ')
+                ++lt;
+            if (lt >= n || data[lt] != '<')
+                return end;
+        }
+    };
+    // One byte the slow way; returns where to go on, or -1 at the NUL that ends the text.
+    auto atByte = [&](qsizetype i) -> qsizetype {
+        const char c = data[i];
+        if (c == '\0')
+            return -1;
+        if ((c == '\n') != (i > 0 && data[i - 1] == '\r'))
+            scan.oddLineEnds.push_back(i);
+        return c == '<' ? atLess(i) : i + 1;
+    };
+    qsizetype i = 0;
+    if (n > 0) {
+        i = atByte(0);
+        if (i < 0)
+            n = 0;
+    }
+#if defined(__SSE2__)
+    const __m128i nul = _mm_setzero_si128();
+    const __m128i less = _mm_set1_epi8('<');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    // The bytes of interest among 16 at p (p >= 1): NUL, '<', and line ends that are not CR LF.
+    auto marks = [&](qsizetype p) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + p));
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + p - 1));
+        return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, nul), _mm_cmpeq_epi8(v, less)),
+                            _mm_xor_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(before, cr)));
+    };
+    while (i >= 1 && i + 64 <= n) {
+        i = skipQuietBlocks(data, i, n);
+        if (i + 64 > n)
+            break;
+        // Something in these 64 bytes: take the marked bytes in order.
+        const qsizetype blockEnd = i + 64;
+        qsizetype next = blockEnd;
+        for (qsizetype b = i; b < blockEnd && next == blockEnd; b += 16) {
+            unsigned mask = unsigned(_mm_movemask_epi8(marks(b)));
+            while (mask) {
+                const qsizetype at = b + __builtin_ctz(mask);
+                mask &= mask - 1;
+                const qsizetype after = atByte(at);
+                if (after < 0) {
+                    n = at;
+                    next = -1;
+                    break;
+                }
+                if (after > at + 1) {
+                    next = after; // a line was examined: go on after it
+                    break;
+                }
+            }
+        }
+        i = next;
+    }
+#endif
+    while (i >= 0 && i < n) {
+        const qsizetype after = atByte(i);
+        if (after < 0)
+            n = i;
+        i = after;
+    }
+    // A lone CR at the very end.
+    if (n > 0 && data[n - 1] == '\r')
+        scan.oddLineEnds.push_back(n);
+    scan.size = n;
 }
 
 // --- The two line sources the reader works on ----------------------------------------------
@@ -280,9 +458,13 @@ struct ParseAbort {
 class StringSource
 {
 public:
+    using Line = int;
+
     explicit StringSource(const QStringList &lines)
         : m_lines(lines)
     {}
+
+    int at(int base, int k) const { return base + k; }
 
     bool hasEmptyMarker() const { return findWholeLine(m_lines, ascii(kEmptyTrue)) >= 0; }
     int findEnd() const { return findWholeLine(m_lines, ascii(kRootClose)); }
@@ -332,27 +514,30 @@ private:
     QStringList m_lines;
 };
 
-// The lines of Windows-1252 bytes, with the anchors indexed once, so that the reader's
-// lookups cost nothing however large the file is. It gives the same answers as StringSource.
+// Windows-1252 bytes, with the anchors indexed once, so that the reader's lookups cost nothing
+// however large the file is. A line is named by the offset of its first byte; the lines of
+// field content are never split, only handed over whole. It gives the same answers as
+// StringSource.
 class ByteSource
 {
 public:
-    // The lines from first on; the loader has dropped those up to the root line.
+    using Line = qsizetype;
+
+    // The lines from begin on; the loader has dropped those up to the root line.
     // With an owner (the unshared buffer that bytes lies in), field contents share its memory
     // instead of being copied.
-    ByteSource(QByteArrayView bytes, const std::vector<ByteLine> &lines, const std::vector<AnchorLine> &anchors,
-               size_t first, QByteArray *owner = nullptr)
+    ByteSource(QByteArrayView bytes, const TextScan &scan, qsizetype begin, QByteArray *owner = nullptr)
         : m_owner(owner)
         , m_bytes(bytes)
-        , m_lines(lines.data() + first, lines.size() - first)
-        , m_overwritten(m_lines.size(), 0)
+        , m_oddLineEnds(scan.oddLineEnds)
+        , m_overwritten(size_t(bytes.size() / 64 + 1), 0)
     {
         m_pages.assign(kMaxPages + 2, -1);
         m_fields.resize(kMaxFields + 2);
-        for (const AnchorLine &a : anchors) {
-            if (a.line < int(first))
+        for (const AnchorAt &a : scan.anchors) {
+            if (a.start < begin)
                 continue;
-            const int i = a.line - int(first);
+            const qsizetype i = a.start;
             const Classified &c = a.anchor;
             switch (c.kind) {
             case Anchor::None:
@@ -383,23 +568,44 @@ public:
     }
 
     bool hasEmptyMarker() const { return m_emptyMarker; }
-    int findEnd() const { return m_end; }
-    int findPage(int n) const { return n < int(m_pages.size()) ? m_pages[size_t(n)] : -1; }
-    int findField(int n) { return n < int(m_fields.size()) ? front(m_fields[size_t(n)]) : -1; }
-    int findPosition() { return front(m_positions); }
-    int findContentEnd() { return front(m_contentEnds); }
+    Line findEnd() const { return m_end; }
+    Line findPage(int n) const { return n < int(m_pages.size()) ? m_pages[size_t(n)] : -1; }
+    Line findField(int n) { return n < int(m_fields.size()) ? front(m_fields[size_t(n)]) : -1; }
+    Line findPosition() { return front(m_positions); }
+    Line findContentEnd() { return front(m_contentEnds); }
 
-    void overwrite(int i)
+    // The line k lines after line base; the end of the text when there are fewer lines. The
+    // reader reads the lines after an anchor one by one, so the walk goes on from the last one.
+    Line at(Line base, int k)
     {
-        if (i < 0 || i >= int(m_lines.size()))
+        const qsizetype n = m_bytes.size();
+        if (base < 0 || base >= n)
+            return base < 0 ? -1 : n;
+        int done = 0;
+        qsizetype pos = base;
+        if (base == m_walkBase && k >= m_walkSteps) {
+            done = m_walkSteps;
+            pos = m_walkPos;
+        }
+        for (; done < k && pos < n; ++done)
+            pos = afterLineEnd(m_bytes.data(), n, lineEnd(pos));
+        m_walkBase = base;
+        m_walkSteps = done;
+        m_walkPos = pos;
+        return pos;
+    }
+
+    void overwrite(Line i)
+    {
+        if (i < 0 || i >= m_bytes.size())
             throw ParseAbort{};
-        m_overwritten[size_t(i)] = 1;
+        m_overwritten[size_t(i / 64)] |= quint64(1) << (i % 64);
     }
 
     // The value readers of the tagged-line format, on the bytes: the markers are ASCII, and
     // Windows-1252 decodes byte by byte, so cutting before decoding gives the same text. A line
     // that is not there or was overwritten holds no marker: every reader gives its default.
-    QString string(int i, const QString &defaultValue) const
+    QString string(Line i, const QString &defaultValue) const
     {
         bool found = false;
         const QByteArrayView value = cut(i, true, &found);
@@ -408,7 +614,7 @@ public:
         return cp1252::decode(value);
     }
     // The colour of line i's value, or fallback; decoded on the stack, as colours are short.
-    TColor color(int i, TColor fallback) const
+    TColor color(Line i, TColor fallback) const
     {
         bool found = false;
         const QByteArrayView value = cut(i, true, &found);
@@ -421,17 +627,19 @@ public:
             text[k] = cp1252::charFor(static_cast<unsigned char>(value[k]));
         return stringToColorOr(QStringView(text, value.size()), fallback);
     }
-    bool boolean(int i, bool defaultValue) const
+    bool boolean(Line i, bool defaultValue) const
     {
         bool found = false;
         const QByteArrayView value = cut(i, true, &found);
-        if (found && value == "TRUE")
+        static constexpr QByteArrayView yes = "TRUE";
+        static constexpr QByteArrayView no = "FALSE";
+        if (found && value == yes)
             return true;
-        if (found && value == "FALSE")
+        if (found && value == no)
             return false;
         return defaultValue;
     }
-    int integer(int i, int defaultValue, int minimum, int maximum) const
+    int integer(Line i, int defaultValue, int minimum, int maximum) const
     {
         bool found = false;
         const QByteArrayView value = cut(i, false, &found);
@@ -441,24 +649,22 @@ public:
         return qBound(minimum, number, maximum);
     }
 
-    QByteArray content(int from, int to) const
+    // The lines from .. to (excluding to), each ended by CR LF.
+    QByteArray content(Line from, Line to)
     {
-        from = qMax(0, from);
-        to = qMin(to, int(m_lines.size()));
+        from = qMax<qsizetype>(0, from);
+        to = qMin(to, m_bytes.size());
         if (from >= to)
             return {};
         // Usually every line of the range ends with CR LF, and the content is the very bytes.
-        bool plain = true;
-        for (int i = from; i < to && plain; ++i) {
-            const ByteLine &l = m_lines[size_t(i)];
-            plain = !m_overwritten[size_t(i)] && m_lines[size_t(i) + 1].start - l.end == 2 && m_bytes[l.end] == '\r';
+        if (!anyOverwritten(from, to) && !anyOddLineEnd(from, to)) {
+            if (m_owner && isOverwritten(to))
+                return sharedSlice(from, to);
+            return m_bytes.sliced(from, to - from).toByteArray();
         }
-        if (plain)
-            return m_bytes.sliced(m_lines[size_t(from)].start, m_lines[size_t(to)].start - m_lines[size_t(from)].start)
-                .toByteArray();
         QByteArray out;
-        for (int i = from; i < to; ++i) {
-            out += m_overwritten[size_t(i)] ? QByteArrayView("XXX") : view(i);
+        for (qsizetype i = from; i < to; i = at(i, 1)) {
+            out += isOverwritten(i) ? QByteArrayView("XXX") : view(i);
             out += kCrLf;
         }
         return out;
@@ -466,31 +672,64 @@ public:
 
 private:
     struct Queue {
-        std::vector<int> lines;
+        std::vector<qsizetype> lines;
         size_t next = 0;
     };
 
-    // The first line of the queue not yet overwritten.
-    int front(Queue &q)
+    bool isOverwritten(qsizetype i) const { return (m_overwritten[size_t(i / 64)] >> (i % 64)) & 1; }
+
+    // Whether a line end in from .. to (line starts) is not a CR LF pair.
+    bool anyOddLineEnd(qsizetype from, qsizetype to) const
     {
-        while (q.next < q.lines.size() && m_overwritten[size_t(q.lines[q.next])])
+        const auto it = std::lower_bound(m_oddLineEnds.begin(), m_oddLineEnds.end(), from);
+        return it != m_oddLineEnds.end() && *it <= to;
+    }
+
+    bool anyOverwritten(qsizetype from, qsizetype to) const
+    {
+        // Word by word; the bits outside the range are masked off at both ends.
+        const size_t first = size_t(from / 64);
+        const size_t last = size_t((to - 1) / 64);
+        for (size_t w = first; w <= last; ++w) {
+            quint64 bits = m_overwritten[w];
+            if (w == first)
+                bits &= ~quint64(0) << (from % 64);
+            if (w == last && (to % 64) != 0)
+                bits &= ~quint64(0) >> (64 - to % 64);
+            if (bits)
+                return true;
+        }
+        return false;
+    }
+
+    // The first line of the queue not yet overwritten.
+    qsizetype front(Queue &q)
+    {
+        while (q.next < q.lines.size() && isOverwritten(q.lines[q.next]))
             ++q.next;
         return q.next < q.lines.size() ? q.lines[q.next] : -1;
     }
 
-    QByteArrayView view(int i) const
+    // The end of the line that starts at i. The reader reads a line just after the walk
+    // reached it, so the last answer is kept.
+    qsizetype lineEnd(qsizetype i) const
     {
-        const ByteLine &l = m_lines[size_t(i)];
-        return m_bytes.sliced(l.start, l.end - l.start);
+        if (i != m_endOfLineAt) {
+            m_endOfLineAt = i;
+            m_endOfLine = lineEndFrom(m_bytes.data(), m_bytes.size(), i);
+        }
+        return m_endOfLine;
     }
+
+    QByteArrayView view(qsizetype i) const { return m_bytes.sliced(i, lineEnd(i) - i); }
 
     // The value of line i: the text after the first `= "` up to the last `" <` (*found), or
     // nothing. Without the start marker the result is a null view, except for the integer
     // reader, which then scans from the line's third character.
-    QByteArrayView cut(int i, bool needStart, bool *found) const
+    QByteArrayView cut(qsizetype i, bool needStart, bool *found) const
     {
         *found = false;
-        if (i < 0 || i >= int(m_lines.size()) || m_overwritten[size_t(i)])
+        if (i < 0 || i >= m_bytes.size() || isOverwritten(i))
             return {};
         const QByteArrayView text = view(i);
         // The first `= "` of the line.
@@ -526,7 +765,8 @@ private:
     // The bytes begin .. end of the owner as an array of their own that shares the owner's memory.
     // The byte at end is the first of the content's closing line, which the reader has
     // overwritten and never looks at again (every later content that reaches it contains an
-    // overwritten line and is copied): it becomes the NUL every array ends with.
+    // overwritten line and is copied; line ends are all that is searched for): it becomes the
+    // NUL every array ends with.
     QByteArray sharedSlice(qsizetype begin, qsizetype end)
     {
         QByteArray::DataPointer &owner = m_owner->data_ptr();
@@ -539,27 +779,34 @@ private:
 
     QByteArray *m_owner = nullptr;
     QByteArrayView m_bytes;
-    std::span<const ByteLine> m_lines;
-    std::vector<char> m_overwritten;
-    std::vector<int> m_pages;
+    const std::vector<qsizetype> &m_oddLineEnds;
+    // One bit for each byte: set at the start of an overwritten line.
+    std::vector<quint64> m_overwritten;
+    std::vector<qsizetype> m_pages;
     std::vector<Queue> m_fields;
     Queue m_positions;
     Queue m_contentEnds;
-    int m_end = -1;
+    qsizetype m_end = -1;
     bool m_emptyMarker = false;
+    qsizetype m_walkBase = -1;
+    int m_walkSteps = 0;
+    qsizetype m_walkPos = 0;
+    mutable qsizetype m_endOfLineAt = -1;
+    mutable qsizetype m_endOfLine = 0;
 };
 
-template<class Source> QString stringAt(const Source &src, int i, const QString &defaultValue)
+template<class Source> QString stringAt(const Source &src, typename Source::Line i, const QString &defaultValue)
 {
     return src.string(i, defaultValue);
 }
 
-template<class Source> bool boolAt(const Source &src, int i, bool defaultValue)
+template<class Source> bool boolAt(const Source &src, typename Source::Line i, bool defaultValue)
 {
     return src.boolean(i, defaultValue);
 }
 
-template<class Source> TColor colorAt(const Source &src, int i, const char *defaultText, TColor fallback)
+template<class Source>
+TColor colorAt(const Source &src, typename Source::Line i, const char *defaultText, TColor fallback)
 {
     // The default texts "ClBlack" and "ClWhite" name the fallback colours themselves.
     Q_UNUSED(defaultText)
@@ -568,6 +815,7 @@ template<class Source> TColor colorAt(const Source &src, int i, const char *defa
 
 template<class Source> CategoryParseResult parseWith(Source &src)
 {
+    using Line = typename Source::Line;
     CategoryParseResult result;
     if (src.hasEmptyMarker()) {
         result.document = defaultCategoryDocument();
@@ -575,8 +823,8 @@ template<class Source> CategoryParseResult parseWith(Source &src)
         return result;
     }
     QList<CategoryPage> &pages = result.document.pages;
-    const int endLine = src.findEnd();
-    int next = src.findPage(1);
+    const Line endLine = src.findEnd();
+    Line next = src.findPage(1);
     int found = 0;
     int j = 0;
     bool last = false;
@@ -587,9 +835,9 @@ template<class Source> CategoryParseResult parseWith(Source &src)
                 last = true;
             while (pages.size() < j)
                 pages.append(CategoryPage{});
-            const int start = next;
+            const Line start = next;
             next = src.findPage(j + 1);
-            int pageEnd = next;
+            Line pageEnd = next;
             if (next < 0) {
                 pageEnd = endLine;
                 last = true;
@@ -600,24 +848,24 @@ template<class Source> CategoryParseResult parseWith(Source &src)
             }
             ++found;
             CategoryPage &page = pages[j - 1];
-            page.caption = stringAt(src, start + 2, QStringLiteral("-"));
+            page.caption = stringAt(src, src.at(start, 2), QStringLiteral("-"));
 
             int shift = 0;
-            if (boolAt(src, start + 3, true)) {
+            if (boolAt(src, src.at(start, 3), true)) {
                 shift = 3;
                 page.title.shown = true;
-                page.title.text = stringAt(src, start + 4, QString());
-                page.title.fontColor = colorAt(src, start + 5, kFallbackFont, colors::clBlack);
-                page.title.background = colorAt(src, start + 6, kFallbackBack, colors::clWhite);
+                page.title.text = stringAt(src, src.at(start, 4), QString());
+                page.title.fontColor = colorAt(src, src.at(start, 5), kFallbackFont, colors::clBlack);
+                page.title.background = colorAt(src, src.at(start, 6), kFallbackBack, colors::clWhite);
             } else {
                 page.title.shown = false;
             }
             const int design =
-                getPageDesignBYString(stringAt(src, start + shift + 4, QStringLiteral("DESIGN_UNDEFINED")));
+                getPageDesignBYString(stringAt(src, src.at(start, shift + 4), QStringLiteral("DESIGN_UNDEFINED")));
             page.design = design;
 
             int i = 1;
-            int f = src.findField(1);
+            Line f = src.findField(1);
             while (f >= 0 && f < pageEnd && i <= kMaxFields) {
                 src.overwrite(f);
                 if (page.fields.size() < i) {
@@ -626,32 +874,32 @@ template<class Source> CategoryParseResult parseWith(Source &src)
                 }
                 CategoryField &field = page.fields[i - 1];
                 int fshift = 0;
-                if (boolAt(src, f + 3, true)) {
+                if (boolAt(src, src.at(f, 3), true)) {
                     fshift = 3;
                     field.descriptionShown = true;
-                    field.descriptionText = stringAt(src, f + 4, QString());
-                    field.descriptionFontColor = colorAt(src, f + 5, kFallbackFont, colors::clBlack);
-                    field.descriptionBackground = colorAt(src, f + 6, kFallbackBack, colors::clWhite);
+                    field.descriptionText = stringAt(src, src.at(f, 4), QString());
+                    field.descriptionFontColor = colorAt(src, src.at(f, 5), kFallbackFont, colors::clBlack);
+                    field.descriptionBackground = colorAt(src, src.at(f, 6), kFallbackBack, colors::clWhite);
                 } else {
                     field.descriptionShown = false;
                     field.descriptionText.clear();
                 }
                 field.inUse = true;
-                field.background = colorAt(src, f + fshift + 5, kFallbackBack, colors::clWhite);
+                field.background = colorAt(src, src.at(f, fshift + 5), kFallbackBack, colors::clWhite);
 
-                int c = f + fshift + 9;
+                Line c = src.at(f, fshift + 9);
                 if (design == FREEFORM) {
-                    const int q = src.findPosition();
+                    const Line q = src.findPosition();
                     src.overwrite(q);
-                    field.freeformRect.left = src.integer(q + 1, 0, 0, 10000);
-                    field.freeformRect.top = src.integer(q + 2, 0, 0, 10000);
-                    field.freeformRect.width = src.integer(q + 3, 0, 0, 10000);
-                    field.freeformRect.height = src.integer(q + 4, 0, 0, 10000);
-                    c = q + 6;
+                    field.freeformRect.left = src.integer(src.at(q, 1), 0, 0, 10000);
+                    field.freeformRect.top = src.integer(src.at(q, 2), 0, 0, 10000);
+                    field.freeformRect.width = src.integer(src.at(q, 3), 0, 0, 10000);
+                    field.freeformRect.height = src.integer(src.at(q, 4), 0, 0, 10000);
+                    c = src.at(q, 6);
                 }
                 if (!boolAt(src, c, true)) {
-                    c += 2;
-                    const int e = src.findContentEnd();
+                    c = src.at(c, 2);
+                    const Line e = src.findContentEnd();
                     if (e >= 0) {
                         src.overwrite(e);
                         field.rtf = src.content(c, e);
@@ -871,52 +1119,53 @@ CategoryParseResult parseFile(QByteArrayView bytes, QByteArray *owner)
         lines.erase(lines.begin(), lines.begin() + open + 1);
         return parseCategoryLines(lines);
     }
-    // Reading ends at the first NUL. The line table is kept for the next load: a category is
-    // loaded again and again, and a fresh table of this size costs more than the parse itself.
-    thread_local std::vector<ByteLine> lineTable;
-    thread_local std::vector<AnchorLine> anchorTable;
-    std::vector<ByteLine> &lines = lineTable;
-    std::vector<AnchorLine> &anchors = anchorTable;
-    lines.clear();
-    anchors.clear();
-    if (lines.capacity() > (size_t(1) << 22))
-        lines.shrink_to_fit();
-    if (anchors.capacity() > (size_t(1) << 20))
-        anchors.shrink_to_fit();
-    bytes = bytes.first(splitByteLines(bytes, lines, anchors));
-    if (lines.size() < 3) {
-        result.state = RESULT_ERROREMPTY;
-        return result;
+    // The scan is kept for the next load: a category is loaded again and again.
+    thread_local TextScan scan;
+    if (scan.anchors.capacity() > (size_t(1) << 20))
+        scan.anchors.shrink_to_fit();
+    if (scan.oddLineEnds.capacity() > (size_t(1) << 20))
+        scan.oddLineEnds.shrink_to_fit();
+    scan.anchors.reserve(size_t(bytes.size() / 256 + 16));
+    // Reading ends at the first NUL.
+    scanText(bytes, scan);
+    bytes = bytes.first(scan.size);
+    const char *data = bytes.data();
+    const qsizetype n = bytes.size();
+    {
+        // At least three lines: the third one starts before the end.
+        qsizetype third = n > 0 ? 0 : n;
+        for (int k = 0; k < 2 && third < n; ++k)
+            third = afterLineEnd(data, n, lineEndFrom(data, n, third));
+        if (third >= n) {
+            result.state = RESULT_ERROREMPTY;
+            return result;
+        }
     }
+    const std::vector<AnchorAt> &anchors = scan.anchors;
+    qsizetype open = scan.rootOpen;
     // The root lines as the loader finds them: a whole line with case ignored, else the first
     // line that contains the tag.
-    auto findRoot = [&](QByteArrayView lower, QByteArrayView exact) {
-        for (size_t i = 0; i < lines.size(); ++i) {
-            if (equalsIgnoringCase(bytes.sliced(lines[i].start, lines[i].end - lines[i].start), lower))
-                return int(i);
-        }
-        for (size_t i = 0; i < lines.size(); ++i) {
-            if (bytes.sliced(lines[i].start, lines[i].end - lines[i].start).contains(exact))
-                return int(i);
-        }
-        return -1;
+    auto lineWith = [&](QByteArrayView exact) -> qsizetype {
+        const qsizetype at = bytes.indexOf(exact);
+        return at < 0 ? -1 : lineStartOf(data, at);
     };
-    const int open = findRoot("<leafcupboardcategory>", kRootOpen);
+    if (open < 0)
+        open = lineWith(kRootOpen);
     // The closing root line is an anchor: the first one noted is the first whole line.
-    int close = -1;
-    for (const AnchorLine &a : anchors) {
+    qsizetype close = -1;
+    for (const AnchorAt &a : anchors) {
         if (a.anchor.kind == Anchor::RootClose) {
-            close = a.line;
+            close = a.start;
             break;
         }
     }
     if (close < 0)
-        close = findRoot("</leafcupboardcategory>", kRootClose);
+        close = lineWith(kRootClose);
     if (open < 0 || close < 0 || open >= close) {
         result.state = RESULT_ERRORINDEX;
         return result;
     }
-    ByteSource src(bytes, lines, anchors, size_t(open) + 1, owner);
+    ByteSource src(bytes, scan, afterLineEnd(data, n, lineEndFrom(data, n, open)), owner);
     return parseWith(src);
 }
 
