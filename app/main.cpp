@@ -2,6 +2,7 @@
 #include "platform/SingleInstance.h"
 #include "shell/AppController.h"
 #include "shell/AppInfo.h"
+#include "shell/Application.h"
 #include "storage/FileOperations.h"
 #include "storage/FileOps.h"
 
@@ -10,7 +11,7 @@
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    lc::shell::Application app(argc, argv);
     QApplication::setApplicationName(lc::kApplicationName.toString());
     QApplication::setApplicationVersion(lc::kVersionText.toString());
     // The window stays until the program has saved; closing it does not end the run by itself.

@@ -17,18 +17,23 @@ namespace {
 // colours, bold/italic/underline, umlauts as \'hh, some bullets, a link now and then.
 QByteArray typicalRtf(qsizetype targetSize)
 {
-    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat\\deflang1031{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}"
-                     "{\\f1\\fnil\\fcharset0 Times New Roman;}{\\f2\\fnil\\fcharset0 Courier New;}{\\f3\\fnil\\fcharset2 Symbol;}}\r\n"
-                     "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;\\red0\\green128\\blue0;\\red128\\green0\\blue128;"
-                     "\\red255\\green255\\blue102;}\r\n{\\*\\generator Riched20 10.0.19041}\\viewkind4\\uc1 \r\n";
-    const char *words[] = {"Notizen", "zum", "Projekt", "f\\'fcr", "die", "n\\'e4chste", "Woche", "mit", "gro\\'dfen",
-                           "\\'c4nderungen", "und", "einigen", "offenen", "Fragen", "an", "das", "Team"};
+    QByteArray rtf =
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat\\deflang1031{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}"
+        "{\\f1\\fnil\\fcharset0 Times New Roman;}{\\f2\\fnil\\fcharset0 Courier New;}{\\f3\\fnil\\fcharset2 "
+        "Symbol;}}\r\n"
+        "{\\colortbl "
+        ";\\red255\\green0\\blue0;\\red0\\green0\\blue255;\\red0\\green128\\blue0;\\red128\\green0\\blue128;"
+        "\\red255\\green255\\blue102;}\r\n{\\*\\generator Riched20 10.0.19041}\\viewkind4\\uc1 \r\n";
+    const char *words[] = {
+        "Notizen",        "zum", "Projekt", "f\\'fcr", "die",    "n\\'e4chste", "Woche", "mit", "gro\\'dfen",
+        "\\'c4nderungen", "und", "einigen", "offenen", "Fragen", "an",          "das",   "Team"};
     int n = 0;
     int paragraph = 0;
     while (rtf.size() < targetSize) {
         const bool bullet = paragraph % 7 >= 4;
         if (paragraph % 7 == 4)
-            rtf += "\\pard{\\pntext\\f3\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf3\\pnindent0{\\pntxtb\\'B7}}\\fi-360\\li720\\sa200\\sl276\\slmult1 ";
+            rtf += "\\pard{\\pntext\\f3\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf3\\pnindent0{\\pntxtb\\'B7}}\\fi-"
+                   "360\\li720\\sa200\\sl276\\slmult1 ";
         else if (bullet)
             rtf += "{\\pntext\\f3\\'B7\\tab}";
         else
@@ -48,7 +53,8 @@ QByteArray typicalRtf(qsizetype targetSize)
                 rtf += ' ';
             }
             if (n % 37 == 0)
-                rtf += "{{\\field{\\*\\fldinst{HYPERLINK \"http://example.com/\" }}{\\fldrslt{\\ul\\cf2 example.com}}}}";
+                rtf +=
+                    "{{\\field{\\*\\fldinst{HYPERLINK \"http://example.com/\" }}{\\fldrslt{\\ul\\cf2 example.com}}}}";
         }
         rtf += "\\par\r\n";
         ++paragraph;

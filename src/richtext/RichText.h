@@ -7,6 +7,7 @@
 #include <QStringView>
 #include <QTextFormat>
 
+class QTextBlockFormat;
 class QTextDocument;
 
 // The rich text of a text field lives in a QTextDocument while the program runs and as RTF in
@@ -17,7 +18,9 @@ class QTextDocument;
 // - Characters: font family (first of fontFamilies), point size, bold (weight >= DemiBold),
 //   italic, underline, strike-out, foreground colour (absent = automatic text colour),
 //   background colour (RTF \highlight / \cb; absent = none), superscript/subscript (vertical
-//   alignment), hyperlinks as anchor + anchorHref, and the user properties below.
+//   alignment), hyperlinks as anchor + anchorHref, and the user properties below. The reader
+//   gives every run an explicit family and size, as the Windows control keeps them; a run
+//   without them is written with the document's default font and comes back with it explicit.
 // - Paragraphs: alignment (left, centre, right, justify); leftMargin = RTF \li, textIndent = RTF
 //   \fi (first line relative to leftMargin), rightMargin = \ri, topMargin = \sb,
 //   bottomMargin = \sa, all in document units of 1/96 inch (1 unit = 15 twips, which is what a
@@ -26,9 +29,10 @@ class QTextDocument;
 //   bullets or one of the numbering styles. Adjacent list paragraphs of one style form one list.
 // - Line break inside a paragraph (\line): U+2028. Tab: U+0009. Non-breaking space: U+00A0.
 // - Pictures: an image character (QTextImageFormat) whose name is a document image resource
-//   holding a QImage. Pictures read from RTF also carry their original bytes so that formats this
-//   program cannot show (metafiles) are written back unchanged; such a picture is shown as a
-//   placeholder image.
+//   holding a QImage (a QPixmap or encoded bytes are accepted too); width/height are set only
+//   where the picture is not shown at its natural size. Pictures read from RTF in a form other
+//   than PNG (JPEG, metafiles, undecodable data) carry their original bytes and are written back
+//   unchanged; what this program cannot show (metafiles) is shown as a placeholder image.
 namespace lc::richtext {
 
 // Protected text (RTF \protect): bool true on a QTextCharFormat; absent means not protected.
@@ -46,20 +50,21 @@ inline constexpr int PictureSizeProperty = QTextFormat::UserProperty + 0x4c05;
 inline constexpr double TwipsPerUnit = 15.0;
 
 struct ReadResult {
-    bool ok = false;          // the input was RTF (began with "{\rtf", maybe after junk)
-    bool malformed = false;   // unbalanced groups, truncation or limits hit; text read as far as possible
-    int pictures = 0;         // pictures placed in the document
-    int placeholders = 0;     // of them, shown as a placeholder (metafiles and undecodable data)
+    bool ok = false;        // the input was RTF (began with "{\rtf", maybe after junk)
+    bool malformed = false; // unbalanced groups, truncation or limits hit; text read as far as possible
+    int pictures = 0;       // pictures placed in the document
+    int placeholders = 0;   // of them, shown as a placeholder (metafiles and undecodable data)
 };
 
-// Replaces the content of document by the RTF in bytes. Input that does not start with an RTF
-// header is loaded as plain text in Windows-1252 (ok = false). Never throws; hostile input is
+// Replaces the content of document by the RTF in bytes. Input without an RTF header ("{\rtf")
+// is loaded as plain text in Windows-1252 (ok = false). Never throws; hostile input is
 // bounded (group depth, picture sizes, \bin lengths) and read as far as it makes sense.
 ReadResult readRtf(QByteArrayView bytes, QTextDocument *document);
 
 // The document as compact RTF for the category file: pure ASCII, ends with CR LF, no NUL, and no
 // '<' anywhere, so no line of it can equal one of the file's tag lines. Every line starts with
-// '{', '}', '\' or a hexadecimal digit of picture data.
+// '{', '}', '\' or a hexadecimal digit of picture data. Unlike the Windows control's stream it
+// has no terminating NUL byte, so a writer must not step back over one.
 QByteArray writeRtf(const QTextDocument &document);
 
 // The text with paragraph ends and line breaks as '\n', images as U+FFFC, NBSP kept.
@@ -88,6 +93,20 @@ QList<LinkRange> findLinks(QStringView text);
 
 // The link that covers position in text, or an empty range.
 LinkRange linkAt(QStringView text, qsizetype position);
+
+// Paragraph indents as the formatting commands count them, in points like the Windows control's
+// paragraph attributes: firstIndent is where the first line starts, leftIndent where the other lines
+// start relative to the first, rightIndent the right margin. In RTF terms \li = first + left and
+// \fi = -left (in twips, 20 per point). Bullets switched on come with firstIndent 5; indenting adds
+// 10 to firstIndent.
+struct ParagraphIndents {
+    int firstIndent = 0;
+    int leftIndent = 0;
+    int rightIndent = 0;
+    friend bool operator==(const ParagraphIndents &, const ParagraphIndents &) = default;
+};
+ParagraphIndents paragraphIndents(const QTextBlockFormat &format);
+void setParagraphIndents(QTextBlockFormat &format, const ParagraphIndents &indents);
 
 // Protected text may be edited; an edit that touches protected text lifts the protection from the
 // whole field. rangeTouchesProtectedText tells whether an edit of [from, to) touches protected

@@ -34,8 +34,9 @@ constexpr int MaxPictureSide = 16384;
 constexpr int MaxFonts = 16384;
 constexpr int MaxColors = 16384;
 constexpr int MaxFields = 65536;
-constexpr int MaxTwips = 31680 * 4; // far beyond any page; keeps arithmetic sane
-constexpr int PlaceholderSide = 1024;
+constexpr int MaxTwips = 31680 * 4;                    // far beyond any page; keeps arithmetic sane
+constexpr qint64 MaxDocumentPixels = 64 * 1024 * 1024; // all pictures of one document together
+constexpr int PlaceholderSide = 32;
 
 enum class Dest : quint8 { Text, Skip, FontTable, ColorTable, Pict, FieldInst, Pn, ListText };
 
@@ -83,7 +84,6 @@ struct Group {
 };
 
 struct Font {
-    QByteArray nameBytes;
     QString name;
     int charset = -1;
     int cpg = 0;
@@ -109,30 +109,53 @@ struct Pict {
 int codePageForCharset(int charset, int ansiCp)
 {
     switch (charset) {
-    case 0: return 1252;
-    case 2: return 42; // symbol
-    case 77: return 10000;
-    case 128: return 932;
-    case 129: return 949;
-    case 130: return 1361;
-    case 134: return 936;
-    case 136: return 950;
-    case 161: return 1253;
-    case 162: return 1254;
-    case 163: return 1258;
-    case 177: return 1255;
-    case 178: return 1256;
-    case 186: return 1257;
-    case 204: return 1251;
-    case 222: return 874;
-    case 238: return 1250;
-    case 254: return 437;
-    case 255: return 850;
-    default: return ansiCp;
+    case 0:
+        return 1252;
+    case 2:
+        return 42; // symbol
+    case 77:
+        return 10000;
+    case 128:
+        return 932;
+    case 129:
+        return 949;
+    case 130:
+        return 1361;
+    case 134:
+        return 936;
+    case 136:
+        return 950;
+    case 161:
+        return 1253;
+    case 162:
+        return 1254;
+    case 163:
+        return 1258;
+    case 177:
+        return 1255;
+    case 178:
+        return 1256;
+    case 186:
+        return 1257;
+    case 204:
+        return 1251;
+    case 222:
+        return 874;
+    case 238:
+        return 1250;
+    case 254:
+        return 437;
+    case 255:
+        return 850;
+    default:
+        return ansiCp;
     }
 }
 
-bool isDoubleByteCp(int cp) { return cp == 932 || cp == 936 || cp == 949 || cp == 950; }
+bool isDoubleByteCp(int cp)
+{
+    return cp == 932 || cp == 936 || cp == 949 || cp == 950;
+}
 
 bool isLeadByte(int cp, uchar b)
 {
@@ -144,22 +167,37 @@ bool isLeadByte(int cp, uchar b)
 QByteArray decoderName(int cp)
 {
     switch (cp) {
-    case 932: return "windows-31j";
-    case 936: return "GBK";
-    case 949: return "windows-949";
-    case 950: return "windows-950";
-    case 10000: return "macintosh";
-    case 437: return "IBM437";
-    case 850: return "IBM850";
-    case 852: return "IBM852";
-    case 866: return "IBM866";
-    case 20866: return "KOI8-R";
-    case 65001: return "UTF-8";
-    default: return "windows-" + QByteArray::number(cp);
+    case 932:
+        return "windows-31j";
+    case 936:
+        return "GBK";
+    case 949:
+        return "windows-949";
+    case 950:
+        return "windows-950";
+    case 10000:
+        return "macintosh";
+    case 437:
+        return "IBM437";
+    case 850:
+        return "IBM850";
+    case 852:
+        return "IBM852";
+    case 866:
+        return "IBM866";
+    case 20866:
+        return "KOI8-R";
+    case 65001:
+        return "UTF-8";
+    default:
+        return "windows-" + QByteArray::number(cp);
     }
 }
 
-bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool isHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 int hexValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -222,10 +260,11 @@ QString hyperlinkTarget(const QString &inst)
     return url;
 }
 
-QImage placeholderImage(int w, int h)
+// One small image stands for every picture that cannot be shown; the image format scales it.
+QImage placeholderImage()
 {
-    w = std::clamp(w, 8, PlaceholderSide);
-    h = std::clamp(h, 8, PlaceholderSide);
+    const int w = PlaceholderSide;
+    const int h = PlaceholderSide;
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(QColor(232, 232, 232));
     for (int x = 0; x < w; ++x) {
@@ -239,7 +278,9 @@ QImage placeholderImage(int w, int h)
     return img;
 }
 
-QImage decodeImage(const QByteArray &data, const char *format)
+// Decodes within what is left of the document's pixel budget, so that small compressed data cannot
+// make the reader allocate without bound.
+QImage decodeImage(const QByteArray &data, const char *format, qint64 &pixelsLeft)
 {
     QBuffer buffer;
     buffer.setData(data);
@@ -247,11 +288,12 @@ QImage decodeImage(const QByteArray &data, const char *format)
     QImageReader reader(&buffer, format);
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > MaxPictureSide || size.height() > MaxPictureSide
-        || qint64(size.width()) * size.height() > MaxPicturePixels)
+        || qint64(size.width()) * size.height() > std::min(MaxPicturePixels, pixelsLeft))
         return {};
     QImage img;
-    if (!reader.read(&img))
+    if (!reader.read(&img) || qint64(img.width()) * img.height() > pixelsLeft)
         return {};
+    pixelsLeft -= qint64(img.width()) * img.height();
     return img;
 }
 
@@ -262,7 +304,7 @@ quint32 le32(const QByteArray &d, int at)
 }
 
 // A device-independent bitmap is a BMP file without its 14-byte file header.
-QImage decodeDib(const QByteArray &dib)
+QImage decodeDib(const QByteArray &dib, qint64 &pixelsLeft)
 {
     if (dib.size() < 40)
         return {};
@@ -288,11 +330,11 @@ QImage decodeDib(const QByteArray &dib)
     QByteArray file;
     file.reserve(dib.size() + 14);
     const quint32 total = quint32(dib.size()) + 14;
-    const char header[14] = {'B', 'M', char(total), char(total >> 8), char(total >> 16), char(total >> 24), 0, 0, 0, 0,
-                             char(offset), char(offset >> 8), char(offset >> 16), char(offset >> 24)};
+    const char header[14] = {'B', 'M', char(total),  char(total >> 8),  char(total >> 16),  char(total >> 24), 0, 0,
+                             0,   0,   char(offset), char(offset >> 8), char(offset >> 16), char(offset >> 24)};
     file.append(header, 14);
     file.append(dib);
-    return decodeImage(file, "bmp");
+    return decodeImage(file, "bmp", pixelsLeft);
 }
 
 class Reader
@@ -302,8 +344,7 @@ public:
         : in_(in)
         , doc_(doc)
         , cursor_(doc)
-    {
-    }
+    {}
 
     ReadResult run(qsizetype start);
 
@@ -354,6 +395,8 @@ private:
     bool cacheValid_ = false;
     bool finished_ = false;
     int footnotes_ = 0;
+    qint64 pixelsLeft_ = MaxDocumentPixels;
+    QImage placeholder_;
 
     Group &top() { return groups_.back(); }
 
@@ -432,19 +475,26 @@ private:
         pending_.clear();
         const Dest dest = pendingDest_;
         switch (dest) {
-        case Dest::Text: appendText(decode(bytes, pendingCp_)); break;
-        case Dest::FontTable: fontText(bytes); break;
+        case Dest::Text:
+            appendText(decode(bytes, pendingCp_));
+            break;
+        case Dest::FontTable:
+            fontText(bytes);
+            break;
         case Dest::ColorTable:
             for (char c : bytes)
                 if (c == ';')
                     commitColor();
             break;
-        case Dest::FieldInst: appendText(decode(bytes, pendingCp_)); break;
+        case Dest::FieldInst:
+            appendText(decode(bytes, pendingCp_));
+            break;
         case Dest::ListText:
             if (listTextBytes_.size() < 256)
                 listTextBytes_ += bytes;
             break;
-        default: break;
+        default:
+            break;
         }
     }
 
@@ -476,6 +526,10 @@ private:
     void appendChar(char16_t c)
     {
         flushBytes();
+        if (top().dest == Dest::FontTable) {
+            fontChar(c);
+            return;
+        }
         appendText(QString(QChar(c)));
     }
 
@@ -545,10 +599,17 @@ private:
         const ParaState &p = top().para;
         QTextBlockFormat bf;
         switch (p.align) {
-        case 1: bf.setAlignment(Qt::AlignHCenter); break;
-        case 2: bf.setAlignment(Qt::AlignRight); break;
-        case 3: bf.setAlignment(Qt::AlignJustify); break;
-        default: break;
+        case 1:
+            bf.setAlignment(Qt::AlignHCenter);
+            break;
+        case 2:
+            bf.setAlignment(Qt::AlignRight);
+            break;
+        case 3:
+            bf.setAlignment(Qt::AlignJustify);
+            break;
+        default:
+            break;
         }
         if (p.li)
             bf.setLeftMargin(p.li / TwipsPerUnit);
@@ -594,14 +655,28 @@ private:
 
     void fontText(const QByteArray &bytes)
     {
-        Font &f = fonts_[fontEntry_];
-        for (char c : bytes) {
-            if (c == ';') {
-                commitFont();
-            } else if (!f.done && f.nameBytes.size() < 256) {
-                f.nameBytes += c;
+        qsizetype start = 0;
+        for (qsizetype i = 0; i <= bytes.size(); ++i) {
+            if (i < bytes.size() && bytes[i] != ';')
+                continue;
+            if (i > start) {
+                auto it = fonts_.find(fontEntry_);
+                if (it != fonts_.end() && !it->done && it->name.size() < 256) {
+                    int cp = it->cpg > 0 ? it->cpg : codePageForCharset(it->charset < 0 ? 1 : it->charset, ansiCp_);
+                    it->name += decode(bytes.mid(start, i - start), cp == 42 ? 1252 : cp);
+                }
             }
+            if (i < bytes.size())
+                commitFont();
+            start = i + 1;
         }
+    }
+
+    void fontChar(char16_t c)
+    {
+        auto it = fonts_.find(fontEntry_);
+        if (it != fonts_.end() && !it->done && it->name.size() < 256)
+            it->name += QChar(c);
     }
 
     void commitFont()
@@ -609,11 +684,7 @@ private:
         auto it = fonts_.find(fontEntry_);
         if (it == fonts_.end() || it->done)
             return;
-        int cp = it->cpg > 0 ? it->cpg : codePageForCharset(it->charset < 0 ? 1 : it->charset, ansiCp_);
-        if (cp == 42)
-            cp = 1252;
-        it->name = decode(it->nameBytes, cp).trimmed();
-        it->nameBytes.clear();
+        it->name = it->name.trimmed();
         it->done = true;
     }
 
@@ -699,7 +770,8 @@ private:
             return;
         const QString number = inst.mid(6).trimmed().section(u' ', 0, 0);
         bool ok = false;
-        const int code = number.startsWith(u"0x", Qt::CaseInsensitive) ? number.mid(2).toInt(&ok, 16) : number.toInt(&ok);
+        const int code =
+            number.startsWith(u"0x", Qt::CaseInsensitive) ? number.mid(2).toInt(&ok, 16) : number.toInt(&ok);
         if (!ok || code <= 0x20 || code > 0xFFFF)
             return;
         // the character belongs to the field's surroundings
@@ -767,12 +839,12 @@ private:
         const QString &kind = pc->kind;
         if (kind == u"pngblip") {
             // PNG is lossless: the picture is written anew from the image
-            img = decodeImage(pc->data, "png");
+            img = decodeImage(pc->data, "png", pixelsLeft_);
             keepOriginal = img.isNull();
         } else if (kind == u"jpegblip") {
-            img = decodeImage(pc->data, "jpeg");
+            img = decodeImage(pc->data, "jpeg", pixelsLeft_);
         } else if (kind.startsWith(u"dibitmap")) {
-            img = decodeDib(pc->data);
+            img = decodeDib(pc->data, pixelsLeft_);
             keepOriginal = img.isNull();
         }
         int goalW = pc->goalw > 0 ? pc->goalw : 0;
@@ -781,9 +853,9 @@ private:
         goalH = int(qint64(goalH) * std::clamp(pc->scaley, 1, 1000) / 100);
         if (img.isNull()) {
             placeholder = true;
-            const int w = goalW > 0 ? int(goalW / TwipsPerUnit) : 64;
-            const int h = goalH > 0 ? int(goalH / TwipsPerUnit) : 64;
-            img = placeholderImage(w, h);
+            if (placeholder_.isNull())
+                placeholder_ = placeholderImage();
+            img = placeholder_;
         }
         const QString name = QStringLiteral("rtfpict:%1-%2").arg(++pictureCount_).arg(qHash(pc->data), 0, 16);
         doc_->addResource(QTextDocument::ImageResource, QUrl(name), QVariant(img));
@@ -831,18 +903,101 @@ private:
 // Destinations whose content is never text of the document.
 bool isSkippedDestination(QByteArrayView w)
 {
-    static const char *const names[] = {
-        "aftncn", "aftnsep", "aftnsepc", "annotation", "atnauthor", "atndate", "atnicn", "atnid", "atnparent",
-        "atnref", "atntime", "atrfend", "atrfstart", "author", "background", "bkmkend", "bkmkstart", "buptim",
-        "category", "colorschememapping", "comment", "company", "creatim", "datafield", "datastore", "do",
-        "doccomm", "docvar", "falt", "ffdeftext", "ffentrymcr", "ffexitmcr", "ffformat", "ffhelptext", "ffl",
-        "ffname", "ffstattext", "file", "filetbl", "footer", "footerf", "footerl", "footerr", "footnote",
-        "ftncn", "ftnsep", "ftnsepc", "generator", "header", "headerf", "headerl", "headerr", "hlinkbase",
-        "info", "keywords", "latentstyles", "listoverridetable", "listpicture", "listtable", "manager",
-        "nonshppict", "objclass", "objdata", "objname", "operator", "panose", "pgdsctbl", "pntext", "pntxta",
-        "pntxtb", "printim", "private", "protusertbl", "revtbl", "revtim", "rsidtbl", "shprslt", "stylesheet",
-        "subject", "tc", "tcn", "template", "themedata", "title", "txe", "userprops", "wgrffmtfilter",
-        "xe", "xmlnstbl", "fname", "mmathPr", "passwordhash", "sp", "shpinst", "nonesttables"};
+    static const char *const names[] = {"aftncn",
+                                        "aftnsep",
+                                        "aftnsepc",
+                                        "annotation",
+                                        "atnauthor",
+                                        "atndate",
+                                        "atnicn",
+                                        "atnid",
+                                        "atnparent",
+                                        "atnref",
+                                        "atntime",
+                                        "atrfend",
+                                        "atrfstart",
+                                        "author",
+                                        "background",
+                                        "bkmkend",
+                                        "bkmkstart",
+                                        "buptim",
+                                        "category",
+                                        "colorschememapping",
+                                        "comment",
+                                        "company",
+                                        "creatim",
+                                        "datafield",
+                                        "datastore",
+                                        "do",
+                                        "doccomm",
+                                        "docvar",
+                                        "falt",
+                                        "ffdeftext",
+                                        "ffentrymcr",
+                                        "ffexitmcr",
+                                        "ffformat",
+                                        "ffhelptext",
+                                        "ffl",
+                                        "ffname",
+                                        "ffstattext",
+                                        "file",
+                                        "filetbl",
+                                        "footer",
+                                        "footerf",
+                                        "footerl",
+                                        "footerr",
+                                        "footnote",
+                                        "ftncn",
+                                        "ftnsep",
+                                        "ftnsepc",
+                                        "generator",
+                                        "header",
+                                        "headerf",
+                                        "headerl",
+                                        "headerr",
+                                        "hlinkbase",
+                                        "info",
+                                        "keywords",
+                                        "latentstyles",
+                                        "listoverridetable",
+                                        "listpicture",
+                                        "listtable",
+                                        "manager",
+                                        "nonshppict",
+                                        "objclass",
+                                        "objdata",
+                                        "objname",
+                                        "operator",
+                                        "panose",
+                                        "pgdsctbl",
+                                        "pntext",
+                                        "pntxta",
+                                        "pntxtb",
+                                        "printim",
+                                        "private",
+                                        "protusertbl",
+                                        "revtbl",
+                                        "revtim",
+                                        "rsidtbl",
+                                        "shprslt",
+                                        "stylesheet",
+                                        "subject",
+                                        "tc",
+                                        "tcn",
+                                        "template",
+                                        "themedata",
+                                        "title",
+                                        "txe",
+                                        "userprops",
+                                        "wgrffmtfilter",
+                                        "xe",
+                                        "xmlnstbl",
+                                        "fname",
+                                        "mmathPr",
+                                        "passwordhash",
+                                        "sp",
+                                        "shpinst",
+                                        "nonesttables"};
     for (const char *n : names)
         if (w == QByteArrayView(n))
             return true;
@@ -943,24 +1098,36 @@ void Reader::controlSymbol(char c)
             return;
         appendByte(c);
         return;
-    case '*': star_ = true; return;
-    default: break;
+    case '*':
+        star_ = true;
+        return;
+    default:
+        break;
     }
     if (ucSkip_ > 0) {
         --ucSkip_;
         return;
     }
     switch (c) {
-    case '~': appendChar(0x00A0); break;
-    case '-': appendChar(0x00AD); break;
-    case '_': appendChar(0x2011); break;
+    case '~':
+        appendChar(0x00A0);
+        break;
+    case '-':
+        appendChar(0x00AD);
+        break;
+    case '_':
+        appendChar(0x2011);
+        break;
     case '\r':
     case '\n':
         if (top().dest == Dest::Text)
             endParagraph();
         break;
-    case '\t': appendChar(u'\t'); break;
-    default: break;
+    case '\t':
+        appendChar(u'\t');
+        break;
+    default:
+        break;
     }
 }
 
@@ -1009,6 +1176,11 @@ void Reader::controlWord(QByteArrayView w, bool hasParam, int param)
         } else if (w == "cpg") {
             if (fonts_.contains(fontEntry_))
                 fonts_[fontEntry_].cpg = param > 0 ? param : 0;
+        } else if (w == "u") {
+            fontChar(char16_t(param < 0 ? param + 65536 : param));
+            ucSkip_ = g.uc;
+        } else if (w == "uc") {
+            g.uc = std::clamp(param, 0, 16);
         }
         cacheValid_ = false;
         return;
@@ -1028,9 +1200,9 @@ void Reader::controlWord(QByteArrayView w, bool hasParam, int param)
             if (hasParam)
                 pc.kind += QString::number(param);
         } else if (w == "picw" || w == "pich" || w == "picwgoal" || w == "pichgoal" || w == "picscalex"
-                   || w == "picscaley" || w == "piccropl" || w == "piccropr" || w == "piccropt"
-                   || w == "piccropb" || w == "picbmp" || w == "picbpp" || w == "wbmbitspixel"
-                   || w == "wbmplanes" || w == "wbmwidthbytes") {
+                   || w == "picscaley" || w == "piccropl" || w == "piccropr" || w == "piccropt" || w == "piccropb"
+                   || w == "picbmp" || w == "picbpp" || w == "wbmbitspixel" || w == "wbmplanes"
+                   || w == "wbmwidthbytes") {
             if (pc.sizeWords.size() < 512)
                 pc.sizeWords += u'\\' + QString::fromLatin1(w) + QString::number(param);
             if (w == "picw")
@@ -1064,7 +1236,8 @@ void Reader::controlWord(QByteArrayView w, bool hasParam, int param)
             groups_[g.owner].para.listStyle = QTextListFormat::ListUpperRoman;
         }
         return;
-    default: break;
+    default:
+        break;
     }
 
     // header
@@ -1140,10 +1313,9 @@ void Reader::controlWord(QByteArrayView w, bool hasParam, int param)
         char16_t ch;
     };
     static const Special specials[] = {
-        {"emdash", 0x2014},   {"endash", 0x2013}, {"emspace", 0x2003}, {"enspace", 0x2002},
-        {"qmspace", 0x2005},  {"bullet", 0x2022}, {"lquote", 0x2018},  {"rquote", 0x2019},
-        {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"zwj", 0x200D}, {"zwnj", 0x200C},
-        {"ltrmark", 0x200E},  {"rtlmark", 0x200F}, {"zwbo", 0x200B},
+        {"emdash", 0x2014}, {"endash", 0x2013}, {"emspace", 0x2003}, {"enspace", 0x2002},   {"qmspace", 0x2005},
+        {"bullet", 0x2022}, {"lquote", 0x2018}, {"rquote", 0x2019},  {"ldblquote", 0x201C}, {"rdblquote", 0x201D},
+        {"zwj", 0x200D},    {"zwnj", 0x200C},   {"ltrmark", 0x200E}, {"rtlmark", 0x200F},   {"zwbo", 0x200B},
     };
     for (const Special &s : specials) {
         if (w == QByteArrayView(s.word)) {
@@ -1165,10 +1337,9 @@ void Reader::controlWord(QByteArrayView w, bool hasParam, int param)
         ch.bold = on != 0;
     } else if (w == "i") {
         ch.italic = on != 0;
-    } else if (w == "ul" || w == "uld" || w == "uldb" || w == "ulw" || w == "ulwave" || w == "uldash"
-               || w == "uldashd" || w == "uldashdd" || w == "ulth" || w == "ulhwave" || w == "ulldash"
-               || w == "ulthd" || w == "ulthdash" || w == "ulthdashd" || w == "ulthdashdd" || w == "ulthldash"
-               || w == "ululdbwave") {
+    } else if (w == "ul" || w == "uld" || w == "uldb" || w == "ulw" || w == "ulwave" || w == "uldash" || w == "uldashd"
+               || w == "uldashdd" || w == "ulth" || w == "ulhwave" || w == "ulldash" || w == "ulthd" || w == "ulthdash"
+               || w == "ulthdashd" || w == "ulthdashdd" || w == "ulthldash" || w == "ululdbwave") {
         ch.underline = on != 0;
     } else if (w == "ulnone") {
         ch.underline = false;
@@ -1225,6 +1396,9 @@ void Reader::controlWord(QByteArrayView w, bool hasParam, int param)
 ReadResult Reader::run(qsizetype start)
 {
     result_.ok = true;
+    // One edit block for the whole load: outside one, every insertion lays out its paragraph
+    // again to place the cursor, which is quadratic in the length of a paragraph.
+    cursor_.beginEditBlock();
     pos_ = start;
     groups_.reserve(64);
     groups_.push_back(Group{}); // the document level outside every group
@@ -1261,7 +1435,8 @@ ReadResult Reader::run(qsizetype start)
             const char s = d[pos_];
             if ((s >= 'a' && s <= 'z') || (s >= 'A' && s <= 'Z')) {
                 const qsizetype ws = pos_;
-                while (pos_ < n && pos_ - ws < 32 && ((d[pos_] >= 'a' && d[pos_] <= 'z') || (d[pos_] >= 'A' && d[pos_] <= 'Z')))
+                while (pos_ < n && pos_ - ws < 32
+                       && ((d[pos_] >= 'a' && d[pos_] <= 'z') || (d[pos_] >= 'A' && d[pos_] <= 'Z')))
                     ++pos_;
                 const QByteArrayView word(d + ws, pos_ - ws);
                 bool hasParam = false;
@@ -1349,6 +1524,7 @@ ReadResult Reader::run(qsizetype start)
     if (groups_.size() < 2)
         groups_.push_back(Group{});
     finishDocument();
+    cursor_.endEditBlock();
     return result_;
 }
 

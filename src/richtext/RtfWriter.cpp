@@ -50,20 +50,28 @@ struct ParaOut {
     bool operator==(const ParaOut &) const = default;
 };
 
-int toTwips(qreal units) { return int(std::lround(units * TwipsPerUnit)); }
+int toTwips(qreal units)
+{
+    return int(std::lround(units * TwipsPerUnit));
+}
+
+// A family as the font table can hold it: no ';' (it ends the name), no control characters, no
+// blanks at the ends (readers trim them).
+QString cleanFamily(QString family)
+{
+    family.removeIf([](QChar c) { return c == u';' || c.unicode() < 0x20 || c == u'{' || c == u'}' || c == u'\\'; });
+    return family.trimmed();
+}
 
 QString familyOf(const QTextCharFormat &f)
 {
     if (f.hasProperty(QTextFormat::FontFamilies)) {
         const QStringList families = f.property(QTextFormat::FontFamilies).toStringList();
-        if (!families.isEmpty() && !families.first().isEmpty())
-            return families.first();
+        if (!families.isEmpty())
+            return cleanFamily(families.first());
     }
-    if (f.hasProperty(QTextFormat::FontFamily)) {
-        const QString family = f.property(QTextFormat::FontFamily).toString();
-        if (!family.isEmpty())
-            return family;
-    }
+    if (f.hasProperty(QTextFormat::FontFamily))
+        return cleanFamily(f.property(QTextFormat::FontFamily).toString());
     return {};
 }
 
@@ -84,7 +92,7 @@ public:
     explicit Writer(const QTextDocument &doc)
         : doc_(doc)
     {
-        QString defFamily = doc.defaultFont().family();
+        QString defFamily = cleanFamily(doc.defaultFont().family());
         if (defFamily.isEmpty())
             defFamily = QStringLiteral("Arial");
         defaultFamily_ = defFamily;
@@ -261,30 +269,50 @@ private:
             }
             if (c >= 0x20 && c < 0x7f) {
                 switch (c) {
-                case u'\\': symbol("\\\\"); break;
-                case u'{': symbol("\\{"); break;
-                case u'}': symbol("\\}"); break;
+                case u'\\':
+                    symbol("\\\\");
+                    break;
+                case u'{':
+                    symbol("\\{");
+                    break;
+                case u'}':
+                    symbol("\\}");
+                    break;
                 case u'<':
-                case u'>': hexByte(uchar(c)); break;
+                case u'>':
+                    hexByte(uchar(c));
+                    break;
                 case u';':
                     if (!fontName)
                         plain(';');
                     break;
-                default: plain(char(c)); break;
+                default:
+                    plain(char(c));
+                    break;
                 }
                 continue;
             }
-            if (fontName && (c < 0x20 || c >= 0x7f) && lc::cp1252::byteFor(c) < 0x80)
+            switch (fontName ? char16_t(0) : c) {
+            case u'\t':
+                word("tab");
                 continue;
-            switch (c) {
-            case u'\t': word("tab"); continue;
-            case 0x2028: word("line"); continue;
-            case 0x00A0: symbol("\\~"); continue;
-            case 0x00AD: symbol("\\-"); continue;
-            case 0x2011: symbol("\\_"); continue;
+            case 0x2028:
+                word("line");
+                continue;
+            case 0x00A0:
+                symbol("\\~");
+                continue;
+            case 0x00AD:
+                symbol("\\-");
+                continue;
+            case 0x2011:
+                symbol("\\_");
+                continue;
             case 0xFFFC:
-            case 0x2029: continue;
-            default: break;
+            case 0x2029:
+                continue;
+            default:
+                break;
             }
             if (c < 0x20)
                 continue;
@@ -349,9 +377,14 @@ private:
                 p.slMult = true;
             }
             break;
-        case QTextBlockFormat::MinimumHeight: p.sl = toTwips(f.lineHeight()); break;
-        case QTextBlockFormat::FixedHeight: p.sl = -toTwips(f.lineHeight()); break;
-        default: break;
+        case QTextBlockFormat::MinimumHeight:
+            p.sl = toTwips(f.lineHeight());
+            break;
+        case QTextBlockFormat::FixedHeight:
+            p.sl = -toTwips(f.lineHeight());
+            break;
+        default:
+            break;
         }
         if (const QTextList *list = block.textList())
             p.listStyle = list->format().style();
@@ -416,11 +449,21 @@ private:
             word("pnindent", 0);
             word("pnstart", 1);
             switch (p.listStyle) {
-            case QTextListFormat::ListLowerAlpha: word("pnlcltr"); break;
-            case QTextListFormat::ListUpperAlpha: word("pnucltr"); break;
-            case QTextListFormat::ListLowerRoman: word("pnlcrm"); break;
-            case QTextListFormat::ListUpperRoman: word("pnucrm"); break;
-            default: word("pndec"); break;
+            case QTextListFormat::ListLowerAlpha:
+                word("pnlcltr");
+                break;
+            case QTextListFormat::ListUpperAlpha:
+                word("pnucltr");
+                break;
+            case QTextListFormat::ListLowerRoman:
+                word("pnlcrm");
+                break;
+            case QTextListFormat::ListUpperRoman:
+                word("pnucrm");
+                break;
+            default:
+                word("pndec");
+                break;
             }
             open();
             word("pntxta");

@@ -7,6 +7,7 @@
 #include <QTextFragment>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -64,7 +65,8 @@ namespace {
 
 bool startsWithNoCase(QStringView text, qsizetype at, QStringView prefix)
 {
-    return text.size() - at >= prefix.size() && text.sliced(at, prefix.size()).compare(prefix, Qt::CaseInsensitive) == 0;
+    return text.size() - at >= prefix.size()
+           && text.sliced(at, prefix.size()).compare(prefix, Qt::CaseInsensitive) == 0;
 }
 
 bool isAddressChar(QChar c)
@@ -79,8 +81,10 @@ bool isAddressChar(QChar c)
     case 0x00A0:
     case 0x2028:
     case 0x2029:
-    case 0xFFFC: return false;
-    default: return !c.isSpace();
+    case 0xFFFC:
+        return false;
+    default:
+        return !c.isSpace();
     }
 }
 
@@ -96,8 +100,9 @@ QList<LinkRange> findLinks(QStringView text)
         const QChar c = text[i];
         const char16_t lower = c.toLower().unicode();
         const bool candidate = (lower == u'h' || lower == u'f' || lower == u'w' || lower == u'n')
-                               && (i == 0 || !(text[i - 1].isLetterOrNumber() || text[i - 1] == u'.'
-                                               || text[i - 1] == u'/' || text[i - 1] == u'@' || text[i - 1] == u'\\'));
+                               && (i == 0
+                                   || !(text[i - 1].isLetterOrNumber() || text[i - 1] == u'.' || text[i - 1] == u'/'
+                                        || text[i - 1] == u'@' || text[i - 1] == u'\\'));
         qsizetype prefixLength = 0;
         if (candidate) {
             for (const char16_t *p : prefixes) {
@@ -150,6 +155,25 @@ LinkRange linkAt(QStringView text, qsizetype position)
             return l;
     }
     return {};
+}
+
+ParagraphIndents paragraphIndents(const QTextBlockFormat &format)
+{
+    // twips per point / twips per document unit
+    constexpr double unitsPerPoint = 20.0 / TwipsPerUnit;
+    ParagraphIndents p;
+    p.leftIndent = int(std::lround(-format.textIndent() / unitsPerPoint));
+    p.firstIndent = int(std::lround(format.leftMargin() / unitsPerPoint)) - p.leftIndent;
+    p.rightIndent = int(std::lround(format.rightMargin() / unitsPerPoint));
+    return p;
+}
+
+void setParagraphIndents(QTextBlockFormat &format, const ParagraphIndents &indents)
+{
+    // computed from twips exactly as the reader does, so that read and set values compare equal
+    format.setLeftMargin((indents.firstIndent + indents.leftIndent) * 20 / TwipsPerUnit);
+    format.setTextIndent(-indents.leftIndent * 20 / TwipsPerUnit);
+    format.setRightMargin(indents.rightIndent * 20 / TwipsPerUnit);
 }
 
 bool rangeTouchesProtectedText(const QTextDocument &document, int from, int to)

@@ -2,6 +2,7 @@
 
 #include "AppInfo.h"
 #include "CategoryButton.h"
+#include "Localisation.h"
 #include "MainWindow.h"
 #include "MessageBoxes.h"
 #include "WelcomeBox.h"
@@ -24,6 +25,8 @@
 #include "workspace/Elements.h"
 #include "workspace/Notebook.h"
 #include "workspace/PageDesigner.h"
+#include "workspace/RichTextMenu.h"
+#include "workspace/TextFormatting.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -157,6 +160,7 @@ void AppController::CreateParams()
     });
 
     createMenus();
+    createRichTextMenu();
     m_pmnNotebook = new QMenu(m_window.get());
     m_pmnNotebook->setObjectName(QStringLiteral("pmnNotebook"));
     QAction *freeform = m_pmnNotebook->addAction(QStringLiteral("Freeform Design"));
@@ -313,7 +317,16 @@ void AppController::tmrAnwendungStartOneSecondTimer()
 {
     trace::Scope scope(u"tmrAnwendungStartOneSecondTimer");
     m_tmrAnwendungStartOneSecond.stop();
+    for (const QString &message : internationalizationMessages())
+        messages::error(message);
     m_window->setAcceptDrops(true);
+    m_dropFilter->setEnabled(true);
+    for (QObject *page : m_window->notebook().children()) {
+        if (auto *w = qobject_cast<QWidget *>(page)) {
+            w->setAcceptDrops(true);
+            w->installEventFilter(m_dropFilter);
+        }
+    }
     if (firstStart) {
         registerHotkey(12); // F11
         copyBasicTutorialSentences();
@@ -322,6 +335,13 @@ void AppController::tmrAnwendungStartOneSecondTimer()
     }
     startingUp = false;
     m_window->startingUp = false;
+    try {
+        const QString congruency = congruencyCheck(kVersionText, congruencyName(kInterfaceLanguage));
+        if (!congruency.isEmpty())
+            messages::error(congruency);
+    } catch (...) {
+        messages::error(QStringLiteral("ERROR: The Congruency language is DIFFERENT to the Main language!"));
+    }
     if (startHidden && m_settings.user.userShowInstance == TASKBAR) {
         m_window->showMinimized();
         startHidden = false;

@@ -27,8 +27,11 @@ class GlobalHotkey;
 
 namespace lc::workspace {
 class CategoryView;
-class ProtectedTextGuard;
-}
+class FileDropFilter;
+class TextFieldElement;
+struct RichTextMenu;
+struct CopiedFormat;
+} // namespace lc::workspace
 
 namespace lc::shell {
 
@@ -123,6 +126,9 @@ private:
     void ReloadAndRestoreCategory();
     void ctlOnChangeSaveTest(QWidget *element);
     void copyBasicTutorialSentences();
+    void createRichTextMenu();
+    void attachTextField(workspace::TextFieldElement *field);
+    void dropFiles(QWidget *receiver, const QPoint &globalPos, const QStringList &paths);
     void registerHotkey(int value);
     void requestLock();
     void takeCurrentValues(TUser &user) const;
@@ -138,6 +144,10 @@ private:
     std::unique_ptr<WriteLocks> m_locks;
     std::unique_ptr<DataFolderSetup> m_setup;
     std::unique_ptr<platform::GlobalHotkey> m_hotkey;
+    std::unique_ptr<workspace::RichTextMenu> m_richMenu;
+    std::unique_ptr<workspace::CopiedFormat> m_copiedFormat;
+    QPointer<QWidget> m_menuElement; // the element pmnRichTextMenu was opened on
+    workspace::FileDropFilter *m_dropFilter = nullptr;
     bool m_lockPending = false;
     bool m_exitRequested = false;
     bool m_inExit = false;

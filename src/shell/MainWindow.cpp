@@ -333,6 +333,8 @@ void MainWindow::showTabState()
     m_notebook->setCurrentIndex(m_tabs.shownPage());
     m_deleteTab->setActive(m_tabs.canDeletePage() && !m_designer->maximizeMode());
     m_newTab->setActive(m_tabs.canInsertPage());
+    m_newTab->setToolTip(insertPageHint(m_newTab->isActive()));
+    m_deleteTab->setToolTip(deletePageHint(m_deleteTab->isActive()));
     m_updatingTabs = false;
 }
 

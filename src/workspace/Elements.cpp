@@ -2,7 +2,9 @@
 
 #include "richtext/RichText.h"
 
+#include <QMouseEvent>
 #include <QPainter>
+#include <QSyntaxHighlighter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -10,6 +12,27 @@
 namespace lc::workspace {
 
 namespace {
+
+// Shows web addresses as links. A highlighter only changes how text is drawn, never the
+// document, so the links are not written into the file.
+class LinkHighlighter final : public QSyntaxHighlighter
+{
+public:
+    using QSyntaxHighlighter::QSyntaxHighlighter;
+
+protected:
+    void highlightBlock(const QString &text) override
+    {
+        if (!text.contains(u'.') && !text.contains(u':'))
+            return;
+        for (const richtext::LinkRange &link : richtext::findLinks(text)) {
+            QTextCharFormat format;
+            format.setForeground(QColor(0, 0, 238));
+            format.setFontUnderline(true);
+            setFormat(int(link.start), int(link.length), format);
+        }
+    }
+};
 
 void initialiseFrame(QWidget *widget)
 {
@@ -149,6 +172,46 @@ TextFieldElement::TextFieldElement(QWidget *parent)
     initialiseFrame(this);
     viewport()->setAutoFillBackground(true);
     setContextMenuPolicy(Qt::CustomContextMenu);
+    new LinkHighlighter(document());
+}
+
+QString TextFieldElement::linkAtViewportPoint(const QPoint &point) const
+{
+    const QTextCursor cursor = cursorForPosition(point);
+    // cursorForPosition gives the nearest position; only a point on the text itself counts.
+    if (!cursorRect(cursor).adjusted(-16, -2, 16, 2).contains(point))
+        return {};
+    const QTextBlock block = cursor.block();
+    const richtext::LinkRange link = richtext::linkAt(block.text(), cursor.positionInBlock());
+    if (link.length == 0)
+        return {};
+    return block.text().mid(link.start, link.length);
+}
+
+void TextFieldElement::mousePressEvent(QMouseEvent *event)
+{
+    m_pressPoint = event->position().toPoint();
+    QTextEdit::mousePressEvent(event);
+}
+
+void TextFieldElement::mouseMoveEvent(QMouseEvent *event)
+{
+    QTextEdit::mouseMoveEvent(event);
+    if (event->buttons() == Qt::NoButton)
+        viewport()->setCursor(linkAtViewportPoint(event->position().toPoint()).isEmpty() ? Qt::IBeamCursor
+                                                                                         : Qt::PointingHandCursor);
+}
+
+void TextFieldElement::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTextEdit::mouseReleaseEvent(event);
+    // A click, not the end of a selection drag.
+    const QPoint point = event->position().toPoint();
+    if ((point - m_pressPoint).manhattanLength() > 3 || textCursor().hasSelection())
+        return;
+    const QString link = linkAtViewportPoint(point);
+    if (!link.isEmpty())
+        Q_EMIT linkClicked(this, link, event->button());
 }
 
 void TextFieldElement::setZoomPercent(int percent)

@@ -57,17 +57,26 @@ public:
     void setBaseFont(const QFont &font);
     QFont baseFont() const { return m_baseFont; }
 
+    // The web address under a point of the viewport, or empty text.
+    QString linkAtViewportPoint(const QPoint &point) const;
+
 Q_SIGNALS:
     void doubleClicked(QWidget *element);
     void entered(QWidget *element);
+    // A click on a web address the field shows as a link (rtfURLClick).
+    void linkClicked(QWidget *element, const QString &link, Qt::MouseButton button);
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     int m_zoom = 100;
+    QPoint m_pressPoint;
     QFont m_baseFont;
 };
 

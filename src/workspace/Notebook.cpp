@@ -158,6 +158,8 @@ void Notebook::createTextFieldRichEdit(int pageNumber, int fieldNumber)
         connect(field, &QWidget::customContextMenuRequested, this, [this, field](const QPoint &pos) {
             Q_EMIT elementContextMenuRequested(field, field->mapToGlobal(pos));
         });
+        connect(field, &TextFieldElement::linkClicked, this, &Notebook::linkClicked);
+        Q_EMIT textFieldCreated(field);
     } catch (...) {
         messages::showBugReport(u"createTextFieldRichEdit");
     }

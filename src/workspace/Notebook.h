@@ -90,11 +90,14 @@ public:
     void clearFocusTracking();
 
 Q_SIGNALS:
+    // A text field was made; the window attaches what each field needs.
+    void textFieldCreated(TextFieldElement *field);
     // Wired by the window to its handlers.
     void elementChanged(QWidget *element);
     void elementDoubleClicked(QWidget *element);
     void lineMousePressed(QWidget *element, QMouseEvent *event);
     void elementContextMenuRequested(QWidget *element, const QPoint &globalPos);
+    void linkClicked(QWidget *field, const QString &link, Qt::MouseButton button);
 
 private:
     void createTitleLineJvEdit(int pageNumber);

@@ -74,12 +74,12 @@ QStringList signature(const QTextDocument &doc)
         const QTextBlockFormat bf = b.blockFormat();
         out << QStringLiteral("P a%1 l%2 fi%3 r%4 t%5 b%6 lh%7/%8 list%9")
                    .arg(int(bf.alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute))
-                   .arg(bf.leftMargin())
-                   .arg(bf.textIndent())
-                   .arg(bf.rightMargin())
-                   .arg(bf.topMargin())
-                   .arg(bf.bottomMargin())
-                   .arg(bf.lineHeight())
+                   .arg(bf.leftMargin(), 0, 'g', 17)
+                   .arg(bf.textIndent(), 0, 'g', 17)
+                   .arg(bf.rightMargin(), 0, 'g', 17)
+                   .arg(bf.topMargin(), 0, 'g', 17)
+                   .arg(bf.bottomMargin(), 0, 'g', 17)
+                   .arg(bf.lineHeight(), 0, 'g', 17)
                    .arg(bf.lineHeightType())
                    .arg(b.textList() ? int(b.textList()->format().style()) : 0);
         if (b.length() == 1)
@@ -128,9 +128,13 @@ QByteArray roundTrip(const QByteArray &rtf, QTextDocument *doc)
 }
 
 // Lines of the category file that the content must never reproduce.
-const char *const anchorLines[] = {"                </FieldContent>", "                <FieldContent>",
-                                   "            </Field>", "        </Page>", "    </CategoryContent>",
-                                   "</LeafcupboardCategory>", "            <Field id = \"2\" >",
+const char *const anchorLines[] = {"                </FieldContent>",
+                                   "                <FieldContent>",
+                                   "            </Field>",
+                                   "        </Page>",
+                                   "    </CategoryContent>",
+                                   "</LeafcupboardCategory>",
+                                   "            <Field id = \"2\" >",
                                    "                <FieldPositon>"};
 
 } // namespace
@@ -150,8 +154,10 @@ private Q_SLOTS:
     void readsSyntax_data();
     void readsSyntax();
     void keepsMetafileBytes();
+    void readsBitmapsAndNumbering();
     void hostileInputIsBounded_data();
     void hostileInputIsBounded();
+    void picturesShareAPixelBudget();
     void emptiness_data();
     void emptiness();
     void findText();
@@ -187,10 +193,10 @@ void TestRichText::documentRoundTrip_data()
             c.insertText(QString::number(size), baseFormat(QStringLiteral("Arial"), size));
     });
     QTest::newRow("14 text colours") << Builder([](QTextDocument &, QTextCursor &c) {
-        const QList<QColor> colours = {QColor(255, 0, 0),     QColor(0, 0, 255),     QColor(0, 255, 0),
-                                       QColor(255, 255, 0),   QColor(255, 0, 255),   QColor(192, 192, 192),
-                                       QColor(0, 0, 0),       QColor(128, 0, 0),     QColor(0, 0, 128),
-                                       QColor(0, 128, 0),     QColor(0, 255, 255),   QColor(128, 0, 128),
+        const QList<QColor> colours = {QColor(255, 0, 0),     QColor(0, 0, 255),    QColor(0, 255, 0),
+                                       QColor(255, 255, 0),   QColor(255, 0, 255),  QColor(192, 192, 192),
+                                       QColor(0, 0, 0),       QColor(128, 0, 0),    QColor(0, 0, 128),
+                                       QColor(0, 128, 0),     QColor(0, 255, 255),  QColor(128, 0, 128),
                                        QColor(128, 128, 128), QColor(255, 255, 255)};
         for (const QColor &colour : colours) {
             QTextCharFormat f = baseFormat();
@@ -217,7 +223,7 @@ void TestRichText::documentRoundTrip_data()
     QTest::newRow("bullets, first indent 5") << Builder([](QTextDocument &, QTextCursor &c) {
         c.insertText(QStringLiteral("before"), baseFormat());
         QTextBlockFormat bf;
-        bf.setLeftMargin(100 / TwipsPerUnit);
+        setParagraphIndents(bf, {5, 0, 0});
         c.insertBlock(bf, baseFormat());
         bulletList(c);
         c.insertText(QStringLiteral("one"), baseFormat());
@@ -231,8 +237,7 @@ void TestRichText::documentRoundTrip_data()
     QTest::newRow("indent steps of 10") << Builder([](QTextDocument &, QTextCursor &c) {
         for (int step = 0; step <= 5; ++step) {
             QTextBlockFormat bf;
-            if (step)
-                bf.setLeftMargin(step * 200 / TwipsPerUnit);
+            setParagraphIndents(bf, {step * 10, step, step * 10 + 5});
             if (step)
                 c.insertBlock(bf, baseFormat());
             else
@@ -286,11 +291,18 @@ void TestRichText::documentRoundTrip()
     QTextDocument original;
     QTextCursor cursor(&original);
     build(original, cursor);
+    QList<ParagraphIndents> indents;
+    for (QTextBlock b = original.begin(); b.isValid(); b = b.next())
+        indents << paragraphIndents(b.blockFormat());
 
     const QByteArray first = writeRtf(original);
     QTextDocument read;
     readRtf(first, &read);
     QCOMPARE(signature(read), signature(original));
+    QList<ParagraphIndents> readIndents;
+    for (QTextBlock b = read.begin(); b.isValid(); b = b.next())
+        readIndents << paragraphIndents(b.blockFormat());
+    QVERIFY(readIndents == indents);
 
     // RTF -> document -> RTF is stable from the first round on.
     QTextDocument again;
@@ -303,8 +315,10 @@ void TestRichText::fileConstraints_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("closing content anchor") << QStringLiteral("                </FieldContent>");
     QTest::newRow("anchor on its own line") << QStringLiteral("x\n                </FieldContent>\ny");
-    QTest::newRow("several anchors") << QStringLiteral("\n            </Field>\n        </Page>\n</LeafcupboardCategory>\n");
-    QTest::newRow("line break then anchor") << QStringLiteral("a") + QChar(0x2028) + QStringLiteral("                <FieldContent>");
+    QTest::newRow("several anchors") << QStringLiteral(
+        "\n            </Field>\n        </Page>\n</LeafcupboardCategory>\n");
+    QTest::newRow("line break then anchor")
+        << QStringLiteral("a") + QChar(0x2028) + QStringLiteral("                <FieldContent>");
     QTest::newRow("control characters") << QStringLiteral("nul") + QChar(0) + QStringLiteral("cr\rlf\n\x01\x1f");
     QTest::newRow("long line") << QString(5000, u'<');
     QTest::newRow("empty") << QString();
@@ -331,12 +345,13 @@ void TestRichText::fileConstraints()
     }
     for (char c : rtf)
         QVERIFY2(uchar(c) < 0x80 && (uchar(c) >= 0x20 || c == '\r' || c == '\n'), "non-ASCII or control byte");
+    // The category loader hands the content back as its lines, each with CR LF appended.
+    QCOMPARE(lines.mid(0, lines.size() - 1).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"),
+             QString::fromLatin1(rtf));
 
     // The text comes back, less the control characters a text field cannot hold.
     QTextDocument back;
     readRtf(rtf, &back);
-    QString expected = text;
-    expected.remove(QRegularExpression(QStringLiteral("[\\x00-\\x08\\x0b-\\x1f]")));
     QCOMPARE(plainText(back), plainText(doc).remove(QRegularExpression(QStringLiteral("[\\x00-\\x08\\x0b-\\x1f]"))));
 }
 
@@ -362,6 +377,7 @@ void TestRichText::readsFixtures()
     QCOMPARE(b.textList()->format().style(), QTextListFormat::ListDisc);
     QCOMPARE(b.blockFormat().leftMargin(), 300 / TwipsPerUnit);
     QCOMPARE(b.blockFormat().textIndent(), -200 / TwipsPerUnit);
+    QCOMPARE(paragraphIndents(b.blockFormat()), (ParagraphIndents{5, 10, 0}));
     QCOMPARE(b.next().textList(), b.textList());
     QVERIFY(!b.next().next().textList());
     QCOMPARE(b.next().next().blockFormat().leftMargin(), 100.0);
@@ -390,7 +406,8 @@ void TestRichText::readsFixtures()
         if (it.fragment().charFormat().isImageFormat())
             pic = it.fragment();
     QVERIFY(pic.isValid());
-    const QImage img = doc.resource(QTextDocument::ImageResource, QUrl(pic.charFormat().toImageFormat().name())).value<QImage>();
+    const QImage img =
+        doc.resource(QTextDocument::ImageResource, QUrl(pic.charFormat().toImageFormat().name())).value<QImage>();
     QCOMPARE(img.size(), QSize(3, 2));
     QCOMPARE(img.pixel(0, 0), qRgb(255, 0, 0));
     QCOMPARE(img.pixel(2, 1), qRgb(128, 128, 128));
@@ -423,30 +440,37 @@ void TestRichText::readsSyntax_data()
 {
     QTest::addColumn<QByteArray>("rtf");
     QTest::addColumn<QString>("text");
-    QTest::newRow("unicode with fallback") << QByteArray("{\\rtf1\\uc2 a\\u8364\\'80\\'80b\\uc0\\u915 c}")
-                                           << QStringLiteral("a\u20acb\u0393c");
-    QTest::newRow("fallback ends with the group") << QByteArray("{\\rtf1\\uc3{\\u8364 x}yz}") << QStringLiteral("\u20acyz");
+    QTest::newRow("unicode with fallback")
+        << QByteArray("{\\rtf1\\uc2 a\\u8364\\'80\\'80b\\uc0\\u915 c}") << QStringLiteral("a\u20acb\u0393c");
+    QTest::newRow("fallback ends with the group")
+        << QByteArray("{\\rtf1\\uc3{\\u8364 x}yz}") << QStringLiteral("\u20acyz");
     QTest::newRow("document code page") << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8}")
                                         << QStringLiteral("\u041f\u0440\u0438");
     QTest::newRow("font charset") << QByteArray("{\\rtf1{\\fonttbl{\\f0 A;}{\\f1\\fcharset238 B;}}\\f1\\'b9\\f0\\'b9}")
                                   << QStringLiteral("\u0105\u00b9");
     QTest::newRow("double-byte with literal trail")
-        << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset128 MS Mincho;}}\\f0\\'82\\'a0\\'83e}") << QStringLiteral("\u3042\u30c6");
-    QTest::newRow("symbol font") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset2 Symbol;}}\\f0 a}") << QStringLiteral("\uf061");
-    QTest::newRow("ignorable destinations") << QByteArray("{\\rtf1{\\*\\unknown skip{\\b me}}a{\\*\\generator x;}b}")
-                                            << QStringLiteral("ab");
-    QTest::newRow("skipped destinations") << QByteArray("{\\rtf1{\\info{\\title t}}{\\stylesheet{s;}}{\\header h}a{\\footnote f}}")
-                                          << QStringLiteral("a");
+        << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset128 MS Mincho;}}\\f0\\'82\\'a0\\'83e}")
+        << QStringLiteral("\u3042\u30c6");
+    QTest::newRow("symbol font") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset2 Symbol;}}\\f0 a}")
+                                 << QStringLiteral("\uf061");
+    QTest::newRow("ignorable destinations")
+        << QByteArray("{\\rtf1{\\*\\unknown skip{\\b me}}a{\\*\\generator x;}b}") << QStringLiteral("ab");
+    QTest::newRow("skipped destinations")
+        << QByteArray("{\\rtf1{\\info{\\title t}}{\\stylesheet{s;}}{\\header h}a{\\footnote f}}")
+        << QStringLiteral("a");
     QTest::newRow("unknown words ignored") << QByteArray("{\\rtf1\\foo\\bar-12 a\\baz b}") << QStringLiteral("ab");
     QTest::newRow("bin data skipped") << QByteArray("{\\rtf1 a{\\*\\x\\bin3 }}\\}b}c") << QStringLiteral("ab");
-    QTest::newRow("symbols") << QByteArray("{\\rtf1 \\{\\}\\\\\\~\\-\\_\\emdash\\endash\\lquote\\rquote\\ldblquote\\rdblquote\\bullet}")
+    QTest::newRow("symbols") << QByteArray(
+        "{\\rtf1 \\{\\}\\\\\\~\\-\\_\\emdash\\endash\\lquote\\rquote\\ldblquote\\rdblquote\\bullet}")
                              << QStringLiteral("{}\\\u00a0\u00ad\u2011\u2014\u2013\u2018\u2019\u201c\u201d\u2022");
-    QTest::newRow("par, line, tab") << QByteArray("{\\rtf1 a\\par b\\line c\\tab d\\par}") << QStringLiteral("a\nb\nc\td");
+    QTest::newRow("par, line, tab") << QByteArray("{\\rtf1 a\\par b\\line c\\tab d\\par}")
+                                    << QStringLiteral("a\nb\nc\td");
     QTest::newRow("final par ends the last paragraph") << QByteArray("{\\rtf1 a\\par\\par}") << QStringLiteral("a\n");
     QTest::newRow("list markers are not text")
         << QByteArray("{\\rtf1{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}a\\par{\\listtext 1.\\tab}\\ls1 b}")
         << QStringLiteral("a\nb");
-    QTest::newRow("upr takes the unicode part") << QByteArray("{\\rtf1{\\upr{G}{\\*\\ud{\\u915?}}}}") << QStringLiteral("\u0393");
+    QTest::newRow("upr takes the unicode part")
+        << QByteArray("{\\rtf1{\\upr{G}{\\*\\ud{\\u915?}}}}") << QStringLiteral("\u0393");
     QTest::newRow("truncated") << QByteArray("{\\rtf1 a{\\b b{\\i c") << QStringLiteral("abc");
     QTest::newRow("junk after the end") << QByteArray("{\\rtf1 a}}}b{c") << QStringLiteral("a");
     QTest::newRow("junk before the start") << QByteArray("xx{\\rtf1 a}") << QStringLiteral("a");
@@ -473,23 +497,72 @@ void TestRichText::keepsMetafileBytes()
     QByteArray rtf = writeRtf(doc);
     for (int round = 0; round < 2; ++round)
         rtf = roundTrip(rtf, &doc);
-    QVERIFY(rtf.contains("\\picw2117\\pich1323\\picwgoal1200\\pichgoal750\\wmetafile8\r\n0100090000036c00000000000000000000000000}"));
+    QVERIFY(rtf.contains(
+        "\\picw2117\\pich1323\\picwgoal1200\\pichgoal750\\wmetafile8\r\n0100090000036c00000000000000000000000000}"));
+}
+
+void TestRichText::readsBitmapsAndNumbering()
+{
+    QTextDocument doc;
+    // A device-independent bitmap (2 x 1 pixels, blue and red) becomes an image written as PNG.
+    ReadResult r = readRtf(
+        QByteArray(
+            "{\\rtf1{\\pict\\dibitmap0\\picw2\\pich1 "
+            "28000000020000000100000001001800000000000800000000000000000000000000000000000000ff00000000ff0000}}"),
+        &doc);
+    QCOMPARE(r.pictures, 1);
+    QCOMPARE(r.placeholders, 0);
+    const QTextImageFormat f = doc.begin().begin().fragment().charFormat().toImageFormat();
+    const QImage img = doc.resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>();
+    QCOMPARE(img.size(), QSize(2, 1));
+    QCOMPARE(img.pixel(0, 0), qRgb(0, 0, 255));
+    QCOMPARE(img.pixel(1, 0), qRgb(255, 0, 0));
+    QVERIFY(writeRtf(doc).contains("\\pngblip"));
+
+    // Numbering as the Windows control writes it, and formats it keeps that this program does not make.
+    const QByteArray numbered(
+        "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 "
+        "{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pnindent0\\pnstart1\\pndec{\\pntxta.}}\\fi-360\\li720 one\\par"
+        "{\\pntext 2.\\tab}two\\par\\pard{\\*\\pn\\pnlvlbody\\pnlcltr{\\pntxta)}}a\\par"
+        "\\pard x\\super 2\\nosupersub\\sub i\\nosupersub\\v hidden\\v0\\qj\\par}");
+    readRtf(numbered, &doc);
+    QCOMPARE(plainText(doc), QStringLiteral("one\ntwo\na\nx2ihidden"));
+    QTextBlock b = doc.begin();
+    QCOMPARE(b.textList()->format().style(), QTextListFormat::ListDecimal);
+    QCOMPARE(b.next().textList(), b.textList());
+    QCOMPARE(b.next().next().textList()->format().style(), QTextListFormat::ListLowerAlpha);
+    QCOMPARE(b.next().next().next().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignJustify);
+    const QStringList read = signature(doc);
+    QTextDocument again;
+    readRtf(writeRtf(doc), &again);
+    QCOMPARE(signature(again), read);
 }
 
 void TestRichText::hostileInputIsBounded_data()
 {
     QTest::addColumn<QByteArray>("rtf");
     QTest::addColumn<QString>("text");
-    QTest::newRow("deep nesting") << QByteArray("{\\rtf1 a") + QByteArray(200000, '{') + "b" + QByteArray(200000, '}') + "c}"
+    QTest::newRow("deep nesting") << QByteArray("{\\rtf1 a") + QByteArray(200000, '{') + "b" + QByteArray(200000, '}')
+                                         + "c}"
                                   << QStringLiteral("abc");
-    QTest::newRow("huge bin length") << QByteArray("{\\rtf1 a{\\pict\\pngblip\\bin999999999999 xyz}}") << QStringLiteral("a");
+    QTest::newRow("huge bin length") << QByteArray("{\\rtf1 a{\\pict\\pngblip\\bin999999999999 xyz}}")
+                                     << QStringLiteral("a");
     QTest::newRow("negative bin length") << QByteArray("{\\rtf1 a\\bin-5 b}") << QStringLiteral("ab");
-    QTest::newRow("huge picture dimensions")
-        << QByteArray("{\\rtf1 a{\\pict\\wmetafile8\\picw2000000000\\pich2000000000\\picwgoal2000000000\\pichgoal-7 00}b}")
-        << QStringLiteral("a\uFFFCb");
-    QTest::newRow("bad png") << QByteArray("{\\rtf1 {\\pict\\pngblip 89504e470d0a1a0a0000}}") << QStringLiteral("\uFFFC");
-    QTest::newRow("huge parameters") << QByteArray("{\\rtf1\\fs99999999999999\\f-99999999999 \\cf77777777\\uc999999 a\\u99999999 bcdefghijklmnopqrstuvwxyz}")
+    QTest::newRow("huge picture dimensions") << QByteArray(
+        "{\\rtf1 a{\\pict\\wmetafile8\\picw2000000000\\pich2000000000\\picwgoal2000000000\\pichgoal-7 00}b}")
+                                             << QStringLiteral("a\uFFFCb");
+    QTest::newRow("bad png") << QByteArray("{\\rtf1 {\\pict\\pngblip 89504e470d0a1a0a0000}}")
+                             << QStringLiteral("\uFFFC");
+    QTest::newRow("huge parameters") << QByteArray(
+        "{\\rtf1\\fs99999999999999\\f-99999999999 \\cf77777777\\uc999999 a\\u99999999 bcdefghijklmnopqrstuvwxyz}")
                                      << QStringLiteral("arstuvwxyz"); // \\uc16 skips b to q
+    QTest::newRow("one paragraph of many runs")
+        << QByteArray("{\\rtf1 ") + QByteArray("{\\b x}{\\i y}").repeated(50000) + "}"
+        << QStringLiteral("xy").repeated(50000);
+    QTest::newRow("many huge metafiles")
+        << QByteArray("{\\rtf1 ") + QByteArray("{\\pict\\wmetafile8\\picwgoal99999\\pichgoal99999 00}").repeated(20000)
+               + "}"
+        << QString(20000, QChar(0xFFFC));
     QTest::newRow("many fonts") << QByteArray("{\\rtf1{\\fonttbl") + QByteArray("{\\f1 x;}").repeated(20000) + "}a}"
                                 << QStringLiteral("a");
 }
@@ -507,6 +580,25 @@ void TestRichText::hostileInputIsBounded()
     QTextDocument back;
     readRtf(writeRtf(doc), &back);
     QCOMPARE(plainText(back), text);
+}
+
+void TestRichText::picturesShareAPixelBudget()
+{
+    // Small compressed pictures of 4 M pixels each: the document takes 16 of them, the rest are
+    // placeholders that keep their bytes.
+    QImage big(2048, 2048, QImage::Format_RGB32);
+    big.fill(Qt::white);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(big.save(&buffer, "png"));
+    QVERIFY(png.size() < 100000);
+    const QByteArray pict = "{\\pict\\pngblip " + png.toHex() + "}";
+    QTextDocument doc;
+    const ReadResult r = readRtf(QByteArray("{\\rtf1 " + pict.repeated(20) + "}"), &doc);
+    QCOMPARE(r.pictures, 20);
+    QCOMPARE(r.placeholders, 4);
+    QCOMPARE(writeRtf(doc).count(png.toHex().left(64)), 20);
 }
 
 void TestRichText::emptiness_data()
@@ -549,13 +641,18 @@ void TestRichText::links_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("links");
     QTest::newRow("www") << QStringLiteral("see www.example.com for more") << QStringList{"www.example.com"};
-    QTest::newRow("http and https") << QStringLiteral("http://a.b/c?d=e, https://x.y/z.") << QStringList{"http://a.b/c?d=e", "https://x.y/z"};
-    QTest::newRow("ftp and news") << QStringLiteral("ftp://f.org/pub ftp.g.org news:comp.lang") << QStringList{"ftp://f.org/pub", "ftp.g.org", "news:comp.lang"};
-    QTest::newRow("letter case") << QStringLiteral("WWW.Example.COM HTTP://X.Y") << QStringList{"WWW.Example.COM", "HTTP://X.Y"};
-    QTest::newRow("brackets") << QStringLiteral("(www.a.org/x_(y)) [http://b.org]") << QStringList{"www.a.org/x_(y)", "http://b.org"};
+    QTest::newRow("http and https") << QStringLiteral("http://a.b/c?d=e, https://x.y/z.")
+                                    << QStringList{"http://a.b/c?d=e", "https://x.y/z"};
+    QTest::newRow("ftp and news") << QStringLiteral("ftp://f.org/pub ftp.g.org news:comp.lang")
+                                  << QStringList{"ftp://f.org/pub", "ftp.g.org", "news:comp.lang"};
+    QTest::newRow("letter case") << QStringLiteral("WWW.Example.COM HTTP://X.Y")
+                                 << QStringList{"WWW.Example.COM", "HTTP://X.Y"};
+    QTest::newRow("brackets") << QStringLiteral("(www.a.org/x_(y)) [http://b.org]")
+                              << QStringList{"www.a.org/x_(y)", "http://b.org"};
     QTest::newRow("not inside words") << QStringLiteral("awww.x.org mailhttp://y") << QStringList{};
     QTest::newRow("prefix alone") << QStringLiteral("www. http:// news:") << QStringList{};
-    QTest::newRow("ends at line breaks") << QStringLiteral("www.a.org\nwww.b.org\tx") << QStringList{"www.a.org", "www.b.org"};
+    QTest::newRow("ends at line breaks") << QStringLiteral("www.a.org\nwww.b.org\tx")
+                                         << QStringList{"www.a.org", "www.b.org"};
     QTest::newRow("mail and files are no web links") << QStringLiteral("me@www.x.org c:\\www.txt") << QStringList{};
 }
 
@@ -576,7 +673,8 @@ void TestRichText::links()
 
 void TestRichText::protectedText()
 {
-    const QByteArray rtf("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 open \\protect locked\\par more\\par\\par\\protect0 free}");
+    const QByteArray rtf(
+        "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 open \\protect locked\\par more\\par\\par\\protect0 free}");
     QTextDocument doc;
     readRtf(rtf, &doc);
     QVERIFY(!rangeTouchesProtectedText(doc, 0, 5));

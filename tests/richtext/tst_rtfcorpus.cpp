@@ -84,9 +84,11 @@ void TestRtfCorpus::agreesWithLibreOffice()
         lc::richtext::readRtf(bytes, &doc);
         QVERIFY2(timer.elapsed() < 5000, qPrintable(file + QStringLiteral(" took too long")));
         // ...and its document must survive our writer and reader.
+        const QByteArray written = lc::richtext::writeRtf(doc);
         QTextDocument again;
-        lc::richtext::readRtf(lc::richtext::writeRtf(doc), &again);
+        lc::richtext::readRtf(written, &again);
         QCOMPARE(lc::richtext::plainText(again), lc::richtext::plainText(doc));
+        QVERIFY2(lc::richtext::writeRtf(again) == written, qPrintable(file + QStringLiteral(" is not stable")));
 
         if (!cols[7].endsWith(QStringLiteral(".txt"))) {
             ++unreadable;
@@ -104,12 +106,12 @@ void TestRtfCorpus::agreesWithLibreOffice()
         }
         if (!hit) {
             misses << file;
-            if (qEnvironmentVariableIsSet("LC_CORPUS_VERBOSE"))
-            {
+            if (qEnvironmentVariableIsSet("LC_CORPUS_VERBOSE")) {
                 qsizetype at = 0;
                 while (at < expected.size() && at < actual.size() && expected[at] == actual[at])
                     ++at;
-                qInfo().noquote() << "MISS" << file << at << "\n  LO:  " << expected.mid(std::max<qsizetype>(at - 60, 0), 160)
+                qInfo().noquote() << "MISS" << file << at
+                                  << "\n  LO:  " << expected.mid(std::max<qsizetype>(at - 60, 0), 160)
                                   << "\n  OUR:" << actual.mid(std::max<qsizetype>(at - 60, 0), 160);
             }
         }

@@ -1,0 +1,122 @@
+#include "workspace/CategoryView.h"
+#include "workspace/Elements.h"
+#include "workspace/Notebook.h"
+#include "workspace/PageDesigner.h"
+#include "workspace/TabMapping.h"
+
+#include "pagemodel/LayoutValues.h"
+#include "storage/CategoryDocument.h"
+#include "storage/Messages.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace lc;
+using namespace lc::workspace;
+
+namespace {
+
+QByteArray fixture(const QString &name)
+{
+    QFile file(QStringLiteral(LC_TEST_DATA_DIR) + u'/' + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The controls of one window: what a category goes through between its file and the screen.
+struct Window {
+    Notebook notebook;
+    PageLayouts layouts{};
+    TabMapping tabs;
+    PageDesigner designer{notebook, layouts, tabs};
+    CategoryView view{notebook, layouts, tabs, designer};
+
+    explicit Window(int zoom = 100)
+    {
+        notebook.resize(1040, 698);
+        pagemodel::LayoutValues values = pagemodel::computeLayoutValues(800, 1200, 800, 1080);
+        values.richEditZoom = zoom;
+        designer.setLayoutValues(values);
+        ElementStyle style;
+        style.zoomPercent = zoom;
+        notebook.setElementStyle(style);
+    }
+
+    QByteArray roundTrip(const QByteArray &file)
+    {
+        const CategoryParseResult parsed = parseCategoryFileBytes(file);
+        view.ClearWholeCategory();
+        view.showDocument(parsed.document);
+        return serializeCategory(view.collectDocument(true), QStringLiteral("Name"));
+    }
+};
+
+} // namespace
+
+class TestCategoryView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void oldFileBecomesStable_data();
+    void oldFileBecomesStable();
+    void ourFileComesBackByteForByte();
+    void clearingResetsEverything();
+};
+
+void TestCategoryView::oldFileBecomesStable_data()
+{
+    QTest::addColumn<int>("zoom");
+    QTest::newRow("100 %") << 100;
+    QTest::newRow("88 %") << 88;
+}
+
+void TestCategoryView::oldFileBecomesStable()
+{
+    // A file the earlier version wrote: what this program writes for it reads back to itself.
+    QFETCH(int, zoom);
+    messages::Recorder recorder;
+    const QByteArray old = fixture(QStringLiteral("storage/category_full.lcw"));
+    QVERIFY(!old.isEmpty());
+    Window first(zoom);
+    const QByteArray once = first.roundTrip(old);
+    Window second(zoom);
+    const QByteArray twice = second.roundTrip(once);
+    QCOMPARE(twice, once);
+    // The pages, captions and texts survive.
+    const CategoryDocument a = parseCategoryFileBytes(old).document;
+    const CategoryDocument b = parseCategoryFileBytes(once).document;
+    QCOMPARE(b.pages.size(), a.pages.size());
+    for (int i = 0; i < a.pages.size(); ++i) {
+        QCOMPARE(b.pages[i].caption, a.pages[i].caption);
+        QCOMPARE(b.pages[i].title.text, a.pages[i].title.text);
+        QCOMPARE(b.pages[i].design, a.pages[i].design);
+    }
+    QVERIFY(recorder.entries().isEmpty());
+}
+
+void TestCategoryView::ourFileComesBackByteForByte()
+{
+    messages::Recorder recorder;
+    Window source;
+    const QByteArray ours = source.roundTrip(fixture(QStringLiteral("storage/category_full.lcw")));
+    for (const int zoom : {100, 88, 95}) {
+        Window window(zoom);
+        QCOMPARE(window.roundTrip(ours), ours);
+    }
+}
+
+void TestCategoryView::clearingResetsEverything()
+{
+    messages::Recorder recorder;
+    Window window;
+    window.roundTrip(fixture(QStringLiteral("storage/category_full.lcw")));
+    window.view.ClearWholeCategory();
+    window.view.makeCategoryDesignTWO_PAGES_SQUARES_BIG();
+    QCOMPARE(window.tabs.numberOfPages(), 2);
+    QCOMPARE(window.tabs.captions(), QStringList({"-", "-"}));
+    QVERIFY(window.view.checkIfWholeCategoryIsEmpty(QString()));
+    QCOMPARE(serializeCategory(window.view.collectDocument(true), QString()), shortFormCategoryBytes());
+}
+
+QTEST_MAIN(TestCategoryView)
+#include "tst_categoryview.moc"
