@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace lc::bench {
@@ -86,6 +89,27 @@ inline double procStatusMb(const char *key)
     QByteArray value = all.mid(at + qstrlen(key), end - at - qstrlen(key)).trimmed();
     value.chop(3); // " kB"
     return value.trimmed().toDouble() / 1024.0;
+}
+
+// Without a platform chosen, runs on the offscreen platform with one screen of the given size
+// (its default of 800 x 600 is smaller than any window the program makes). Call before the
+// application object is made; returns the configuration file to remove after that, if any.
+inline std::string useOffscreenScreen(int width, int height)
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return {};
+    const std::string path = "/tmp/lc_bench_screen_" + std::to_string(::getpid()) + ".json";
+    if (FILE *f = std::fopen(path.c_str(), "w")) {
+        std::fprintf(f,
+                     "{ \"screens\": [ { \"name\": \"bench\", \"x\": 0, \"y\": 0, \"width\": %d, "
+                     "\"height\": %d, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1 } ] }\n",
+                     width, height);
+        std::fclose(f);
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + path.c_str());
+        return path;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return {};
 }
 
 } // namespace lc::bench

@@ -52,9 +52,10 @@ void waitEvents(int msecs)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::string screenConfig = useOffscreenScreen(1920, 1080);
     QApplication app(argc, argv);
+    if (!screenConfig.empty())
+        std::remove(screenConfig.c_str());
     messages::Recorder startRecorder;
     const QString folder = QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath())
                                .filePath(QStringLiteral("bench_switch.tmpdir"));

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -165,9 +166,10 @@ LoadTimes floorLoad(const Fixture &fx)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::string screenConfig = useOffscreenScreen(1920, 1080);
     QApplication app(argc, argv);
+    if (!screenConfig.empty())
+        std::remove(screenConfig.c_str());
     messages::Recorder recorder; // no message box may stop a run
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
 
@@ -204,6 +206,9 @@ int main(int argc, char **argv)
         workspace::CategoryView view(window->notebook(), window->pageLayouts(), window->tabs(), window->designer());
         loadInto(*window, view, fx.document);
         recordItems(*window, fx);
+        const QRect screen = window->screen()->geometry();
+        std::printf("screen %d x %d, window %d x %d, text zoom %d %%\n", screen.width(), screen.height(),
+                    window->width(), window->height(), window->layoutValues().richEditZoom);
     }
     std::printf("window builds %d line elements and %d text fields on %d pages\n", fx.lines, fx.textFields,
                 int(fx.document.pages.size()));
@@ -244,6 +249,9 @@ int main(int argc, char **argv)
             drainEvents();
             const auto t3 = Clock::now();
             layoutWindowMs.push_back(ms(t1 - t0));
+            if (r < 2)
+                std::printf("resized to %d x %d: text zoom %d %%\n", window->width(), window->height(),
+                            window->layoutValues().richEditZoom);
             allPagesMs.push_back(ms(t2 - t1));
             afterResizeEventsMs.push_back(ms(t3 - t2));
         }

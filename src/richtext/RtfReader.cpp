@@ -340,10 +340,11 @@ QImage decodeDib(const QByteArray &dib, qint64 &pixelsLeft)
 class Reader
 {
 public:
-    Reader(QByteArrayView in, QTextDocument *doc)
+    Reader(QByteArrayView in, QTextDocument *doc, double fontScale)
         : in_(in)
         , doc_(doc)
         , cursor_(doc)
+        , fontScale_(fontScale)
     {}
 
     ReadResult run(qsizetype start);
@@ -361,6 +362,7 @@ private:
     // state
     std::vector<Group> groups_;
     int overflowDepth_ = 0;
+    double fontScale_ = 1.0;
     int ansiCp_ = 1252;
     int deff_ = -1;
     QHash<int, Font> fonts_;
@@ -513,13 +515,19 @@ private:
             flushRun();
         if (run_.isEmpty())
             runState_ = top().ch;
-        for (QChar c : s) {
+        // control characters have no place in the text; U+FFFC and U+2029 are reserved by the
+        // document for objects and paragraph ends
+        const auto dropped = [](QChar c) {
             const char16_t u = c.unicode();
-            if (u < 0x20 && u != u'\t')
-                continue; // control characters have no place in the text
-            if (u == 0xFFFC || u == 0x2029)
-                continue; // reserved by the document for objects and paragraph ends
-            run_ += c;
+            return (u < 0x20 && u != u'\t') || u == 0xFFFC || u == 0x2029;
+        };
+        if (std::none_of(s.cbegin(), s.cend(), dropped)) {
+            run_ += s; // the usual case, without a copy character by character
+            return;
+        }
+        for (QChar c : s) {
+            if (!dropped(c))
+                run_ += c;
         }
     }
 
@@ -541,7 +549,7 @@ private:
         const auto it = fonts_.constFind(s.font < 0 ? deff_ : s.font);
         if (it != fonts_.cend() && !it->name.isEmpty())
             f.setFontFamilies({it->name});
-        f.setFontPointSize(s.halfPoints / 2.0);
+        f.setFontPointSize(s.halfPoints / 2.0 * fontScale_);
         if (s.bold)
             f.setFontWeight(QFont::Bold);
         if (s.italic)
@@ -1530,7 +1538,7 @@ ReadResult Reader::run(qsizetype start)
 
 } // namespace
 
-ReadResult readRtf(QByteArrayView bytes, QTextDocument *document)
+ReadResult readRtf(QByteArrayView bytes, QTextDocument *document, double fontScale)
 {
     if (!document)
         return {};
@@ -1547,7 +1555,7 @@ ReadResult readRtf(QByteArrayView bytes, QTextDocument *document)
         text.removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\n' && c != u'\t'; });
         document->setPlainText(text);
     } else {
-        Reader reader(bytes, document);
+        Reader reader(bytes, document, fontScale);
         result = reader.run(start);
     }
     document->setUndoRedoEnabled(undo);
