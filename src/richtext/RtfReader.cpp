@@ -22,6 +22,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace lc::richtext {
@@ -392,9 +394,10 @@ private:
     QTextList *list_ = nullptr;
     int listStyle_ = 0;
     int pictureCount_ = 0;
-    CharState cachedState_;
-    QTextCharFormat cachedFormat_;
-    bool cacheValid_ = false;
+    // The formats made so far for the character states of this document: text usually
+    // alternates between a handful of them (plain, bold, a colour, ...), and making a format
+    // anew for every run cost more than inserting the run.
+    std::vector<std::pair<CharState, QTextCharFormat>> formatCache_;
     bool finished_ = false;
     int footnotes_ = 0;
     qint64 pixelsLeft_ = MaxDocumentPixels;
@@ -543,8 +546,9 @@ private:
 
     QTextCharFormat charFormat(const CharState &s)
     {
-        if (cacheValid_ && s == cachedState_)
-            return cachedFormat_;
+        for (const auto &[state, format] : formatCache_)
+            if (state == s)
+                return format;
         QTextCharFormat f;
         const auto it = fonts_.constFind(s.font < 0 ? deff_ : s.font);
         if (it != fonts_.cend() && !it->name.isEmpty())
@@ -574,9 +578,9 @@ private:
             f.setAnchor(true);
             f.setAnchorHref(fields_[s.link].href);
         }
-        cachedState_ = s;
-        cachedFormat_ = f;
-        cacheValid_ = true;
+        if (formatCache_.size() >= 16)
+            formatCache_.erase(formatCache_.begin());
+        formatCache_.emplace_back(s, f);
         return f;
     }
 
@@ -705,7 +709,7 @@ private:
                 colors_.append(QColor(std::max(red_, 0), std::max(green_, 0), std::max(blue_, 0)));
         }
         red_ = green_ = blue_ = -1;
-        cacheValid_ = false;
+        formatCache_.clear();
     }
 
     void pushGroup()
@@ -1006,10 +1010,9 @@ bool isSkippedDestination(QByteArrayView w)
                                         "sp",
                                         "shpinst",
                                         "nonesttables"};
-    for (const char *n : names)
-        if (w == QByteArrayView(n))
-            return true;
-    return false;
+    // Asked for nearly every control word: a set, not a walk through the list.
+    static const std::unordered_set<std::string_view> set(std::begin(names), std::end(names));
+    return set.contains(std::string_view(w.data(), size_t(w.size())));
 }
 
 bool Reader::destinationWord(QByteArrayView w, int param)
@@ -1190,7 +1193,7 @@ void Reader::controlWord(QByteArrayView w, bool hasParam, int param)
         } else if (w == "uc") {
             g.uc = std::clamp(param, 0, 16);
         }
-        cacheValid_ = false;
+        formatCache_.clear();
         return;
     case Dest::ColorTable:
         if (w == "red")
@@ -1251,7 +1254,7 @@ void Reader::controlWord(QByteArrayView w, bool hasParam, int param)
     // header
     if (w == "ansicpg") {
         ansiCp_ = (param > 0 && param != 1) ? param : 1252;
-        cacheValid_ = false;
+        formatCache_.clear();
         return;
     }
     if (w == "ansi") {
