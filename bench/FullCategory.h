@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -23,6 +24,16 @@ using Clock = std::chrono::steady_clock;
 inline double ms(Clock::duration d)
 {
     return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// CPU time of the process in ms (all threads: the storage writer may flush in another one). On
+// a machine shared with other work the wall-clock figures include waiting for a core; this
+// one does not.
+inline double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 inline double median(std::vector<double> v)

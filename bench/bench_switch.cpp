@@ -118,13 +118,16 @@ int main(int argc, char **argv)
     partsWindow.show();
     workspace::CategoryView partsView(partsWindow.notebook(), partsWindow.pageLayouts(), partsWindow.tabs(),
                                       partsWindow.designer());
+    double lastLoadCpu = 0;
     const auto windowLoad = [&](const CategoryDocument &doc) {
+        const double c0 = cpuMs();
         const auto t0 = Clock::now();
         partsView.ClearWholeCategory();
         partsView.showDocument(doc);
         partsWindow.tabs().selectTab(0);
         partsWindow.showTabState();
         drainEvents();
+        lastLoadCpu = cpuMs() - c0;
         return ms(Clock::now() - t0);
     };
     // The documents as the loader hands them over (their contents share the file's bytes).
@@ -135,11 +138,13 @@ int main(int argc, char **argv)
     const QString partsPath = dataFolder() + QStringLiteral("parts.lcw");
 
     std::vector<double> switchSync, switchTotal, modelWrite, loadIntoWindow, collect, fileRead;
+    std::vector<double> switchCpu, writeCpu, loadCpu;
     bool ok = true;
     for (int r = 0; r < runs; ++r) {
         const int target = controller->currentCategory == 1 ? 2 : 1;
         // A changed category: the flag an edit sets (the lock itself is not part of the switch).
         controller->categoryChanged = true;
+        const double c0 = cpuMs();
         const auto t0 = Clock::now();
         controller->CategorySelected(target);
         const auto t1 = Clock::now();
@@ -147,6 +152,7 @@ int main(int argc, char **argv)
         const auto t2 = Clock::now();
         switchSync.push_back(ms(t1 - t0));
         switchTotal.push_back(ms(t2 - t0));
+        switchCpu.push_back(cpuMs() - c0);
         ok = ok && controller->currentCategory == target && !controller->categoryChanged
              && window.tabs().numberOfPages() == 50 && !controller->emergencyExit;
 
@@ -159,7 +165,10 @@ int main(int argc, char **argv)
                         == SaveOutcome::Saved;
             modelWrite.push_back(ms(Clock::now() - w0));
         };
-        const auto loadPart = [&] { loadIntoWindow.push_back(windowLoad(r % 2 ? loadedA : loadedB)); };
+        const auto loadPart = [&] {
+            loadIntoWindow.push_back(windowLoad(r % 2 ? loadedA : loadedB));
+            loadCpu.push_back(lastLoadCpu);
+        };
         if (r % 2) {
             loadPart();
             writePart();
@@ -168,9 +177,9 @@ int main(int argc, char **argv)
             loadPart();
         }
         // Two more pieces of the switch, for the breakdown: controls to model, file to model.
-        const auto c0 = Clock::now();
+        const auto k0 = Clock::now();
         const CategoryDocument collected = partsView.collectDocument(true);
-        collect.push_back(ms(Clock::now() - c0));
+        collect.push_back(ms(Clock::now() - k0));
         ok = ok && collected.pages.size() == 50;
         const auto f0 = Clock::now();
         const CategoryLoadResult read = loadCategoryFile(partsPath, 0);
@@ -180,13 +189,17 @@ int main(int argc, char **argv)
 
     const double sw = median(switchTotal), write = median(modelWrite), load = median(loadIntoWindow);
     const double parts = write + load;
-    std::printf("\nmedian of %d runs\n", runs);
-    std::printf("switch (save changed category + load the other): %8.1f ms (%8.1f ms before the events are "
-                "processed)\n",
-                sw, median(switchSync));
+    const double swc = median(switchCpu), partsCpu = median(writeCpu) + median(loadCpu);
+    std::printf("\nmedian of %d runs (wall clock; CPU time of the process in brackets)\n", runs);
+    std::printf("switch (save changed category + load the other): %8.1f ms [cpu %8.1f] (%8.1f ms before the "
+                "events are processed)\n",
+                sw, swc, median(switchSync));
     std::printf("  target < 200 ms: %s\n", sw < 200 ? "met" : "MISSED");
-    std::printf("parts: model -> flushed file %8.1f ms + model -> window %8.1f ms = %8.1f ms\n", write, load, parts);
-    std::printf("  ratio switch / parts %.2f (target <= 1.50: %s)\n", sw / parts, sw / parts <= 1.5 ? "met" : "MISSED");
+    std::printf("parts: model -> flushed file %8.1f ms [cpu %.1f] + model -> window %8.1f ms [cpu %.1f] = %8.1f ms "
+                "[cpu %.1f]\n",
+                write, median(writeCpu), load, median(loadCpu), parts, partsCpu);
+    std::printf("  ratio switch / parts %.2f [cpu %.2f] (target <= 1.50: %s)\n", sw / parts, swc / partsCpu,
+                sw / parts <= 1.5 ? "met" : "MISSED");
     std::printf("breakdown of the rest: controls -> model (RTF writer) %8.1f ms, file -> model %8.1f ms\n",
                 median(collect), median(fileRead));
     std::printf("memory: peak VmHWM %.1f MB\n", procStatusMb("VmHWM:"));

@@ -74,10 +74,12 @@ std::unique_ptr<shell::MainWindow> makeWindow()
 struct LoadTimes {
     double sync = 0;  // ClearWholeCategory + showDocument + showTabState
     double total = 0; // with the events that follow (resize, layout and paint of the shown page)
+    double cpu = 0;   // CPU time of total
 };
 
 LoadTimes loadInto(shell::MainWindow &window, workspace::CategoryView &view, const CategoryDocument &document)
 {
+    const double c0 = cpuMs();
     const auto t0 = Clock::now();
     view.ClearWholeCategory();
     view.showDocument(document);
@@ -86,7 +88,7 @@ LoadTimes loadInto(shell::MainWindow &window, workspace::CategoryView &view, con
     const auto t1 = Clock::now();
     drainEvents();
     const auto t2 = Clock::now();
-    return {ms(t1 - t0), ms(t2 - t0)};
+    return {ms(t1 - t0), ms(t2 - t0), cpuMs() - c0};
 }
 
 // Records what the window built, for the floor to build the same.
@@ -132,6 +134,7 @@ LoadTimes floorLoad(const Fixture &fx)
     top.show();
     drainEvents();
 
+    const double c0 = cpuMs();
     const auto t0 = Clock::now();
     std::vector<QWidget *> pages;
     for (const Item &item : fx.items) {
@@ -158,8 +161,7 @@ LoadTimes floorLoad(const Fixture &fx)
     const auto t1 = Clock::now();
     drainEvents();
     const auto t2 = Clock::now();
-    LoadTimes times{ms(t1 - t0), ms(t2 - t0)};
-    return times;
+    return {ms(t1 - t0), ms(t2 - t0), cpuMs() - c0};
 }
 
 } // namespace
@@ -215,6 +217,7 @@ int main(int argc, char **argv)
     floorLoad(fx); // warm-up of the floor
 
     std::vector<double> winSync, winTotal, floorSync, floorTotal, reloadSync, reloadTotal;
+    std::vector<double> winCpu, floorCpu, reloadCpu, allPagesCpu;
     std::vector<double> layoutWindowMs, allPagesMs, afterResizeEventsMs;
     double rssLoaded = 0;
     for (int r = 0; r < runs; ++r) {
@@ -222,6 +225,7 @@ int main(int argc, char **argv)
             const LoadTimes f = floorLoad(fx);
             floorSync.push_back(f.sync);
             floorTotal.push_back(f.total);
+            floorCpu.push_back(f.cpu);
         }
         {
             auto window = makeWindow();
@@ -229,12 +233,14 @@ int main(int argc, char **argv)
             const LoadTimes w = loadInto(*window, view, fx.document);
             winSync.push_back(w.sync);
             winTotal.push_back(w.total);
+            winCpu.push_back(w.cpu);
             rssLoaded = std::max(rssLoaded, procStatusMb("VmRSS:"));
 
             // Switching categories refills the widgets that are already there.
             const LoadTimes again = loadInto(*window, view, r % 2 ? fx.document : other);
             reloadSync.push_back(again.sync);
             reloadTotal.push_back(again.total);
+            reloadCpu.push_back(again.cpu);
 
             // One resize, as the window does it: new layout values, then all pages laid out.
             // startingUp keeps the window's own resize handler out of the measurement.
@@ -244,7 +250,9 @@ int main(int argc, char **argv)
             const auto t0 = Clock::now();
             window->layoutWindow();
             const auto t1 = Clock::now();
+            const double c1 = cpuMs();
             window->designer().makeAllPagesDesign();
+            allPagesCpu.push_back(cpuMs() - c1);
             const auto t2 = Clock::now();
             drainEvents();
             const auto t3 = Clock::now();
@@ -259,20 +267,26 @@ int main(int argc, char **argv)
             const LoadTimes f = floorLoad(fx);
             floorSync.push_back(f.sync);
             floorTotal.push_back(f.total);
+            floorCpu.push_back(f.cpu);
         }
     }
 
     const double ws = median(winSync), wt = median(winTotal), fs = median(floorSync), ft = median(floorTotal);
-    std::printf("\nmedian of %d runs\n", runs);
-    std::printf("load into a new window : %8.1f ms (%8.1f ms before the events are processed)\n", wt, ws);
-    std::printf("floor (plain widgets)  : %8.1f ms (%8.1f ms before the events are processed)\n", ft, fs);
-    std::printf("ratio window / floor   : %8.2f (target <= 1.50: %s)\n", wt / ft, wt / ft <= 1.5 ? "met" : "MISSED");
-    std::printf("reload into the filled window (widgets kept): %8.1f ms (%8.1f ms before events)\n",
-                median(reloadTotal), median(reloadSync));
+    const double wc = median(winCpu), fc = median(floorCpu);
+    std::printf("\nmedian of %d runs (wall clock; CPU time of the process in brackets)\n", runs);
+    std::printf("load into a new window : %8.1f ms [cpu %8.1f] (%8.1f ms before the events are processed)\n", wt, wc,
+                ws);
+    std::printf("floor (plain widgets)  : %8.1f ms [cpu %8.1f] (%8.1f ms before the events are processed)\n", ft, fc,
+                fs);
+    std::printf("ratio window / floor   : %8.2f [cpu %.2f] (target <= 1.50: %s)\n", wt / ft, wc / fc,
+                wt / ft <= 1.5 ? "met" : "MISSED");
+    std::printf("reload into the filled window (widgets kept): %8.1f ms [cpu %8.1f] (%8.1f ms before events)\n",
+                median(reloadTotal), median(reloadCpu), median(reloadSync));
     const double allPages = median(allPagesMs);
-    std::printf("resize: layoutWindow %.2f ms, makeAllPagesDesign %.2f ms (target < 16 ms: %s), events after "
-                "it %.1f ms\n",
-                median(layoutWindowMs), allPages, allPages < 16 ? "met" : "MISSED", median(afterResizeEventsMs));
+    std::printf("resize: layoutWindow %.2f ms, makeAllPagesDesign %.2f ms [cpu %.2f] (target < 16 ms: %s), events "
+                "after it %.1f ms\n",
+                median(layoutWindowMs), allPages, median(allPagesCpu), allPages < 16 ? "met" : "MISSED",
+                median(afterResizeEventsMs));
     std::printf("memory: VmRSS with a category loaded %.1f MB, peak VmHWM %.1f MB\n", rssLoaded,
                 procStatusMb("VmHWM:"));
     if (!recorder.entries().isEmpty())
