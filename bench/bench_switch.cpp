@@ -159,11 +159,13 @@ int main(int argc, char **argv)
         const CategoryDocument &doc = target == 1 ? loadedA : loadedB;
         // The parts, in alternating order.
         const auto writePart = [&] {
+            const double c0 = cpuMs();
             const auto w0 = Clock::now();
             ok = ok
                  && saveCategoryFile(partsPath, doc, QStringLiteral("Parts"), partsSession).outcome
                         == SaveOutcome::Saved;
             modelWrite.push_back(ms(Clock::now() - w0));
+            writeCpu.push_back(cpuMs() - c0);
         };
         const auto loadPart = [&] {
             loadIntoWindow.push_back(windowLoad(r % 2 ? loadedA : loadedB));
