@@ -230,7 +230,14 @@ void TextFieldElement::setZoomPercent(int percent)
     percent = qBound(10, percent, 500);
     if (percent == m_zoom)
         return;
-    scaleDocumentFonts(document(), double(percent) / m_zoom);
+    // The zoom is no edit of the user's: undoing it would bring back sizes of the old zoom,
+    // which saveRtf would then write at the wrong size. Every older undo step holds formats of
+    // the old zoom too, so the history goes (switching undo off clears it).
+    QTextDocument *doc = document();
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    scaleDocumentFonts(doc, double(percent) / m_zoom);
+    doc->setUndoRedoEnabled(undo);
     m_zoom = percent;
     setBaseFont(m_baseFont);
 }
