@@ -217,7 +217,7 @@ int main(int argc, char **argv)
     floorLoad(fx); // warm-up of the floor
 
     std::vector<double> winSync, winTotal, floorSync, floorTotal, reloadSync, reloadTotal;
-    std::vector<double> winCpu, floorCpu, reloadCpu, allPagesCpu;
+    std::vector<double> winCpu, floorCpu, reloadCpu, allPagesCpu, layoutWindowCpu;
     std::vector<double> layoutWindowMs, allPagesMs, afterResizeEventsMs;
     double rssLoaded = 0;
     for (int r = 0; r < runs; ++r) {
@@ -247,8 +247,10 @@ int main(int argc, char **argv)
             window->startingUp = true;
             window->resize(r % 2 ? 1200 : 1000, r % 2 ? 800 : 680);
             drainEvents();
+            const double c0 = cpuMs();
             const auto t0 = Clock::now();
             window->layoutWindow();
+            layoutWindowCpu.push_back(cpuMs() - c0);
             const auto t1 = Clock::now();
             const double c1 = cpuMs();
             window->designer().makeAllPagesDesign();
@@ -283,10 +285,11 @@ int main(int argc, char **argv)
     std::printf("reload into the filled window (widgets kept): %8.1f ms [cpu %8.1f] (%8.1f ms before events)\n",
                 median(reloadTotal), median(reloadCpu), median(reloadSync));
     const double allPages = median(allPagesMs);
-    std::printf("resize: layoutWindow %.2f ms, makeAllPagesDesign %.2f ms [cpu %.2f] (target < 16 ms: %s), events "
-                "after it %.1f ms\n",
-                median(layoutWindowMs), allPages, median(allPagesCpu), allPages < 16 ? "met" : "MISSED",
-                median(afterResizeEventsMs));
+    std::printf(
+        "resize: layoutWindow %.2f ms [cpu %.2f], makeAllPagesDesign %.2f ms [cpu %.2f] (target < 16 ms: %s), events "
+        "after it %.1f ms\n",
+        median(layoutWindowMs), median(layoutWindowCpu), allPages, median(allPagesCpu),
+        allPages < 16 ? "met" : "MISSED", median(afterResizeEventsMs));
     std::printf("memory: VmRSS with a category loaded %.1f MB, peak VmHWM %.1f MB\n", rssLoaded,
                 procStatusMb("VmHWM:"));
     if (!recorder.entries().isEmpty())
