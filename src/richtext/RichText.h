@@ -59,13 +59,17 @@ struct ReadResult {
 // Replaces the content of document by the RTF in bytes. Input without an RTF header ("{\rtf")
 // is loaded as plain text in Windows-1252 (ok = false). Never throws; hostile input is
 // bounded (group depth, picture sizes, \bin lengths) and read as far as it makes sense.
-ReadResult readRtf(QByteArrayView bytes, QTextDocument *document);
+// fontScale multiplies every font size read (a text field's zoom), which costs nothing here
+// and spares changing the formats of the finished document.
+ReadResult readRtf(QByteArrayView bytes, QTextDocument *document, double fontScale = 1.0);
 
 // The document as compact RTF for the category file: pure ASCII, ends with CR LF, no NUL, and no
 // '<' anywhere, so no line of it can equal one of the file's tag lines. Every line starts with
 // '{', '}', '\' or a hexadecimal digit of picture data. Unlike the Windows control's stream it
 // has no terminating NUL byte, so a writer must not step back over one.
-QByteArray writeRtf(const QTextDocument &document);
+// fontScale multiplies the font sizes of the runs as they are written (undoing a field's zoom
+// without copying the document).
+QByteArray writeRtf(const QTextDocument &document, double fontScale = 1.0);
 
 // The text with paragraph ends and line breaks as '\n', images as U+FFFC, NBSP kept.
 QString plainText(const QTextDocument &document);

@@ -22,6 +22,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace lc::richtext {
@@ -340,10 +342,11 @@ QImage decodeDib(const QByteArray &dib, qint64 &pixelsLeft)
 class Reader
 {
 public:
-    Reader(QByteArrayView in, QTextDocument *doc)
+    Reader(QByteArrayView in, QTextDocument *doc, double fontScale)
         : in_(in)
         , doc_(doc)
         , cursor_(doc)
+        , fontScale_(fontScale)
     {}
 
     ReadResult run(qsizetype start);
@@ -361,6 +364,7 @@ private:
     // state
     std::vector<Group> groups_;
     int overflowDepth_ = 0;
+    double fontScale_ = 1.0;
     int ansiCp_ = 1252;
     int deff_ = -1;
     QHash<int, Font> fonts_;
@@ -390,9 +394,10 @@ private:
     QTextList *list_ = nullptr;
     int listStyle_ = 0;
     int pictureCount_ = 0;
-    CharState cachedState_;
-    QTextCharFormat cachedFormat_;
-    bool cacheValid_ = false;
+    // The formats made so far for the character states of this document: text usually
+    // alternates between a handful of them (plain, bold, a colour, ...), and making a format
+    // anew for every run cost more than inserting the run.
+    std::vector<std::pair<CharState, QTextCharFormat>> formatCache_;
     bool finished_ = false;
     int footnotes_ = 0;
     qint64 pixelsLeft_ = MaxDocumentPixels;
@@ -513,13 +518,19 @@ private:
             flushRun();
         if (run_.isEmpty())
             runState_ = top().ch;
-        for (QChar c : s) {
+        // control characters have no place in the text; U+FFFC and U+2029 are reserved by the
+        // document for objects and paragraph ends
+        const auto dropped = [](QChar c) {
             const char16_t u = c.unicode();
-            if (u < 0x20 && u != u'\t')
-                continue; // control characters have no place in the text
-            if (u == 0xFFFC || u == 0x2029)
-                continue; // reserved by the document for objects and paragraph ends
-            run_ += c;
+            return (u < 0x20 && u != u'\t') || u == 0xFFFC || u == 0x2029;
+        };
+        if (std::none_of(s.cbegin(), s.cend(), dropped)) {
+            run_ += s; // the usual case, without a copy character by character
+            return;
+        }
+        for (QChar c : s) {
+            if (!dropped(c))
+                run_ += c;
         }
     }
 
@@ -535,13 +546,14 @@ private:
 
     QTextCharFormat charFormat(const CharState &s)
     {
-        if (cacheValid_ && s == cachedState_)
-            return cachedFormat_;
+        for (const auto &[state, format] : formatCache_)
+            if (state == s)
+                return format;
         QTextCharFormat f;
         const auto it = fonts_.constFind(s.font < 0 ? deff_ : s.font);
         if (it != fonts_.cend() && !it->name.isEmpty())
             f.setFontFamilies({it->name});
-        f.setFontPointSize(s.halfPoints / 2.0);
+        f.setFontPointSize(s.halfPoints / 2.0 * fontScale_);
         if (s.bold)
             f.setFontWeight(QFont::Bold);
         if (s.italic)
@@ -566,9 +578,9 @@ private:
             f.setAnchor(true);
             f.setAnchorHref(fields_[s.link].href);
         }
-        cachedState_ = s;
-        cachedFormat_ = f;
-        cacheValid_ = true;
+        if (formatCache_.size() >= 16)
+            formatCache_.erase(formatCache_.begin());
+        formatCache_.emplace_back(s, f);
         return f;
     }
 
@@ -697,7 +709,7 @@ private:
                 colors_.append(QColor(std::max(red_, 0), std::max(green_, 0), std::max(blue_, 0)));
         }
         red_ = green_ = blue_ = -1;
-        cacheValid_ = false;
+        formatCache_.clear();
     }
 
     void pushGroup()
@@ -998,10 +1010,9 @@ bool isSkippedDestination(QByteArrayView w)
                                         "sp",
                                         "shpinst",
                                         "nonesttables"};
-    for (const char *n : names)
-        if (w == QByteArrayView(n))
-            return true;
-    return false;
+    // Asked for nearly every control word: a set, not a walk through the list.
+    static const std::unordered_set<std::string_view> set(std::begin(names), std::end(names));
+    return set.contains(std::string_view(w.data(), size_t(w.size())));
 }
 
 bool Reader::destinationWord(QByteArrayView w, int param)
@@ -1182,7 +1193,7 @@ void Reader::controlWord(QByteArrayView w, bool hasParam, int param)
         } else if (w == "uc") {
             g.uc = std::clamp(param, 0, 16);
         }
-        cacheValid_ = false;
+        formatCache_.clear();
         return;
     case Dest::ColorTable:
         if (w == "red")
@@ -1243,7 +1254,7 @@ void Reader::controlWord(QByteArrayView w, bool hasParam, int param)
     // header
     if (w == "ansicpg") {
         ansiCp_ = (param > 0 && param != 1) ? param : 1252;
-        cacheValid_ = false;
+        formatCache_.clear();
         return;
     }
     if (w == "ansi") {
@@ -1530,7 +1541,7 @@ ReadResult Reader::run(qsizetype start)
 
 } // namespace
 
-ReadResult readRtf(QByteArrayView bytes, QTextDocument *document)
+ReadResult readRtf(QByteArrayView bytes, QTextDocument *document, double fontScale)
 {
     if (!document)
         return {};
@@ -1547,7 +1558,7 @@ ReadResult readRtf(QByteArrayView bytes, QTextDocument *document)
         text.removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\n' && c != u'\t'; });
         document->setPlainText(text);
     } else {
-        Reader reader(bytes, document);
+        Reader reader(bytes, document, fontScale);
         result = reader.run(start);
     }
     document->setUndoRedoEnabled(undo);

@@ -89,8 +89,9 @@ bool isBulletStyle(int style)
 class Writer
 {
 public:
-    explicit Writer(const QTextDocument &doc)
+    Writer(const QTextDocument &doc, double fontScale)
         : doc_(doc)
+        , fontScale_(fontScale)
     {
         QString defFamily = cleanFamily(doc.defaultFont().family());
         if (defFamily.isEmpty())
@@ -105,6 +106,7 @@ public:
 
 private:
     const QTextDocument &doc_;
+    const double fontScale_;
     QByteArray out_;
     qsizetype lineStart_ = 0;
     bool needDelim_ = false;
@@ -159,7 +161,7 @@ private:
         const QString family = familyOf(f);
         c.font = fontIndex(family.isEmpty() ? defaultFamily_ : family);
         c.halfPoints = f.hasProperty(QTextFormat::FontPointSize) && f.fontPointSize() > 0
-                           ? std::clamp(int(std::lround(f.fontPointSize() * 2)), 1, 3276)
+                           ? std::clamp(int(std::lround(f.fontPointSize() * fontScale_ * 2)), 1, 3276)
                            : defaultHalfPoints_;
         c.bold = f.fontWeight() >= QFont::DemiBold;
         c.italic = f.fontItalic();
@@ -688,9 +690,9 @@ QByteArray Writer::write()
 
 } // namespace
 
-QByteArray writeRtf(const QTextDocument &document)
+QByteArray writeRtf(const QTextDocument &document, double fontScale)
 {
-    Writer writer(document);
+    Writer writer(document, fontScale);
     return writer.write();
 }
 

@@ -47,7 +47,9 @@ void initialiseFrame(QWidget *widget)
 
 void scaleDocumentFonts(QTextDocument *document, double factor)
 {
-    // Collect first: changing a run's format may merge fragments under an iterator.
+    // Collect first: changing a run's format may merge fragments under an iterator. Adjacent
+    // fragments of one size become one run, so a paragraph costs one change instead of one per
+    // change of format (bold, colour, ...).
     struct Run {
         int position;
         int length;
@@ -58,11 +60,19 @@ void scaleDocumentFonts(QTextDocument *document, double factor)
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const qreal size = fragment.charFormat().fontPointSize();
-            if (size > 0)
+            if (size <= 0)
+                continue;
+            if (!runs.isEmpty() && runs.back().size == size
+                && runs.back().position + runs.back().length == fragment.position())
+                runs.back().length += fragment.length();
+            else
                 runs.append({fragment.position(), fragment.length(), size});
         }
     }
+    // One edit block: the layout and the link highlighter run once, not after every run (a
+    // full category at a zoom other than 100 % took about a second to load without it).
     QTextCursor cursor(document);
+    cursor.beginEditBlock();
     for (const Run &run : runs) {
         QTextCharFormat format;
         format.setFontPointSize(run.size * factor);
@@ -70,6 +80,7 @@ void scaleDocumentFonts(QTextDocument *document, double factor)
         cursor.setPosition(run.position + run.length, QTextCursor::KeepAnchor);
         cursor.mergeCharFormat(format);
     }
+    cursor.endEditBlock();
 }
 
 QColor toQColor(TColor color, const QColor &fallback)
@@ -219,7 +230,14 @@ void TextFieldElement::setZoomPercent(int percent)
     percent = qBound(10, percent, 500);
     if (percent == m_zoom)
         return;
-    scaleDocumentFonts(document(), double(percent) / m_zoom);
+    // The zoom is no edit of the user's: undoing it would bring back sizes of the old zoom,
+    // which saveRtf would then write at the wrong size. Every older undo step holds formats of
+    // the old zoom too, so the history goes (switching undo off clears it).
+    QTextDocument *doc = document();
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    scaleDocumentFonts(doc, double(percent) / m_zoom);
+    doc->setUndoRedoEnabled(undo);
     m_zoom = percent;
     setBaseFont(m_baseFont);
 }
@@ -234,20 +252,16 @@ void TextFieldElement::setBaseFont(const QFont &font)
 
 void TextFieldElement::loadRtf(QByteArrayView rtf)
 {
-    richtext::readRtf(rtf, document());
-    if (m_zoom != 100)
-        scaleDocumentFonts(document(), m_zoom / 100.0);
+    // The reader applies the zoom as it builds the formats: scaling the finished document
+    // afterwards cost more than reading it.
+    richtext::readRtf(rtf, document(), m_zoom / 100.0);
     setBaseFont(m_baseFont);
     document()->clearUndoRedoStacks();
 }
 
 QByteArray TextFieldElement::saveRtf() const
 {
-    if (m_zoom == 100)
-        return richtext::writeRtf(*document());
-    std::unique_ptr<QTextDocument> copy(document()->clone());
-    scaleDocumentFonts(copy.get(), 100.0 / m_zoom);
-    return richtext::writeRtf(*copy);
+    return richtext::writeRtf(*document(), m_zoom == 100 ? 1.0 : 100.0 / m_zoom);
 }
 
 void TextFieldElement::setWordWrap(bool on)

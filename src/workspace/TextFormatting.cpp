@@ -537,11 +537,23 @@ void performWordWrap(const Notebook &notebook, bool wordWrap)
 
 namespace {
 
+// Walks the fragments without collecting them: asked after every load for the whole document.
 bool protectedIn(const QTextDocument *document, int from, int to)
 {
-    const QList<Run> runs = runsOf(document, from, to);
-    return std::any_of(runs.begin(), runs.end(),
-                       [](const Run &run) { return run.format.boolProperty(kProtectedProperty); });
+    for (QTextBlock block = document->findBlock(from); block.isValid() && block.position() < to; block = block.next()) {
+        // Positions are counted on: asking each fragment for its own is a search every time.
+        int position = block.position();
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (position >= to)
+                break;
+            const int length = fragment.length();
+            if (position + length > from && fragment.charFormat().boolProperty(kProtectedProperty))
+                return true;
+            position += length;
+        }
+    }
+    return false;
 }
 
 } // namespace

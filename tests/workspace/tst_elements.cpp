@@ -59,6 +59,14 @@ void TestElements::zoomDoesNotChangeWhatIsSaved()
     QCOMPARE(field.saveRtf(), atFull);
     field.setZoomPercent(100);
     QCOMPARE(field.saveRtf(), atFull);
+
+    // An undo after a zoom change must not bring back the sizes of the old zoom.
+    field.textCursor().insertText("x");
+    const QByteArray typed = field.saveRtf();
+    field.setZoomPercent(150);
+    QVERIFY(!field.document()->isUndoAvailable());
+    field.document()->undo();
+    QCOMPARE(field.saveRtf(), typed);
 }
 
 QTEST_MAIN(TestElements)
