@@ -172,7 +172,7 @@ TextFieldElement::TextFieldElement(QWidget *parent)
     initialiseFrame(this);
     viewport()->setAutoFillBackground(true);
     setContextMenuPolicy(Qt::CustomContextMenu);
-    new LinkHighlighter(document());
+    m_highlighter = new LinkHighlighter(document());
 }
 
 QString TextFieldElement::linkAtViewportPoint(const QPoint &point) const
@@ -219,7 +219,9 @@ void TextFieldElement::setZoomPercent(int percent)
     percent = qBound(10, percent, 500);
     if (percent == m_zoom)
         return;
-    scaleDocumentFonts(document(), double(percent) / m_zoom);
+    // Content not yet loaded gets the zoom when it is loaded.
+    if (!m_hasPending)
+        scaleDocumentFonts(document(), double(percent) / m_zoom);
     m_zoom = percent;
     setBaseFont(m_baseFont);
 }
@@ -232,7 +234,7 @@ void TextFieldElement::setBaseFont(const QFont &font)
     document()->setDefaultFont(zoomed);
 }
 
-void TextFieldElement::loadRtf(QByteArrayView rtf)
+void TextFieldElement::loadNow(QByteArrayView rtf)
 {
     richtext::readRtf(rtf, document());
     if (m_zoom != 100)
@@ -241,8 +243,74 @@ void TextFieldElement::loadRtf(QByteArrayView rtf)
     document()->clearUndoRedoStacks();
 }
 
+void TextFieldElement::loadRtf(QByteArrayView rtf)
+{
+    m_pendingRtf.clear();
+    m_hasPending = false;
+    loadNow(rtf);
+}
+
+void TextFieldElement::loadRtfWhenNeeded(const QByteArray &rtf)
+{
+    m_pendingRtf = rtf;
+    m_hasPending = true;
+    // A field already on screen gets no show event.
+    if (isVisible())
+        ensureLoaded();
+}
+
+void TextFieldElement::ensureLoaded()
+{
+    if (!m_hasPending)
+        return;
+    const QByteArray rtf = std::exchange(m_pendingRtf, {});
+    m_hasPending = false;
+    {
+        // Loading late is no edit: nobody may take it for typing (change tracking, protected
+        // text), and the highlighter need not follow every single insertion.
+        const QSignalBlocker blockField(this);
+        const QSignalBlocker blockDocument(document());
+        loadNow(rtf);
+    }
+    // Those watching the document see the whole text arrive at once.
+    const int length = document()->characterCount();
+    Q_EMIT document()->contentsChange(0, 0, length);
+}
+
+void TextFieldElement::clear()
+{
+    m_pendingRtf.clear();
+    m_hasPending = false;
+    QTextEdit::clear();
+}
+
+void TextFieldElement::setPlainText(const QString &text)
+{
+    m_pendingRtf.clear();
+    m_hasPending = false;
+    QTextEdit::setPlainText(text);
+}
+
+namespace {
+
+// What writeRtf makes begins like this (an older writer puts \deflang or no \nouicompat in it)
+// and ends with a line end.
+bool writtenByThisProgram(const QByteArray &rtf)
+{
+    return rtf.startsWith("{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat{\\fonttbl") && rtf.endsWith("}\r\n");
+}
+
+} // namespace
+
 QByteArray TextFieldElement::saveRtf() const
 {
+    if (m_hasPending) {
+        // Our own RTF would come back unchanged from loading; any other is rewritten so that a
+        // saved file reads the same whether or not a page was looked at.
+        if (writtenByThisProgram(m_pendingRtf))
+            return m_pendingRtf;
+        const_cast<TextFieldElement *>(this)->ensureLoaded();
+    }
     if (m_zoom == 100)
         return richtext::writeRtf(*document());
     std::unique_ptr<QTextDocument> copy(document()->clone());
@@ -257,6 +325,12 @@ void TextFieldElement::setWordWrap(bool on)
 
 bool TextFieldElement::isEmptyField() const
 {
+    if (m_hasPending) {
+        // This program writes content only for fields that are not empty.
+        if (writtenByThisProgram(m_pendingRtf))
+            return false;
+        const_cast<TextFieldElement *>(this)->ensureLoaded();
+    }
     return richtext::checkIfTextFieldIsEmpty(*document());
 }
 
@@ -275,6 +349,12 @@ void TextFieldElement::mouseDoubleClickEvent(QMouseEvent *event)
 void TextFieldElement::paintEvent(QPaintEvent *event)
 {
     QTextEdit::paintEvent(event);
+}
+
+void TextFieldElement::showEvent(QShowEvent *event)
+{
+    ensureLoaded();
+    QTextEdit::showEvent(event);
 }
 
 } // namespace lc::workspace

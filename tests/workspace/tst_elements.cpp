@@ -14,7 +14,27 @@ private Q_SLOTS:
     void linkClickOpensTheAddress();
     void linksAreNotWrittenIntoTheContent();
     void zoomDoesNotChangeWhatIsSaved();
+    void contentIsLoadedWhenShown();
+    void contentNotYetLoadedIsSavedAsLoaded_data();
+    void contentNotYetLoadedIsSavedAsLoaded();
+    void replacingDropsContentNotYetLoaded_data();
+    void replacingDropsContentNotYetLoaded();
 };
+
+namespace {
+
+// RTF as this program writes it.
+QByteArray ownRtf(const QString &text)
+{
+    TextFieldElement writer;
+    writer.setPlainText(text);
+    return writer.saveRtf();
+}
+
+const QByteArray kOldRtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031{\\fonttbl{\\f0\\fswiss Arial;}}\r\n"
+                           "\\viewkind4\\uc1\\pard\\f0\\fs24 old \\b note\\b0\\par\r\n}\r\n";
+
+} // namespace
 
 void TestElements::linkClickOpensTheAddress()
 {
@@ -59,6 +79,95 @@ void TestElements::zoomDoesNotChangeWhatIsSaved()
     QCOMPARE(field.saveRtf(), atFull);
     field.setZoomPercent(100);
     QCOMPARE(field.saveRtf(), atFull);
+}
+
+void TestElements::contentIsLoadedWhenShown()
+{
+    QWidget page;
+    page.resize(400, 200);
+    TextFieldElement field(&page);
+    field.resize(400, 200);
+    field.setZoomPercent(88);
+    const QByteArray rtf = ownRtf("see www.example.com today");
+    field.loadRtfWhenNeeded(rtf);
+    QVERIFY(!field.isLoaded());
+    QVERIFY(!field.isEmptyField());
+    QCOMPARE(field.saveRtf(), rtf);
+    QVERIFY(!field.isLoaded());
+
+    QSignalSpy changed(&field, &QTextEdit::textChanged);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QVERIFY(field.isLoaded());
+    QCOMPARE(field.toPlainText(), QStringLiteral("see www.example.com today"));
+    // Loading is no edit: no change reported, nothing to undo, zoom applied, links shown.
+    QCOMPARE(changed.size(), 0);
+    QVERIFY(!field.document()->isUndoAvailable());
+    QCOMPARE(field.saveRtf(), rtf);
+    const QTextBlock block = field.document()->begin();
+    QVERIFY(!block.layout()->formats().isEmpty());
+
+    // A field already on screen loads at once.
+    field.loadRtfWhenNeeded(ownRtf("again"));
+    QVERIFY(field.isLoaded());
+    QCOMPARE(field.toPlainText(), QStringLiteral("again"));
+}
+
+void TestElements::contentNotYetLoadedIsSavedAsLoaded_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<int>("zoom");
+    const QByteArray own = ownRtf("line one\nline two");
+    QTest::newRow("own, 100 %") << own << 100;
+    QTest::newRow("own, 88 %") << own << 88;
+    QTest::newRow("older writer, 100 %") << kOldRtf << 100;
+    QTest::newRow("older writer, 95 %") << kOldRtf << 95;
+    QTest::newRow("plain text") << QByteArray("just text\r\n") << 100;
+    QTest::newRow("white space only") << QByteArray("{\\rtf1\\ansi \\par\r\n}") << 100;
+}
+
+void TestElements::contentNotYetLoadedIsSavedAsLoaded()
+{
+    // Whether or not a field was looked at, the file gets the same content and emptiness.
+    QFETCH(QByteArray, rtf);
+    QFETCH(int, zoom);
+    TextFieldElement eager;
+    eager.setZoomPercent(zoom);
+    eager.loadRtf(rtf);
+    TextFieldElement lazy;
+    lazy.setZoomPercent(zoom);
+    lazy.loadRtfWhenNeeded(rtf);
+    QCOMPARE(lazy.isEmptyField(), eager.isEmptyField());
+    QCOMPARE(lazy.saveRtf(), eager.saveRtf());
+    lazy.ensureLoaded();
+    QCOMPARE(lazy.toPlainText(), eager.toPlainText());
+    QCOMPARE(lazy.saveRtf(), eager.saveRtf());
+}
+
+void TestElements::replacingDropsContentNotYetLoaded_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::newRow("clear") << 0;
+    QTest::newRow("setPlainText") << 1;
+    QTest::newRow("loadRtf") << 2;
+}
+
+void TestElements::replacingDropsContentNotYetLoaded()
+{
+    QFETCH(int, how);
+    TextFieldElement field;
+    field.loadRtfWhenNeeded(ownRtf("stale"));
+    if (how == 0)
+        field.clear();
+    else if (how == 1)
+        field.setPlainText("fresh");
+    else
+        field.loadRtf(ownRtf("fresh"));
+    QVERIFY(field.isLoaded());
+    field.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&field));
+    QCOMPARE(field.toPlainText(), how == 0 ? QString() : QStringLiteral("fresh"));
+    QCOMPARE(field.isEmptyField(), how == 0);
 }
 
 QTEST_MAIN(TestElements)
