@@ -1,4 +1,5 @@
 #include "workspace/Elements.h"
+#include "workspace/TextFormatting.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -19,6 +20,7 @@ private Q_SLOTS:
     void contentNotYetLoadedIsSavedAsLoaded();
     void replacingDropsContentNotYetLoaded_data();
     void replacingDropsContentNotYetLoaded();
+    void protectedTextSurvivesLoadingOnShow();
 };
 
 namespace {
@@ -168,6 +170,31 @@ void TestElements::replacingDropsContentNotYetLoaded()
     QVERIFY(QTest::qWaitForWindowExposed(&field));
     QCOMPARE(field.toPlainText(), how == 0 ? QString() : QStringLiteral("fresh"));
     QCOMPARE(field.isEmptyField(), how == 0);
+}
+
+void TestElements::protectedTextSurvivesLoadingOnShow()
+{
+    // Loading on show is no user edit over protected text; an edit afterwards still is one.
+    TextFieldElement field;
+    field.resize(300, 120);
+    ProtectedTextGuard guard(&field);
+    QSignalSpy lifted(&guard, &ProtectedTextGuard::protectionLifted);
+    TextFieldElement writer;
+    writer.loadRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 free \\protect locked\\protect0  more\\par"
+                   " tail text\\par}");
+    const QByteArray rtf = writer.saveRtf();
+    QVERIFY(rtf.contains("\\protect"));
+    field.loadRtfWhenNeeded(rtf);
+    field.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&field));
+    QTest::qWait(20);
+    QCOMPARE(lifted.size(), 0);
+    QCOMPARE(field.saveRtf(), rtf);
+
+    QTextCursor cursor(field.document());
+    cursor.setPosition(8); // inside "locked"
+    cursor.insertText("x");
+    QTRY_COMPARE(lifted.size(), 1);
 }
 
 QTEST_MAIN(TestElements)
