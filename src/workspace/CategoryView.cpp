@@ -162,7 +162,7 @@ void CategoryView::showDocument(const CategoryDocument &document)
             }
             setElementColors(field, colors::clBlack, stored.background);
             if (!stored.contentEmpty && !stored.rtf.isEmpty())
-                field->loadRtf(stored.rtf);
+                field->loadRtfWhenNeeded(stored.rtf);
         }
         for (int i = fieldCount + 1; i <= kMaxFields; ++i) {
             layout.field(i).descriptionShown = true;

@@ -183,7 +183,7 @@ TextFieldElement::TextFieldElement(QWidget *parent)
     initialiseFrame(this);
     viewport()->setAutoFillBackground(true);
     setContextMenuPolicy(Qt::CustomContextMenu);
-    new LinkHighlighter(document());
+    m_highlighter = new LinkHighlighter(document());
 }
 
 QString TextFieldElement::linkAtViewportPoint(const QPoint &point) const
@@ -230,14 +230,17 @@ void TextFieldElement::setZoomPercent(int percent)
     percent = qBound(10, percent, 500);
     if (percent == m_zoom)
         return;
-    // The zoom is no edit of the user's: undoing it would bring back sizes of the old zoom,
-    // which saveRtf would then write at the wrong size. Every older undo step holds formats of
-    // the old zoom too, so the history goes (switching undo off clears it).
-    QTextDocument *doc = document();
-    const bool undo = doc->isUndoRedoEnabled();
-    doc->setUndoRedoEnabled(false);
-    scaleDocumentFonts(doc, double(percent) / m_zoom);
-    doc->setUndoRedoEnabled(undo);
+    // Content not yet loaded gets the zoom when it is loaded.
+    if (!m_hasPending) {
+        // The zoom is no edit of the user's: undoing it would bring back sizes of the old zoom,
+        // which saveRtf would then write at the wrong size. Every older undo step holds formats
+        // of the old zoom too, so the history goes (switching undo off clears it).
+        QTextDocument *doc = document();
+        const bool undo = doc->isUndoRedoEnabled();
+        doc->setUndoRedoEnabled(false);
+        scaleDocumentFonts(doc, double(percent) / m_zoom);
+        doc->setUndoRedoEnabled(undo);
+    }
     m_zoom = percent;
     setBaseFont(m_baseFont);
 }
@@ -250,7 +253,7 @@ void TextFieldElement::setBaseFont(const QFont &font)
     document()->setDefaultFont(zoomed);
 }
 
-void TextFieldElement::loadRtf(QByteArrayView rtf)
+void TextFieldElement::loadNow(QByteArrayView rtf)
 {
     // The reader applies the zoom as it builds the formats: scaling the finished document
     // afterwards cost more than reading it.
@@ -259,8 +262,74 @@ void TextFieldElement::loadRtf(QByteArrayView rtf)
     document()->clearUndoRedoStacks();
 }
 
+void TextFieldElement::loadRtf(QByteArrayView rtf)
+{
+    m_pendingRtf.clear();
+    m_hasPending = false;
+    loadNow(rtf);
+}
+
+void TextFieldElement::loadRtfWhenNeeded(const QByteArray &rtf)
+{
+    m_pendingRtf = rtf;
+    m_hasPending = true;
+    // A field already on screen gets no show event.
+    if (isVisible())
+        ensureLoaded();
+}
+
+void TextFieldElement::ensureLoaded()
+{
+    if (!m_hasPending)
+        return;
+    const QByteArray rtf = std::exchange(m_pendingRtf, {});
+    m_hasPending = false;
+    {
+        // Loading late is no edit: nobody may take it for typing (change tracking, protected
+        // text), and the highlighter need not follow every single insertion.
+        const QSignalBlocker blockField(this);
+        const QSignalBlocker blockDocument(document());
+        loadNow(rtf);
+    }
+    // Those watching the document see the whole text arrive at once.
+    const int length = document()->characterCount();
+    Q_EMIT document()->contentsChange(0, 0, length);
+}
+
+void TextFieldElement::clear()
+{
+    m_pendingRtf.clear();
+    m_hasPending = false;
+    QTextEdit::clear();
+}
+
+void TextFieldElement::setPlainText(const QString &text)
+{
+    m_pendingRtf.clear();
+    m_hasPending = false;
+    QTextEdit::setPlainText(text);
+}
+
+namespace {
+
+// What writeRtf makes begins like this (an older writer puts \deflang or no \nouicompat in it)
+// and ends with a line end.
+bool writtenByThisProgram(const QByteArray &rtf)
+{
+    return rtf.startsWith("{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat{\\fonttbl") && rtf.endsWith("}\r\n");
+}
+
+} // namespace
+
 QByteArray TextFieldElement::saveRtf() const
 {
+    if (m_hasPending) {
+        // Our own RTF would come back unchanged from loading; any other is rewritten so that a
+        // saved file reads the same whether or not a page was looked at.
+        if (writtenByThisProgram(m_pendingRtf))
+            return m_pendingRtf;
+        const_cast<TextFieldElement *>(this)->ensureLoaded();
+    }
     return richtext::writeRtf(*document(), m_zoom == 100 ? 1.0 : 100.0 / m_zoom);
 }
 
@@ -271,6 +340,12 @@ void TextFieldElement::setWordWrap(bool on)
 
 bool TextFieldElement::isEmptyField() const
 {
+    if (m_hasPending) {
+        // This program writes content only for fields that are not empty.
+        if (writtenByThisProgram(m_pendingRtf))
+            return false;
+        const_cast<TextFieldElement *>(this)->ensureLoaded();
+    }
     return richtext::checkIfTextFieldIsEmpty(*document());
 }
 
@@ -289,6 +364,12 @@ void TextFieldElement::mouseDoubleClickEvent(QMouseEvent *event)
 void TextFieldElement::paintEvent(QPaintEvent *event)
 {
     QTextEdit::paintEvent(event);
+}
+
+void TextFieldElement::showEvent(QShowEvent *event)
+{
+    ensureLoaded();
+    QTextEdit::showEvent(event);
 }
 
 } // namespace lc::workspace

@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QSyntaxHighlighter>
 #include <QTextEdit>
 
 // The three kinds of page element: the title line and the description lines are one-line
@@ -52,7 +53,19 @@ public:
 
     // Replaces the content by RTF (plain text when it is not RTF) and clears the undo history.
     void loadRtf(QByteArrayView rtf);
+    // Like loadRtf, but only once the content is needed: when the field is shown or its content
+    // is read. Laying out the text of every field of a category is what makes loading slow, and
+    // most fields sit on pages nobody looks at. The caller has found the content not empty.
+    void loadRtfWhenNeeded(const QByteArray &rtf);
+    // Parses content handed to loadRtfWhenNeeded into the document; nothing to do otherwise.
+    // Anything that works on document() of a field that may not have been shown calls it first.
+    void ensureLoaded();
+    bool isLoaded() const { return !m_hasPending; }
+    // Content not yet loaded is written back as it came when this program wrote it.
     QByteArray saveRtf() const;
+    // These drop content not yet loaded (QTextEdit's own are not virtual).
+    void clear();
+    void setPlainText(const QString &text);
     // The font new text gets, at 100 % zoom.
     void setBaseFont(const QFont &font);
     QFont baseFont() const { return m_baseFont; }
@@ -73,8 +86,14 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    void loadNow(QByteArrayView rtf);
+
+    QByteArray m_pendingRtf;
+    bool m_hasPending = false;
+    QSyntaxHighlighter *m_highlighter = nullptr;
     int m_zoom = 100;
     QPoint m_pressPoint;
     QFont m_baseFont;

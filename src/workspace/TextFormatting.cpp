@@ -813,6 +813,9 @@ bool selectWrappedWord(QTextEdit *field, const QString &word, int start)
 {
     if (!field || word.isEmpty())
         return false;
+    // A field on a page not yet shown may still hold its content unread.
+    if (auto *element = qobject_cast<TextFieldElement *>(field))
+        element->ensureLoaded();
     const QTextCursor hit = field->document()->find(word, std::max(0, start));
     if (hit.isNull())
         return false;

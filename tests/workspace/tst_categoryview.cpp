@@ -4,6 +4,7 @@
 #include "workspace/PageDesigner.h"
 #include "workspace/TabMapping.h"
 
+#include "pagemodel/ElementNames.h"
 #include "pagemodel/LayoutValues.h"
 #include "storage/CategoryDocument.h"
 #include "storage/Messages.h"
@@ -61,6 +62,8 @@ private Q_SLOTS:
     void oldFileBecomesStable();
     void ourFileComesBackByteForByte();
     void clearingResetsEverything();
+    void fieldsLoadWhenTheirPageIsShown_data();
+    void fieldsLoadWhenTheirPageIsShown();
 };
 
 void TestCategoryView::oldFileBecomesStable_data()
@@ -116,6 +119,61 @@ void TestCategoryView::clearingResetsEverything()
     QCOMPARE(window.tabs.captions(), QStringList({"-", "-"}));
     QVERIFY(window.view.checkIfWholeCategoryIsEmpty(QString()));
     QCOMPARE(serializeCategory(window.view.collectDocument(true), QString()), shortFormCategoryBytes());
+}
+
+void TestCategoryView::fieldsLoadWhenTheirPageIsShown_data()
+{
+    QTest::addColumn<int>("zoom");
+    QTest::newRow("100 %") << 100;
+    QTest::newRow("88 %") << 88;
+}
+
+void TestCategoryView::fieldsLoadWhenTheirPageIsShown()
+{
+    QFETCH(int, zoom);
+    messages::Recorder recorder;
+    Window source;
+    const QByteArray ours = source.roundTrip(fixture(QStringLiteral("storage/category_full.lcw")));
+    Window window(zoom);
+    window.view.ClearWholeCategory();
+    window.view.showDocument(parseCategoryFileBytes(ours).document);
+    window.notebook.setCurrentIndex(0);
+    window.notebook.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window.notebook));
+
+    // Loaded: every field of the page on screen; waiting: fields with content elsewhere.
+    const auto fieldsOf = [&](int page) {
+        QList<TextFieldElement *> fields;
+        for (int m = 1; m <= kMaxFields; ++m) {
+            TextFieldElement *field = window.notebook.textField(pagemodel::textFieldName(page, m));
+            if (!field)
+                break;
+            fields.append(field);
+        }
+        return fields;
+    };
+    const int shownPage = window.notebook.currentIndex() + 1;
+    for (TextFieldElement *field : fieldsOf(shownPage))
+        QVERIFY(field->isLoaded());
+    int otherPage = 0;
+    for (int page = 1; page <= window.notebook.pagesCreated() && !otherPage; ++page) {
+        for (TextFieldElement *field : fieldsOf(page)) {
+            if (page != shownPage && !field->isLoaded())
+                otherPage = page;
+        }
+    }
+    QVERIFY(otherPage > 0);
+
+    // The file is the same whichever pages were looked at.
+    QCOMPARE(serializeCategory(window.view.collectDocument(true), QStringLiteral("Name")), ours);
+    window.notebook.setCurrentIndex(otherPage - 1);
+    for (TextFieldElement *field : fieldsOf(otherPage)) {
+        if (field->isVisibleTo(field->parentWidget()))
+            QVERIFY(field->isLoaded());
+    }
+    QVERIFY(!window.view.checkIfWholeCategoryIsEmpty(QString()));
+    QCOMPARE(serializeCategory(window.view.collectDocument(true), QStringLiteral("Name")), ours);
+    QVERIFY(recorder.entries().isEmpty());
 }
 
 QTEST_MAIN(TestCategoryView)

@@ -1,4 +1,5 @@
 #include "workspace/Elements.h"
+#include "workspace/TextFormatting.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -14,7 +15,28 @@ private Q_SLOTS:
     void linkClickOpensTheAddress();
     void linksAreNotWrittenIntoTheContent();
     void zoomDoesNotChangeWhatIsSaved();
+    void contentIsLoadedWhenShown();
+    void contentNotYetLoadedIsSavedAsLoaded_data();
+    void contentNotYetLoadedIsSavedAsLoaded();
+    void replacingDropsContentNotYetLoaded_data();
+    void replacingDropsContentNotYetLoaded();
+    void protectedTextSurvivesLoadingOnShow();
 };
+
+namespace {
+
+// RTF as this program writes it.
+QByteArray ownRtf(const QString &text)
+{
+    TextFieldElement writer;
+    writer.setPlainText(text);
+    return writer.saveRtf();
+}
+
+const QByteArray kOldRtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031{\\fonttbl{\\f0\\fswiss Arial;}}\r\n"
+                           "\\viewkind4\\uc1\\pard\\f0\\fs24 old \\b note\\b0\\par\r\n}\r\n";
+
+} // namespace
 
 void TestElements::linkClickOpensTheAddress()
 {
@@ -67,6 +89,120 @@ void TestElements::zoomDoesNotChangeWhatIsSaved()
     QVERIFY(!field.document()->isUndoAvailable());
     field.document()->undo();
     QCOMPARE(field.saveRtf(), typed);
+}
+
+void TestElements::contentIsLoadedWhenShown()
+{
+    QWidget page;
+    page.resize(400, 200);
+    TextFieldElement field(&page);
+    field.resize(400, 200);
+    field.setZoomPercent(88);
+    const QByteArray rtf = ownRtf("see www.example.com today");
+    field.loadRtfWhenNeeded(rtf);
+    QVERIFY(!field.isLoaded());
+    QVERIFY(!field.isEmptyField());
+    QCOMPARE(field.saveRtf(), rtf);
+    QVERIFY(!field.isLoaded());
+
+    QSignalSpy changed(&field, &QTextEdit::textChanged);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QVERIFY(field.isLoaded());
+    QCOMPARE(field.toPlainText(), QStringLiteral("see www.example.com today"));
+    // Loading is no edit: no change reported, nothing to undo, zoom applied, links shown.
+    QCOMPARE(changed.size(), 0);
+    QVERIFY(!field.document()->isUndoAvailable());
+    QCOMPARE(field.saveRtf(), rtf);
+    const QTextBlock block = field.document()->begin();
+    QVERIFY(!block.layout()->formats().isEmpty());
+
+    // A field already on screen loads at once.
+    field.loadRtfWhenNeeded(ownRtf("again"));
+    QVERIFY(field.isLoaded());
+    QCOMPARE(field.toPlainText(), QStringLiteral("again"));
+}
+
+void TestElements::contentNotYetLoadedIsSavedAsLoaded_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<int>("zoom");
+    const QByteArray own = ownRtf("line one\nline two");
+    QTest::newRow("own, 100 %") << own << 100;
+    QTest::newRow("own, 88 %") << own << 88;
+    QTest::newRow("older writer, 100 %") << kOldRtf << 100;
+    QTest::newRow("older writer, 95 %") << kOldRtf << 95;
+    QTest::newRow("plain text") << QByteArray("just text\r\n") << 100;
+    QTest::newRow("white space only") << QByteArray("{\\rtf1\\ansi \\par\r\n}") << 100;
+}
+
+void TestElements::contentNotYetLoadedIsSavedAsLoaded()
+{
+    // Whether or not a field was looked at, the file gets the same content and emptiness.
+    QFETCH(QByteArray, rtf);
+    QFETCH(int, zoom);
+    TextFieldElement eager;
+    eager.setZoomPercent(zoom);
+    eager.loadRtf(rtf);
+    TextFieldElement lazy;
+    lazy.setZoomPercent(zoom);
+    lazy.loadRtfWhenNeeded(rtf);
+    QCOMPARE(lazy.isEmptyField(), eager.isEmptyField());
+    QCOMPARE(lazy.saveRtf(), eager.saveRtf());
+    lazy.ensureLoaded();
+    QCOMPARE(lazy.toPlainText(), eager.toPlainText());
+    QCOMPARE(lazy.saveRtf(), eager.saveRtf());
+}
+
+void TestElements::replacingDropsContentNotYetLoaded_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::newRow("clear") << 0;
+    QTest::newRow("setPlainText") << 1;
+    QTest::newRow("loadRtf") << 2;
+}
+
+void TestElements::replacingDropsContentNotYetLoaded()
+{
+    QFETCH(int, how);
+    TextFieldElement field;
+    field.loadRtfWhenNeeded(ownRtf("stale"));
+    if (how == 0)
+        field.clear();
+    else if (how == 1)
+        field.setPlainText("fresh");
+    else
+        field.loadRtf(ownRtf("fresh"));
+    QVERIFY(field.isLoaded());
+    field.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&field));
+    QCOMPARE(field.toPlainText(), how == 0 ? QString() : QStringLiteral("fresh"));
+    QCOMPARE(field.isEmptyField(), how == 0);
+}
+
+void TestElements::protectedTextSurvivesLoadingOnShow()
+{
+    // Loading on show is no user edit over protected text; an edit afterwards still is one.
+    TextFieldElement field;
+    field.resize(300, 120);
+    ProtectedTextGuard guard(&field);
+    QSignalSpy lifted(&guard, &ProtectedTextGuard::protectionLifted);
+    TextFieldElement writer;
+    writer.loadRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 free \\protect locked\\protect0  more\\par"
+                   " tail text\\par}");
+    const QByteArray rtf = writer.saveRtf();
+    QVERIFY(rtf.contains("\\protect"));
+    field.loadRtfWhenNeeded(rtf);
+    field.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&field));
+    QTest::qWait(20);
+    QCOMPARE(lifted.size(), 0);
+    QCOMPARE(field.saveRtf(), rtf);
+
+    QTextCursor cursor(field.document());
+    cursor.setPosition(8); // inside "locked"
+    cursor.insertText("x");
+    QTRY_COMPARE(lifted.size(), 1);
 }
 
 QTEST_MAIN(TestElements)
