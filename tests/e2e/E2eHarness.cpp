@@ -184,6 +184,15 @@ bool AppRun::isManaged(const QString &windowId) const
     return false;
 }
 
+QString AppRun::firstManaged(const QStringList &windowIds) const
+{
+    for (const QString &id : windowIds) {
+        if (isManaged(id.trimmed()))
+            return id.trimmed();
+    }
+    return {};
+}
+
 QString AppRun::waitForWindow(const QString &title, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
@@ -192,13 +201,14 @@ QString AppRun::waitForWindow(const QString &title, int timeoutMs)
         const QStringList ids =
             m_session
                 .run(QStringLiteral("xdotool"),
-                     {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid,
-                      QStringLiteral("--name"), QRegularExpression::escape(title)})
+                     {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                      QStringLiteral("--pid"), pid, QStringLiteral("--name"), QRegularExpression::escape(title)})
                 .split(u'\n', Qt::SkipEmptyParts);
         // Found is not enough: only once the window manager lists the window does it act
         // on requests for it, such as closing.
-        if (!ids.isEmpty() && isManaged(ids.first().trimmed())) {
-            m_window = ids.first().trimmed();
+        const QString id = firstManaged(ids);
+        if (!id.isEmpty()) {
+            m_window = id;
             return m_window;
         }
         m_process.waitForFinished(200);
@@ -251,18 +261,23 @@ QString AppRun::answerDialog(const QString &keys, int timeoutMs)
             const QStringList ids =
                 m_session
                     .run(QStringLiteral("xdotool"),
-                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid,
-                          QStringLiteral("--name"), u'^' + title + u'$'})
+                         {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                          QStringLiteral("--pid"), pid, QStringLiteral("--name"), u'^' + title + u'$'})
                     .split(u'\n', Qt::SkipEmptyParts);
-            if (ids.isEmpty() || !isManaged(ids.first().trimmed()))
+            const QString id = firstManaged(ids);
+            if (id.isEmpty())
                 continue;
-            const QString id = ids.first().trimmed();
-            m_session.activateWindow(id);
-            m_session.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--window"), id, keys});
-            // Wait until that dialog is gone, so the next call sees the next one.
-            QDeadlineTimer gone(5000);
-            while (!gone.hasExpired() && isManaged(id))
-                QThread::msleep(50);
+            // Keys typed at the active dialog, as a user would; a dialog that has just appeared
+            // may miss them, so they go again while the same dialog is still there. Waiting
+            // until it is gone lets the next call see the next one.
+            for (int attempt = 0; attempt < 5 && isManaged(id); ++attempt) {
+                m_session.activateWindow(id);
+                m_session.run(QStringLiteral("xdotool"),
+                              {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
+                QDeadlineTimer gone(2000);
+                while (!gone.hasExpired() && isManaged(id))
+                    QThread::msleep(50);
+            }
             return title;
         }
         m_process.waitForFinished(100);

@@ -97,6 +97,7 @@ public:
 
 private:
     bool isManaged(const QString &windowId) const;
+    QString firstManaged(const QStringList &windowIds) const;
 
     const XSession &m_session;
     QTemporaryDir m_dir; // the data folder, or only the trace of a second copy
