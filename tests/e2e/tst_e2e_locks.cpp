@@ -30,6 +30,10 @@ constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 1024;
 const QString kCategoryFile = QStringLiteral("01-01-Category.lcw");
 const QString kWindowTitle = QStringLiteral("Leafcupboard Organizer"); // several copies allowed
+// The keys that answer the write-protected dialog. It is a confirmation box: Yes means Ignore
+// and is the default button, No (also Escape) means OK.
+const QString kAnswerOk = QStringLiteral("Escape");
+const QString kAnswerIgnore = QStringLiteral("Return");
 
 // One page, one field, text without a paragraph end so that typed text follows it directly.
 QByteArray categoryWithText(const QString &caption, const QString &text)
@@ -161,6 +165,7 @@ private Q_SLOTS:
     void protocolBetweenTwoCopies();
     void ignoreAndLockSetByHand();
     void alternatingEdits();
+    void typingOnIntoTheDialog();
 
 private:
     bool startCopies();
@@ -275,7 +280,7 @@ Outcome TestLocks::edit(Copy &copy, const QString &token, bool ignore, bool hold
                     return true;
                 }
                 refused = true;
-                run.answerDialog(ignore ? "Return" : "Escape"); // Yes is Ignore, No is OK
+                run.answerDialog(ignore ? kAnswerIgnore : kAnswerOk);
             }
             return false;
         },
@@ -473,6 +478,38 @@ void TestLocks::alternatingEdits()
                              .arg(saves)
                              .arg(final.size())
                              .arg(final);
+}
+
+// The write-protected dialog comes up while the user is typing; the keys that follow must not
+// take the other copy's lock away.
+void TestLocks::typingOnIntoTheDialog()
+{
+    QVERIFY(startCopies());
+    QCOMPARE(edit(*m_a, "#A1"), Outcome::Locked);
+    AppRun &b = m_b->run;
+    b.activate();
+    b.click(fieldPoint());
+    b.key("ctrl+End");
+    b.type("b");
+    QVERIFY(waitUntil([&] { return b.traceMessages().size() == 1; }));
+    QThread::msleep(300);
+    b.type(" yz"); // goes on typing: the keys land in the dialog
+    QThread::msleep(1000);
+    while (!b.answerDialog(kAnswerOk, 1500).isEmpty()) {
+    }
+    QEXPECT_FAIL("",
+                 "Yes (Ignore) is the dialog's default button: the space typed on clears A's lock and the next "
+                 "key lets B take it too",
+                 Continue);
+    QVERIFY(!saveButtonShown(*m_b));
+    // A saves first, B after it: with both holding the lock, B's save replaces A's text.
+    m_a->run.closeWindow();
+    QVERIFY(m_a->run.waitForExit());
+    QCOMPARE(fieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#A1"));
+    b.closeWindow();
+    QVERIFY(b.waitForExit());
+    QEXPECT_FAIL("", "B held the lock as well and overwrote A's saved text", Continue);
+    QCOMPARE(fieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#A1"));
 }
 
 int main(int argc, char *argv[])
