@@ -69,6 +69,8 @@ QProcessEnvironment XSession::environment() const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), m_display);
+    if (m_runtime.isValid())
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     return env;
@@ -79,10 +81,28 @@ QString XSession::run(const QString &program, const QStringList &args, int *exit
     QProcess p;
     p.setProcessEnvironment(environment());
     p.start(program, args);
-    p.waitForFinished(timeoutMs);
+    if (!p.waitForFinished(timeoutMs)) {
+        qWarning("%s %s did not finish in time", qPrintable(program), qPrintable(args.join(u' ')));
+        p.kill();
+        p.waitForFinished(1000);
+    }
     if (exitCode)
         *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+void XSession::activateWindow(const QString &windowId) const
+{
+    const auto active = [&] {
+        return run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).trimmed().toULongLong()
+               == windowId.toULongLong();
+    };
+    if (active())
+        return;
+    run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), windowId});
+    QDeadlineTimer deadline(3000);
+    while (!active() && !deadline.hasExpired())
+        QThread::msleep(30);
 }
 
 bool XSession::screenshot(const QString &pngFile) const
@@ -94,12 +114,21 @@ bool XSession::screenshot(const QString &pngFile) const
 
 AppRun::AppRun(const XSession &session)
     : m_session(session)
+    , m_folder(m_dir.path())
     , m_env(session.environment())
 {
     // The program's data folder is its own folder, so each run gets its own copy.
     QFile::copy(builtExecutable(), m_dir.filePath(QStringLiteral("leafcupboard-lite")));
     QFile::setPermissions(m_dir.filePath(QStringLiteral("leafcupboard-lite")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    m_env.insert(QStringLiteral("LEAFCUPBOARD_TRACE"), m_dir.filePath(QStringLiteral("trace.log")));
+}
+
+AppRun::AppRun(const XSession &session, const AppRun &sameFolderAs)
+    : m_session(session)
+    , m_folder(sameFolderAs.folder())
+    , m_env(session.environment())
+{
     m_env.insert(QStringLiteral("LEAFCUPBOARD_TRACE"), m_dir.filePath(QStringLiteral("trace.log")));
 }
 
@@ -113,20 +142,20 @@ AppRun::~AppRun()
 
 void AppRun::putFile(const QString &name, const QByteArray &bytes)
 {
-    QFile file(m_dir.filePath(name));
+    QFile file(filePath(name));
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(bytes);
 }
 
 QByteArray AppRun::fileBytes(const QString &name) const
 {
-    QFile file(m_dir.filePath(name));
+    QFile file(filePath(name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QStringList AppRun::files() const
 {
-    QStringList names = QDir(m_dir.path()).entryList(QDir::Files, QDir::Name);
+    QStringList names = QDir(m_folder).entryList(QDir::Files, QDir::Name);
     names.removeAll(QStringLiteral("leafcupboard-lite"));
     names.removeAll(QStringLiteral("trace.log"));
     return names;
@@ -137,7 +166,7 @@ bool AppRun::start(const QStringList &args)
     m_process.setProcessEnvironment(m_env);
     m_process.setWorkingDirectory(QDir::tempPath()); // the program must not depend on it
     m_process.setProcessChannelMode(QProcess::MergedChannels);
-    m_process.start(m_dir.filePath(QStringLiteral("leafcupboard-lite")), args);
+    m_process.start(filePath(QStringLiteral("leafcupboard-lite")), args);
     return m_process.waitForStarted(10000);
 }
 
@@ -155,12 +184,20 @@ bool AppRun::isManaged(const QString &windowId) const
     return false;
 }
 
+QString AppRun::firstManaged(const QStringList &windowIds) const
+{
+    for (const QString &id : windowIds) {
+        if (isManaged(id.trimmed()))
+            return id.trimmed();
+    }
+    return {};
+}
+
 QString AppRun::waitForWindow(const QString &title, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
     const QString pid = QString::number(m_process.processId());
     while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
-        // "--all": without it xdotool takes any window that meets one of the conditions.
         const QStringList ids =
             m_session
                 .run(QStringLiteral("xdotool"),
@@ -169,8 +206,9 @@ QString AppRun::waitForWindow(const QString &title, int timeoutMs)
                 .split(u'\n', Qt::SkipEmptyParts);
         // Found is not enough: only once the window manager lists the window does it act
         // on requests for it, such as closing.
-        if (!ids.isEmpty() && isManaged(ids.first().trimmed())) {
-            m_window = ids.first().trimmed();
+        const QString id = firstManaged(ids);
+        if (!id.isEmpty()) {
+            m_window = id;
             return m_window;
         }
         m_process.waitForFinished(200);
@@ -181,6 +219,36 @@ QString AppRun::waitForWindow(const QString &title, int timeoutMs)
 void AppRun::key(const QString &keys)
 {
     m_session.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
+}
+
+void AppRun::activate()
+{
+    m_session.activateWindow(m_window);
+}
+
+void AppRun::click(QPoint at, int button, int repeat)
+{
+    m_session.run(QStringLiteral("xdotool"),
+                  {QStringLiteral("mousemove"), QStringLiteral("--window"), m_window, QString::number(at.x()),
+                   QString::number(at.y()), QStringLiteral("click"), QStringLiteral("--repeat"),
+                   QString::number(repeat), QStringLiteral("--delay"), QStringLiteral("80"), QString::number(button)});
+}
+
+void AppRun::drag(QPoint from, QPoint to)
+{
+    const auto moveTo = [this](QPoint p) {
+        m_session.run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), m_window,
+                                                  QString::number(p.x()), QString::number(p.y())});
+    };
+    moveTo(from);
+    m_session.run(QStringLiteral("xdotool"), {QStringLiteral("mousedown"), QStringLiteral("1")});
+    // Several moves, so the drag starts past the drag distance and follows the way.
+    constexpr int steps = 8;
+    for (int i = 1; i <= steps; ++i) {
+        moveTo(from + (to - from) * i / steps);
+        QThread::msleep(30);
+    }
+    m_session.run(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
 }
 
 QString AppRun::answerDialog(const QString &keys, int timeoutMs)
@@ -196,17 +264,21 @@ QString AppRun::answerDialog(const QString &keys, int timeoutMs)
                          {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
                           QStringLiteral("--pid"), pid, QStringLiteral("--name"), u'^' + title + u'$'})
                     .split(u'\n', Qt::SkipEmptyParts);
-            if (ids.isEmpty() || !isManaged(ids.first().trimmed()))
+            const QString id = firstManaged(ids);
+            if (id.isEmpty())
                 continue;
-            const QString id = ids.first().trimmed();
-            m_session.run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), id});
-            // To the focused window, not "key --window": the box is gone after the press, and
-            // xdotool would then fail before the release, leaving the key held (and repeating).
-            m_session.run(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
-            // Wait until that dialog is gone, so the next call sees the next one.
-            QDeadlineTimer gone(5000);
-            while (!gone.hasExpired() && isManaged(id))
-                QThread::msleep(50);
+            // Keys typed at the active dialog, as a user would; a dialog that has just appeared
+            // may miss them, so they go again while the same dialog is still there. Waiting
+            // until it is gone lets the next call see the next one.
+            for (int attempt = 0; attempt < 5 && isManaged(id); ++attempt) {
+                m_session.activateWindow(id);
+                m_session.run(QStringLiteral("xdotool"),
+                              QStringList{QStringLiteral("key"), QStringLiteral("--clearmodifiers")}
+                                  + keys.split(u' ', Qt::SkipEmptyParts));
+                QDeadlineTimer gone(2000);
+                while (!gone.hasExpired() && isManaged(id))
+                    QThread::msleep(50);
+            }
             return title;
         }
         m_process.waitForFinished(100);
@@ -238,7 +310,9 @@ bool AppRun::waitForExit(int timeoutMs)
 
 QStringList AppRun::trace() const
 {
-    return QString::fromUtf8(fileBytes(QStringLiteral("trace.log"))).split(u'\n', Qt::SkipEmptyParts);
+    QFile file(m_dir.filePath(QStringLiteral("trace.log")));
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return QString::fromUtf8(bytes).split(u'\n', Qt::SkipEmptyParts);
 }
 
 QStringList AppRun::traceMessages() const

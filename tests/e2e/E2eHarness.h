@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QPoint>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -27,10 +28,16 @@ public:
 
     // Runs a helper program (xdotool, wmctrl, import) on this display; returns its output.
     QString run(const QString &program, const QStringList &args, int *exitCode = nullptr, int timeoutMs = 15000) const;
+    // Makes a window the active one and waits for that (xdotool's own wait never ends when the
+    // window is active already).
+    void activateWindow(const QString &windowId) const;
     // Saves a screenshot of the whole screen as PNG.
     bool screenshot(const QString &pngFile) const;
 
 private:
+    // The programs' runtime folder: their single-instance socket stays inside this session, so
+    // copies started by other tests on the same machine neither see nor raise them.
+    QTemporaryDir m_runtime;
     QProcess m_xvfb;
     QProcess m_wm;
     QString m_display;
@@ -42,11 +49,14 @@ class AppRun final
 {
 public:
     explicit AppRun(const XSession &session);
+    // A second copy of the program on the data folder of another run (both copies run the
+    // same executable there); it keeps a trace of its own.
+    AppRun(const XSession &session, const AppRun &sameFolderAs);
     ~AppRun();
     Q_DISABLE_COPY_MOVE(AppRun)
 
-    QString folder() const { return m_dir.path(); }
-    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+    QString folder() const { return m_folder; }
+    QString filePath(const QString &name) const { return m_folder + u'/' + name; }
     void putFile(const QString &name, const QByteArray &bytes);
     QByteArray fileBytes(const QString &name) const;
     QStringList files() const;
@@ -60,9 +70,16 @@ public:
     QString windowId() const { return m_window; }
 
     void key(const QString &keys);
+    // Brings the main window to the front with the keyboard focus, so keys and typing go to it.
+    void activate();
+    // Mouse actions at a point of the main window (window coordinates).
+    void click(QPoint at, int button = 1, int repeat = 1);
+    // Presses the left button at from, moves to to in a few steps and releases it there.
+    void drag(QPoint from, QPoint to);
     // Waits for the next message box of the program ("Information", "Error" or "Confirm"),
-    // brings it to the front and sends keys to it ("Return" accepts the default: OK or Yes;
-    // "Escape" answers No). Returns the dialog's title, empty on time-out.
+    // brings it to the front and sends keys to it, separated by blanks ("Return" accepts the
+    // default: OK or Yes; "Escape" answers No; "Tab space" presses the second button). Returns
+    // the dialog's title, empty on time-out.
     QString answerDialog(const QString &keys, int timeoutMs = 15000);
     void type(const QString &text);
     // Closes the window through the window manager, as the title bar's close button does.
@@ -81,9 +98,11 @@ public:
 
 private:
     bool isManaged(const QString &windowId) const;
+    QString firstManaged(const QStringList &windowIds) const;
 
     const XSession &m_session;
-    QTemporaryDir m_dir;
+    QTemporaryDir m_dir; // the data folder, or only the trace of a second copy
+    QString m_folder;
     QProcess m_process;
     QProcessEnvironment m_env;
     QString m_window;

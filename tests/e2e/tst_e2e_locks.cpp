@@ -1,0 +1,519 @@
+// Two real copies of the program on one data folder: the write lock of a category file (its
+// read-only attribute), the refusal and reload in the other copy, Ignore, a lock set by hand,
+// and a long run of alternating edits whose end result is predicted edit by edit.
+#include "E2eHarness.h"
+
+#include "pagemodel/LayoutValues.h"
+#include "richtext/RichText.h"
+#include "storage/CategoryDocument.h"
+#include "storage/ColumnFile.h"
+#include "storage/Trace.h"
+#include "storage/UserFile.h"
+#include "storage/WriteLocks.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QTest>
+#include <QTextDocument>
+#include <QThread>
+
+using namespace lc;
+using namespace lc::e2e;
+
+namespace {
+
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 1024;
+const QString kCategoryFile = QStringLiteral("01-01-Category.lcw");
+const QString kWindowTitle = QStringLiteral("Leafcupboard Organizer"); // several copies allowed
+// The keys that answer the write-protected dialog: OK is the default (Return, Space, Escape);
+// Ignore has no mnemonic and is reached with Tab.
+const QString kAnswerOk = QStringLiteral("Escape");
+const QString kAnswerIgnore = QStringLiteral("Tab space");
+
+// One page, one field, text without a paragraph end so that typed text follows it directly.
+QByteArray categoryWithText(const QString &caption, const QString &text)
+{
+    CategoryDocument doc;
+    CategoryPage page;
+    page.caption = caption;
+    page.title.text = caption + QStringLiteral(" notes");
+    page.design = ONE_FIELD;
+    CategoryField field;
+    field.contentEmpty = false;
+    field.rtf = QByteArray("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\f0\\fs20 ")
+                + text.toLatin1() + "}\r\n";
+    page.fields = {field};
+    doc.pages = {page};
+    return serializeCategory(doc, caption);
+}
+
+QByteArray userFile()
+{
+    TUser user;
+    setUserDefaults(user);
+    user.userFormPositionLeft = 0;
+    user.userFormPositionTop = 0;
+    user.userZoomWindowHorizontal = 10000;
+    user.userZoomWindowVertical = 10000;
+    user.userColumn1.columnLastSelectedCategory = 1;
+    user.userColumn1.columnLastSelectedPage = 1;
+    user.userStartOneInstance = false; // else the second copy only raises the first
+    return serializeUser(user);
+}
+
+QByteArray columnFile()
+{
+    TColumn column;
+    resetColumn(column);
+    column.columnCategories[0].categoryName = QStringLiteral("Shared");
+    column.columnCategories[1].categoryName = QStringLiteral("Other");
+    return serializeColumn(column);
+}
+
+// The text of the first field of the first page of a category file.
+QString fieldText(const QByteArray &bytes)
+{
+    const CategoryParseResult parsed = parseCategoryFileBytes(bytes);
+    if (parsed.document.pages.isEmpty() || parsed.document.pages.first().fields.isEmpty())
+        return QStringLiteral("<no field>");
+    QTextDocument document;
+    richtext::readRtf(parsed.document.pages.first().fields.first().rtf, &document);
+    return richtext::plainText(document).trimmed();
+}
+
+bool isReadOnly(const QString &path)
+{
+    return !(QFile::permissions(path) & QFileDevice::WriteOwner);
+}
+
+void setReadOnly(const QString &path, bool readOnly)
+{
+    QFileDevice::Permissions p = QFile::permissions(path);
+    if (readOnly)
+        p &= ~(QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup | QFileDevice::WriteOther);
+    else
+        p |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
+    QFile::setPermissions(path, p);
+}
+
+int countLines(const QStringList &trace, const QString &line)
+{
+    return int(trace.count(line));
+}
+
+bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 10000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+const pagemodel::LayoutValues &layout()
+{
+    static const pagemodel::LayoutValues v =
+        pagemodel::computeLayoutValues(kScreenHeight, kScreenWidth, kScreenHeight, kScreenHeight);
+    return v;
+}
+
+QPoint fieldPoint()
+{
+    return pagemodel::getControlBounds(layout(), u"ntbNotebook").center();
+}
+
+QRect saveButtonRect()
+{
+    return pagemodel::getControlBounds(layout(), u"cbtSaveButton");
+}
+
+QPoint categoryPoint(int position, int current)
+{
+    return pagemodel::categoryButtonRect(layout(), position, position == current).center();
+}
+
+enum class Outcome { Kept, Locked, ReloadedAndLocked, Refused };
+
+// A running copy and what the test knows of it.
+struct Copy {
+    Copy(const XSession &x)
+        : run(x)
+    {}
+    Copy(const XSession &x, const Copy &first)
+        : run(x, first.run)
+    {}
+    AppRun run;
+    QString name;
+};
+
+} // namespace
+
+class TestLocks : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void protocolBetweenTwoCopies();
+    void ignoreAndLockSetByHand();
+    void alternatingEdits();
+    void typingOnIntoTheDialog();
+
+private:
+    bool startCopies();
+    QString path() const { return m_a->run.filePath(kCategoryFile); }
+    // Clicks at the end of the field's text and types token; its first character alone asks for
+    // the lock. Answers the write-protected dialog with Ignore or OK; reports what happened.
+    // holdsLock: the copy is expected to hold the lock already, so no lock is asked for.
+    Outcome edit(Copy &copy, const QString &token, bool ignore = false, bool holdsLock = false);
+    // The Save button as shown now, compared with the empty corner the copy showed at start.
+    bool saveButtonShown(Copy &copy);
+    void clickSave(Copy &copy);
+
+    std::unique_ptr<XSession> m_x;
+    std::unique_ptr<Copy> m_a;
+    std::unique_ptr<Copy> m_b;
+    QImage m_noSaveButton;
+    QString m_shots;
+};
+
+void TestLocks::init()
+{
+    m_x = std::make_unique<XSession>(kScreenWidth, kScreenHeight);
+    QVERIFY2(m_x->isRunning(), qPrintable(m_x->errorString()));
+    m_a = std::make_unique<Copy>(*m_x);
+    m_a->name = QStringLiteral("A");
+    m_b = std::make_unique<Copy>(*m_x, *m_a);
+    m_b->name = QStringLiteral("B");
+    m_a->run.putFile("UserLite.xml", userFile());
+    m_a->run.putFile("Column1.xml", columnFile());
+    m_a->run.putFile(kCategoryFile, categoryWithText("Shared", "Base"));
+    m_a->run.putFile("01-02-Category.lcw", categoryWithText("Other", "Elsewhere"));
+    m_shots = QStringLiteral(LC_BINARY_DIR "/screenshots");
+    QDir().mkpath(m_shots);
+}
+
+void TestLocks::cleanup()
+{
+    if (QTest::currentTestFailed() && m_x && m_x->isRunning())
+        m_x->screenshot(m_shots + u"/locks-failed-" + QString::fromLatin1(QTest::currentTestFunction()) + u".png");
+    m_b.reset();
+    m_a.reset();
+    m_x.reset();
+}
+
+bool TestLocks::startCopies()
+{
+    for (Copy *copy : {m_a.get(), m_b.get()}) {
+        if (!copy->run.start())
+            return false;
+        if (copy->run.waitForWindow(kWindowTitle).isEmpty()) {
+            qWarning() << copy->name << "shows no window:" << copy->run.output();
+            return false;
+        }
+        if (!copy->run.waitForTrace("leave", "tmrAnwendungStartOneSecondTimer"))
+            return false;
+    }
+    // Both windows cover the screen; the Save button's corner as it is without the button.
+    m_a->run.activate();
+    const QString shot = m_shots + u"/locks-start.png";
+    m_x->screenshot(shot);
+    m_noSaveButton = QImage(shot).copy(saveButtonRect());
+    return !m_noSaveButton.isNull();
+}
+
+bool TestLocks::saveButtonShown(Copy &copy)
+{
+    copy.run.activate();
+    QThread::msleep(150);
+    const QString shot = m_shots + u"/locks-save-" + copy.name + u".png";
+    m_x->screenshot(shot);
+    const QImage now = QImage(shot).copy(saveButtonRect());
+    int differing = 0;
+    for (int y = 0; y < now.height(); ++y)
+        for (int x = 0; x < now.width(); ++x)
+            differing += now.pixel(x, y) != m_noSaveButton.pixel(x, y);
+    return differing > now.width() * now.height() / 10;
+}
+
+Outcome TestLocks::edit(Copy &copy, const QString &token, bool ignore, bool holdsLock)
+{
+    AppRun &run = copy.run;
+    run.activate();
+    run.click(fieldPoint());
+    run.key("ctrl+End");
+    const QStringList before = run.trace();
+    const int locks = countLines(before, "leave\tlockActualCategory");
+    const int lockCalls = countLines(before, "enter\tlockActualCategory");
+    const int loads = countLines(before, "enter\tLoadCategory");
+    const int messages = int(run.traceMessages().size());
+    if (holdsLock) {
+        run.type(token);
+        QThread::msleep(200);
+        return countLines(run.trace(), "enter\tlockActualCategory") > lockCalls ? Outcome::Locked : Outcome::Kept;
+    }
+    run.type(token.left(1));
+    // The lock is asked for after the keystroke was processed; give it the time to start.
+    const bool asked =
+        waitUntil([&] { return countLines(run.trace(), "enter\tlockActualCategory") > lockCalls; }, 3000);
+    if (!asked) {
+        run.type(token.mid(1));
+        return Outcome::Kept;
+    }
+    bool refused = false;
+    const bool done = waitUntil(
+        [&] {
+            if (countLines(run.trace(), "leave\tlockActualCategory") > locks)
+                return true;
+            const QStringList shown = run.traceMessages();
+            if (shown.size() > messages && !refused) {
+                if (shown.last() != trace::escape(categoryWriteProtectedText())) {
+                    qWarning() << copy.name << "showed" << shown.last();
+                    return true;
+                }
+                refused = true;
+                run.answerDialog(ignore ? kAnswerIgnore : kAnswerOk);
+            }
+            return false;
+        },
+        15000);
+    if (!done)
+        qWarning() << copy.name << "never finished its lock";
+    if (refused)
+        return Outcome::Refused;
+    const bool reloaded = countLines(run.trace(), "enter\tLoadCategory") > loads;
+    // A reload puts the cursor elsewhere; the rest of the token goes to the end again.
+    run.click(fieldPoint());
+    run.key("ctrl+End");
+    run.type(token.mid(1));
+    return reloaded ? Outcome::ReloadedAndLocked : Outcome::Locked;
+}
+
+void TestLocks::clickSave(Copy &copy)
+{
+    const int saves = countLines(copy.run.trace(), "leave\tSaveCategory");
+    copy.run.activate();
+    copy.run.click(saveButtonRect().center());
+    waitUntil([&] { return countLines(copy.run.trace(), "leave\tSaveCategory") > saves; });
+}
+
+void TestLocks::protocolBetweenTwoCopies()
+{
+    QVERIFY(startCopies());
+    const QString file = path();
+
+    // A's first keystroke takes the lock: read-only file, Save button.
+    QCOMPARE(edit(*m_a, "#A1"), Outcome::Locked);
+    QVERIFY(waitUntil([&] { return isReadOnly(file); }));
+    QVERIFY(saveButtonShown(*m_a));
+
+    // B's keystroke in the same category: reload, the dialog, refused; the lock stays A's.
+    QCOMPARE(edit(*m_b, "#b"), Outcome::Refused);
+    QVERIFY(m_b->run.traceMessages().contains(trace::escape(categoryWriteProtectedText())));
+    QVERIFY(isReadOnly(file));
+    QVERIFY(!saveButtonShown(*m_b));
+    QCOMPARE(fieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base"));
+
+    // A saves by switching category: writable again, with A's text.
+    m_a->run.activate();
+    m_a->run.click(categoryPoint(2, 1));
+    QVERIFY(waitUntil([&] { return !isReadOnly(file); }));
+    QVERIFY(waitUntil([&] { return fieldText(m_a->run.fileBytes(kCategoryFile)) == u"Base#A1"; }));
+
+    // B's next keystroke finds A's save: reload (the keystroke goes with it), then the lock.
+    const int loads = countLines(m_b->run.trace(), "enter\tLoadCategory");
+    QCOMPARE(edit(*m_b, "xB2"), Outcome::ReloadedAndLocked);
+    QVERIFY(countLines(m_b->run.trace(), "enter\tLoadCategory") > loads);
+    QVERIFY(isReadOnly(file));
+    QVERIFY(saveButtonShown(*m_b));
+    QCOMPARE(edit(*m_b, " B3", false, true), Outcome::Kept);
+
+    // B leaves and saves; A leaves without writing (it shows another category, unchanged).
+    m_b->run.closeWindow();
+    QVERIFY(m_b->run.waitForExit());
+    QCOMPARE(m_b->run.exitCode(), 0);
+    QVERIFY(!isReadOnly(file));
+    m_a->run.closeWindow();
+    QVERIFY(m_a->run.waitForExit());
+    // B's refused "#b" and the "x" that the reload replaced are gone; everything else is there.
+    QCOMPARE(fieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#A1B2 B3"));
+    QCOMPARE(m_a->run.traceMessages(), QStringList());
+    QCOMPARE(m_b->run.traceMessages(), QStringList{trace::escape(categoryWriteProtectedText())});
+}
+
+void TestLocks::ignoreAndLockSetByHand()
+{
+    QVERIFY(startCopies());
+    const QString file = path();
+
+    // A file made read-only by hand is a lock of someone else: refused, it stays read-only.
+    setReadOnly(file, true);
+    QCOMPARE(edit(*m_b, "#b1"), Outcome::Refused);
+    QVERIFY(isReadOnly(file));
+    // Ignore clears the attribute without locking; the edit that asked stays refused.
+    QCOMPARE(edit(*m_b, "#b2", true), Outcome::Refused);
+    QVERIFY(!isReadOnly(file));
+    QVERIFY(!saveButtonShown(*m_b));
+    // The next edit locks, and is kept.
+    QCOMPARE(edit(*m_b, "#B3"), Outcome::Locked);
+    QVERIFY(isReadOnly(file));
+    clickSave(*m_b);
+    QVERIFY(waitUntil([&] { return !isReadOnly(file); }));
+    QCOMPARE(fieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#B3"));
+
+    // The same with another copy's lock: A holds it, B chooses Ignore.
+    QCOMPARE(edit(*m_a, "#A4"), Outcome::ReloadedAndLocked); // B's save came first
+    QVERIFY(isReadOnly(file));
+    QCOMPARE(edit(*m_b, "#b5", true), Outcome::Refused);
+    QVERIFY(!isReadOnly(file));
+    QVERIFY(!saveButtonShown(*m_b));
+    clickSave(*m_a);
+    QCOMPARE(fieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#B3A4"));
+    QCOMPARE(edit(*m_b, "#B6"), Outcome::ReloadedAndLocked);
+    clickSave(*m_b);
+    QCOMPARE(fieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#B3A4B6"));
+    QVERIFY(!isReadOnly(file));
+
+    for (Copy *copy : {m_a.get(), m_b.get()}) {
+        copy->run.closeWindow();
+        QVERIFY(copy->run.waitForExit());
+        QCOMPARE(copy->run.exitCode(), 0);
+    }
+    QCOMPARE(fieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#B3A4B6"));
+}
+
+void TestLocks::alternatingEdits()
+{
+    QVERIFY(startCopies());
+    const QString file = path();
+
+    // What the lock protocol promises, edit by edit: the file, each copy's view, who must save.
+    struct Model {
+        QString file = QStringLiteral("Base");
+        int version = 0;
+        bool readOnly = false;
+        QString view[2] = {QStringLiteral("Base"), QStringLiteral("Base")};
+        int seen[2] = {0, 0};
+        bool changed[2] = {false, false};
+    } m;
+    Copy *copies[2] = {m_a.get(), m_b.get()};
+    QRandomGenerator random(20261213);
+    int kept = 0, locked = 0, reloaded = 0, refused = 0, saves = 0;
+    constexpr int kEdits = 200;
+    for (int i = 0; i < kEdits; ++i) {
+        const int c = i % 2;
+        const QString token = QStringLiteral("#%1%2 ").arg(QChar(c == 0 ? u'A' : u'B')).arg(i, 3, 10, QChar(u'0'));
+        Outcome expected;
+        if (m.changed[c]) {
+            expected = Outcome::Kept;
+            m.view[c] += token;
+        } else {
+            const bool reload = m.seen[c] != m.version;
+            if (reload || m.readOnly) {
+                m.view[c] = m.file;
+                m.seen[c] = m.version;
+            }
+            if (m.readOnly) {
+                expected = Outcome::Refused;
+            } else {
+                expected = reload ? Outcome::ReloadedAndLocked : Outcome::Locked;
+                m.readOnly = true;
+                m.changed[c] = true;
+                m.view[c] += reload ? token.mid(1) : token;
+            }
+        }
+        const Outcome outcome = edit(*copies[c], token, false, m.changed[c] && expected == Outcome::Kept);
+        QVERIFY2(outcome == expected, qPrintable(QStringLiteral("edit %1 by %2: outcome %3, expected %4")
+                                                     .arg(i)
+                                                     .arg(copies[c]->name)
+                                                     .arg(int(outcome))
+                                                     .arg(int(expected))));
+        kept += outcome == Outcome::Kept;
+        locked += outcome == Outcome::Locked;
+        reloaded += outcome == Outcome::ReloadedAndLocked;
+        refused += outcome == Outcome::Refused;
+        // Now and then the copy that holds the lock saves.
+        if (m.changed[c] && random.bounded(3) == 0) {
+            clickSave(*copies[c]);
+            ++saves;
+            m.file = m.view[c];
+            ++m.version;
+            m.seen[c] = m.version;
+            m.changed[c] = false;
+            m.readOnly = false;
+            QVERIFY(waitUntil([&] { return !isReadOnly(file); }));
+            const QString saved = fieldText(m_a->run.fileBytes(kCategoryFile));
+            QVERIFY2(saved == m.file.trimmed(),
+                     qPrintable(QStringLiteral("after edit %1: %2\nexpected %3").arg(i).arg(saved, m.file)));
+        }
+    }
+    // Leaving saves whatever a copy still holds.
+    for (int c = 0; c < 2; ++c) {
+        copies[c]->run.closeWindow();
+        QVERIFY(copies[c]->run.waitForExit());
+        QCOMPARE(copies[c]->run.exitCode(), 0);
+        if (m.changed[c]) {
+            m.file = m.view[c];
+            m.changed[c] = false;
+        }
+    }
+    const QString final = fieldText(m_a->run.fileBytes(kCategoryFile));
+    QCOMPARE(final, m.file.trimmed());
+    QVERIFY(!isReadOnly(file));
+    qInfo().noquote() << QStringLiteral("%1 edits: %2 kept under a held lock, %3 locked, %4 reloaded then locked, "
+                                        "%5 refused; %6 saves; the file holds %7 characters:\n%8")
+                             .arg(kEdits)
+                             .arg(kept)
+                             .arg(locked)
+                             .arg(reloaded)
+                             .arg(refused)
+                             .arg(saves)
+                             .arg(final.size())
+                             .arg(final);
+}
+
+// The write-protected dialog comes up while the user is typing; the keys that follow must not
+// take the other copy's lock away.
+void TestLocks::typingOnIntoTheDialog()
+{
+    QVERIFY(startCopies());
+    QCOMPARE(edit(*m_a, "#A1"), Outcome::Locked);
+    AppRun &b = m_b->run;
+    b.activate();
+    b.click(fieldPoint());
+    b.key("ctrl+End");
+    b.type("b");
+    QVERIFY(waitUntil([&] { return b.traceMessages().size() == 1; }));
+    QThread::msleep(300);
+    b.type(" yz"); // goes on typing: the keys land in the dialog
+    QThread::msleep(1000);
+    while (!b.answerDialog(kAnswerOk, 1500).isEmpty()) {
+    }
+    QVERIFY(!saveButtonShown(*m_b));
+    // A saves first, B after it: with both holding the lock, B's save replaces A's text.
+    m_a->run.closeWindow();
+    QVERIFY(m_a->run.waitForExit());
+    QCOMPARE(fieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#A1"));
+    b.closeWindow();
+    QVERIFY(b.waitForExit());
+    QCOMPARE(fieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#A1"));
+}
+
+int main(int argc, char *argv[])
+{
+    // The test's own application only measures and reads files; the program runs on Xvfb.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    TestLocks test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_e2e_locks.moc"
