@@ -391,17 +391,18 @@ bool TGetDesignPageForm::eventFilter(QObject *watched, QEvent *event)
         if (FormKeyDown(static_cast<QKeyEvent *>(event)))
             return true;
     } else if (watched == m_background) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
+        // Only the mouse events below are QMouseEvents.
+        const auto mouse = [event] { return static_cast<QMouseEvent *>(event); };
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-            FakeClient(mouse);
+            FakeClient(mouse());
             return true;
         case QEvent::MouseMove:
             if (m_dragging)
-                move(mouse->globalPosition().toPoint() - m_dragOffset);
+                move(mouse()->globalPosition().toPoint() - m_dragOffset);
             return m_dragging;
         case QEvent::MouseButtonRelease:
-            if (m_dragging && mouse->button() == Qt::LeftButton) {
+            if (m_dragging && mouse()->button() == Qt::LeftButton) {
                 m_dragging = false;
                 return true;
             }

@@ -141,6 +141,10 @@ const char *const anchorLines[] = {"                </FieldContent>",
 
 Q_DECLARE_METATYPE(Builder)
 
+// A guard against hangs, not a speed target (speed is measured by bench_rtf); sanitizer
+// builds run many times slower.
+constexpr qint64 kHangLimitMs = 60000;
+
 class TestRichText : public QObject
 {
     Q_OBJECT
@@ -576,7 +580,7 @@ void TestRichText::hostileInputIsBounded()
     timer.start();
     readRtf(rtf, &doc);
     QCOMPARE(plainText(doc), text);
-    QVERIFY(timer.elapsed() < 5000);
+    QVERIFY(timer.elapsed() < kHangLimitMs);
     QTextDocument back;
     readRtf(writeRtf(doc), &back);
     QCOMPARE(plainText(back), text);

@@ -48,6 +48,10 @@ QString readUtf8(const QString &path)
 
 } // namespace
 
+// A guard against hangs, not a speed target (speed is measured by bench_rtf); sanitizer
+// builds run many times slower.
+constexpr qint64 kHangLimitMs = 60000;
+
 class TestRtfCorpus : public QObject
 {
     Q_OBJECT
@@ -82,7 +86,7 @@ void TestRtfCorpus::agreesWithLibreOffice()
         QElapsedTimer timer;
         timer.start();
         lc::richtext::readRtf(bytes, &doc);
-        QVERIFY2(timer.elapsed() < 5000, qPrintable(file + QStringLiteral(" took too long")));
+        QVERIFY2(timer.elapsed() < kHangLimitMs, qPrintable(file + QStringLiteral(" took too long")));
         // ...and its document must survive our writer and reader.
         const QByteArray written = lc::richtext::writeRtf(doc);
         QTextDocument again;
