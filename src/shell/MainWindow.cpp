@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
 #include <QWindow>
@@ -219,6 +220,7 @@ void MainWindow::arrangeCategoryButtons()
 
 void MainWindow::FormResizeOnlyFonts()
 {
+    const QScopedValueRollback<bool> applying(applyingFonts, true);
     try {
         m_fonts = computeFontSizes(m_layout, m_fontSettings.textFields, m_fontSettings.descriptions,
                                    m_fontSettings.categoryButtons, m_fontSettings.pageTabs);
@@ -270,6 +272,7 @@ void MainWindow::FormResizeOnlyFonts()
 
 void MainWindow::ApplyOnlyFontName()
 {
+    const QScopedValueRollback<bool> applying(applyingFonts, true);
     try {
         const QString family = m_fontSettings.mainFont;
         for (int page = 1; page <= kMaxPages; ++page) {

@@ -91,6 +91,8 @@ public:
 
     // Set while the program starts up; resizes are ignored meanwhile.
     bool startingUp = false;
+    // Set while fonts and the text zoom are applied: those changes are no edits.
+    bool applyingFonts = false;
     // Asked when the window is to close (window manager, session end); false keeps it open.
     std::function<bool()> closeHandler;
 

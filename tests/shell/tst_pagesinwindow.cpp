@@ -30,6 +30,7 @@ private Q_SLOTS:
     void cleanup();
     void commandsKeepTheViewInStep();
     void savedFileHasTabOrder();
+    void resizingIsNoEdit();
 
 private:
     QString viewError() const;
@@ -149,6 +150,21 @@ void TestPagesInWindow::savedFileHasTabOrder()
     for (int t = 0; t < 3; ++t)
         QCOMPARE(w.tabs().tabToPage(t), t);
     QCOMPARE(viewError(), QString());
+}
+
+void TestPagesInWindow::resizingIsNoEdit()
+{
+    // A new size changes the text zoom of every field; that must not count as typing.
+    startWith(2);
+    MainWindow &w = m_app->window();
+    const int zoom = w.layoutValues().richEditZoom;
+    w.resize(w.width() - 200, w.height() / 2);
+    QCoreApplication::processEvents();
+    QVERIFY(w.layoutValues().richEditZoom != zoom);
+    QCoreApplication::processEvents();
+    QVERIFY(!m_app->categoryChanged);
+    QVERIFY(!isFileReadOnly(dataFolder() + categoryFileName(1)));
+    QVERIFY(m_recorder->entries().isEmpty());
 }
 
 QTEST_MAIN(TestPagesInWindow)
