@@ -475,7 +475,7 @@ void AppController::hideSaveButton()
 
 void AppController::ctlOnChangeSaveTest(QWidget *element)
 {
-    if (loadingCategory || applyingFonts || startingUp)
+    if (loadingCategory || applyingFonts || m_window->applyingFonts || startingUp)
         return;
     try {
         // The lock is taken after the edit has been processed: a refusal reloads the category,
