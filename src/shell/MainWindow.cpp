@@ -482,10 +482,14 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             }
             break;
         }
-        case QEvent::FocusOut:
-            if (m_edtRename->isVisible())
+        case QEvent::FocusOut: {
+            // Leaving the box inside the window ends the rename; the whole window losing the
+            // focus to another program does not (the rename, and its locks, go on).
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (m_edtRename->isVisible() && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
                 Q_EMIT renameFinished();
             break;
+        }
         case QEvent::MouseButtonPress:
             if (static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
                 Q_EMIT renameFinished();

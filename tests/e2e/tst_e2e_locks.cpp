@@ -166,6 +166,7 @@ private Q_SLOTS:
     void ignoreAndLockSetByHand();
     void alternatingEdits();
     void typingOnIntoTheDialog();
+    void columnLockedElsewhere();
 
 private:
     bool startCopies();
@@ -505,6 +506,50 @@ void TestLocks::typingOnIntoTheDialog()
     b.closeWindow();
     QVERIFY(b.waitForExit());
     QCOMPARE(fieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#A1"));
+}
+
+// While copy A renames a category (its rename box holds the column lock), copy B may neither
+// rename nor clear one: each asks for the column and gets the column's write-protected question.
+// A switching to another program meanwhile must not end A's rename.
+void TestLocks::columnLockedElsewhere()
+{
+    QVERIFY(startCopies());
+    AppRun &a = m_a->run;
+    a.activate();
+    a.click(categoryPoint(1, 1), 1, 2); // double click: rename in place
+    QVERIFY(waitUntil([&] { return isReadOnly(a.filePath("Column1.xml")); }));
+
+    AppRun &b = m_b->run;
+    const QString columnText = QStringLiteral(
+        "This Column is write protected. It may be in use by another task or user.\\r\\nIf you are sure this is "
+        "not the case, you can press 'Ignore' to remove the write protection!");
+    const auto refused = [&](int expectedMessages) {
+        waitUntil([&] { return b.traceMessages().size() >= expectedMessages; });
+        if (b.traceMessages().size() != expectedMessages || b.traceMessages().last() != columnText)
+            qWarning().noquote() << "B showed:" << b.traceMessages();
+        return waitUntil([&] { return b.traceMessages().size() == expectedMessages; })
+               && b.traceMessages().last() == columnText && !b.answerDialog(kAnswerOk).isEmpty();
+    };
+    b.activate();
+    b.click(categoryPoint(1, 1), 1, 2); // rename
+    QVERIFY(refused(1));
+    QVERIFY(b.trace().contains(QStringLiteral("enter\tlockColumn")));
+
+    b.activate();
+    b.click(categoryPoint(1, 1), 3); // the category menu
+    QThread::msleep(400);
+    b.key("d"); // "&Delete"
+    QVERIFY(refused(2));
+
+    // Nothing of B's changed the column, and A's lock is still on it.
+    QVERIFY(isReadOnly(a.filePath("Column1.xml")));
+    a.activate();
+    a.key("Escape"); // A ends its rename without a change and releases the column
+    QVERIFY(waitUntil([&] { return !isReadOnly(a.filePath("Column1.xml")); }));
+    a.closeWindow();
+    QVERIFY(a.waitForExit());
+    b.closeWindow();
+    QVERIFY(b.waitForExit());
 }
 
 int main(int argc, char *argv[])
