@@ -1,5 +1,7 @@
 #include "WindowChrome.h"
 
+#include "pagemodel/LayoutValues.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -7,30 +9,27 @@ namespace lc::shell {
 
 Qt::Edges resizeEdgesAt(QPoint p, QSize windowSize)
 {
-    const int x = p.x();
-    const int y = p.y();
-    const int w = windowSize.width();
-    const int h = windowSize.height();
-    const bool left = x <= kResizeBand;
-    const bool right = x >= w - kResizeBand;
-    const bool top = y <= kResizeBand;
-    const bool bottom = y >= h - kResizeBand;
-    if (left && bottom)
+    using Zone = pagemodel::WindowHitZone;
+    switch (pagemodel::resizeBandHitTest(p.x(), p.y(), windowSize.width(), windowSize.height())) {
+    case Zone::BottomLeft:
         return Qt::LeftEdge | Qt::BottomEdge;
-    if (right && bottom)
+    case Zone::BottomRight:
         return Qt::RightEdge | Qt::BottomEdge;
-    if (left && top)
+    case Zone::TopLeft:
         return Qt::LeftEdge | Qt::TopEdge;
-    if (right && top)
+    case Zone::TopRight:
         return Qt::RightEdge | Qt::TopEdge;
-    if (left)
+    case Zone::Left:
         return Qt::LeftEdge;
-    if (right)
+    case Zone::Right:
         return Qt::RightEdge;
-    if (top)
+    case Zone::Top:
         return Qt::TopEdge;
-    if (bottom)
+    case Zone::Bottom:
         return Qt::BottomEdge;
+    case Zone::Client:
+        break;
+    }
     return {};
 }
 

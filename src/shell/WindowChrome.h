@@ -13,7 +13,6 @@ class QPainter;
 namespace lc::shell {
 
 inline constexpr QColor kWindowColor{229, 245, 255};
-inline constexpr int kResizeBand = 10;
 
 // The window edges a press at p (window coordinates) resizes, or no edge for the client area.
 // Corners win over edges, checked bottom-left, bottom-right, top-left, top-right.
