@@ -70,26 +70,24 @@ QString Notebook::pageCaption(int pageNumber) const
 
 LineElement *Notebook::lineElement(const QString &name) const
 {
-    return qobject_cast<LineElement *>(m_registry.value(name));
+    return m_registry.find<LineElement>(name);
 }
 
 TextFieldElement *Notebook::textField(const QString &name) const
 {
-    return qobject_cast<TextFieldElement *>(m_registry.value(name));
+    return m_registry.find<TextFieldElement>(name);
 }
 
 void Notebook::registerElement(QWidget *element, const QString &name)
 {
     element->setObjectName(name);
-    m_registry.insert(name, element);
+    m_registry.add(element);
 }
 
 void Notebook::renameElement(QWidget *element, const QString &newName)
 {
-    const QString oldName = element->objectName();
-    if (m_registry.value(oldName) == element)
-        m_registry.remove(oldName);
-    registerElement(element, newName);
+    // The registry follows the object name.
+    element->setObjectName(newName);
 }
 
 void Notebook::wireLine(LineElement *line)
@@ -168,7 +166,7 @@ void Notebook::createTextFieldRichEdit(int pageNumber, int fieldNumber)
 LineElement *Notebook::getTitleLineOfPageIfMissingCreate(int pageNumber)
 {
     const QString name = titleLineName(pageNumber);
-    if (!m_registry.contains(name))
+    if (!m_registry.find(name))
         createTitleLineJvEdit(pageNumber);
     LineElement *line = lineElement(name);
     if (!line)
@@ -179,7 +177,7 @@ LineElement *Notebook::getTitleLineOfPageIfMissingCreate(int pageNumber)
 LineElement *Notebook::getDescriptionLineIfMissingCreate(int pageNumber, int fieldNumber)
 {
     const QString name = descriptionLineName(pageNumber, fieldNumber);
-    if (!m_registry.contains(name))
+    if (!m_registry.find(name))
         createDescriptionLineJvEdit(pageNumber, fieldNumber);
     LineElement *line = lineElement(name);
     if (!line)
@@ -191,7 +189,7 @@ LineElement *Notebook::getDescriptionLineIfMissingCreate(int pageNumber, int fie
 TextFieldElement *Notebook::getTextFieldIfMissingCreate(int pageNumber, int fieldNumber)
 {
     const QString name = textFieldName(pageNumber, fieldNumber);
-    if (!m_registry.contains(name))
+    if (!m_registry.find(name))
         createTextFieldRichEdit(pageNumber, fieldNumber);
     TextFieldElement *field = textField(name);
     if (!field)
@@ -204,7 +202,7 @@ LineElement *Notebook::getDescriptionByTextFieldIfMissingCreate(QWidget *textFie
 {
     if (!textField)
         return nullptr;
-    QWidget *found = m_registry.value(descriptionNameOfTextFieldName(textField->objectName()));
+    QWidget *found = m_registry.find<QWidget>(descriptionNameOfTextFieldName(textField->objectName()));
     if (!found) {
         const int page = getPageNumberOfLeafcupboardElement(textField);
         const int number = getNumberOfLeafcupboardElement(textField);
@@ -221,7 +219,7 @@ TextFieldElement *Notebook::getTextFieldByDescriptionOrTitleIfMissingCreate(QWid
 {
     if (!line)
         return nullptr;
-    QWidget *found = m_registry.value(textFieldNameOfLineName(line->objectName()));
+    QWidget *found = m_registry.find<QWidget>(textFieldNameOfLineName(line->objectName()));
     if (!found) {
         const int page = getPageNumberOfLeafcupboardElement(line);
         const int number = getNumberOfLeafcupboardElement(line);
@@ -328,7 +326,7 @@ TextFieldElement *Notebook::getFirstTextFieldOfPage(int pageNumber)
 int Notebook::existingTextFieldCount(int pageNumber) const
 {
     int n = 0;
-    while (n < kMaxFields && m_registry.contains(textFieldName(pageNumber, n + 1)))
+    while (n < kMaxFields && m_registry.find(textFieldName(pageNumber, n + 1)))
         ++n;
     return n;
 }
@@ -367,10 +365,7 @@ void Notebook::switchFieldsAndDescriptionLines(int pageNumber, int a, int b)
 {
     getDescriptionLineIfMissingCreate(pageNumber, a);
     getDescriptionLineIfMissingCreate(pageNumber, b);
-    for (const ElementRename &rename : switchFieldsAndDescriptionLinesRenames(pageNumber, a, b)) {
-        if (QWidget *element = m_registry.value(rename.from))
-            renameElement(element, rename.to);
-    }
+    m_registry.applyRenames(switchFieldsAndDescriptionLinesRenames(pageNumber, a, b));
 }
 
 bool Notebook::bringAllTextFieldsInTheRightSequence(int pageNumber)

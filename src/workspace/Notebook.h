@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pagemodel/ElementRegistry.h"
 #include "pagemodel/PageLayout.h"
 
 #include <QHash>
@@ -43,7 +44,7 @@ public:
     QString pageCaption(int pageNumber) const;
 
     // The registry.
-    QWidget *element(const QString &name) const { return m_registry.value(name); }
+    QWidget *element(const QString &name) const { return m_registry.find<QWidget>(name); }
     LineElement *lineElement(const QString &name) const;
     TextFieldElement *textField(const QString &name) const;
     // Gives an element a new name (freeform mode swaps the names of two fields).
@@ -107,7 +108,7 @@ private:
     void wireLine(LineElement *line);
     void ensurePage(int pageNumber);
 
-    QHash<QString, QWidget *> m_registry;
+    pagemodel::ElementRegistry m_registry;
     ElementStyle m_style;
     QPointer<QMenu> m_contextMenu;
     int m_pagesCreated = 0;

@@ -23,6 +23,7 @@ private Q_SLOTS:
     void oneFieldHidesTheRestAndKeepsTheCaption();
     void freeformClipsStoredRectangles();
     void fullPageView();
+    void swappedFieldsAreFoundByTheirNewNames();
 
 private:
     std::unique_ptr<Notebook> m_notebook;
@@ -136,6 +137,23 @@ void TestPageDesigner::fullPageView()
     // A field that already fills the page area does not switch the view on.
     m_designer->MaximizeFieldToFullScreen(m_notebook->textField("page2rich1"));
     QVERIFY(!m_designer->maximizeMode());
+}
+
+void TestPageDesigner::swappedFieldsAreFoundByTheirNewNames()
+{
+    m_designer->makePageDesign(1, FOUR_FIELDS_SQUARES);
+    QWidget *first = m_notebook->element("page1rich1");
+    QWidget *third = m_notebook->element("page1rich3");
+    QWidget *caption3 = m_notebook->element("page1de3");
+    m_notebook->switchFieldsAndDescriptionLines(1, 1, 3);
+    QCOMPARE(m_notebook->element("page1rich1"), third);
+    QCOMPARE(m_notebook->element("page1rich3"), first);
+    QCOMPARE(m_notebook->element("page1de1"), caption3);
+    QVERIFY(!m_notebook->element("page1rich1renamed"));
+    // Reading order puts them back: field 1 is the top-left one again.
+    QVERIFY(m_notebook->bringAllTextFieldsInTheRightSequence(1));
+    QCOMPARE(m_notebook->element("page1rich1"), first);
+    QCOMPARE(m_notebook->element("page1rich3"), third);
 }
 
 QTEST_MAIN(TestPageDesigner)
