@@ -157,25 +157,7 @@ void AppController::clearPage()
         TabMapping &tabs = m_window->tabs();
         const int page = tabs.shownPage() + 1;
         tabs.setCaption(tabs.tabIndex(), QStringLiteral("-"));
-        workspace::Notebook &notebook = m_window->notebook();
-        if (LineElement *title = notebook.lineElement(pagemodel::titleLineName(page))) {
-            title->clear();
-            workspace::setElementColors(title, colors::clBlack, colors::clWhite);
-        }
-        for (int m = 1; m <= kMaxFields; ++m) {
-            LineElement *line = notebook.lineElement(pagemodel::descriptionLineName(page, m));
-            if (!line)
-                break;
-            line->clear();
-            workspace::setElementColors(line, colors::clBlack, colors::clWhite);
-        }
-        for (int m = 1; m <= kMaxFields; ++m) {
-            TextFieldElement *field = notebook.textField(pagemodel::textFieldName(page, m));
-            if (!field)
-                break;
-            field->clear();
-            workspace::setElementColors(field, colors::clBlack, colors::clWhite);
-        }
+        m_view->clearPageElements(page);
     } catch (...) {
         messages::showBugReport(u"clearPage");
     }

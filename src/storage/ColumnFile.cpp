@@ -16,25 +16,6 @@ constexpr std::array<const char16_t *, 9> kColorWords{
     u"NORMAL", u"RED", u"GREEN", u"BLUE", u"YELLOW", u"ORANGE", u"GRAY", u"PURPLE", u"AQUA",
 };
 
-// The loader's root handling on bytes already read.
-TXMLLoadResult linesAfterRoot(QByteArrayView bytes, const QString &rootTag)
-{
-    TXMLLoadResult result;
-    result.lines = linesFromBytes(bytes);
-    if (result.lines.size() < 3) {
-        result.state = RESULT_ERROREMPTY;
-        return result;
-    }
-    const int open = findLineWithTag(result.lines, QString(u'<' + rootTag + u'>'));
-    const int close = findLineWithTag(result.lines, QString(u"</" + rootTag + u'>'));
-    if (open < 0 || close < 0 || open >= close) {
-        result.state = RESULT_ERRORINDEX;
-        return result;
-    }
-    result.lines.erase(result.lines.begin(), result.lines.begin() + open + 1);
-    return result;
-}
-
 } // namespace
 
 void resetColumn(TColumn &column)

@@ -266,14 +266,25 @@ TXMLLoadResult loadXMLFile(const QString &fileName, const QString &rootTag, int 
 
     if (result.state != RESULT_LOADSAVEOKAY)
         return result;
+    result.state = stripBeforeRoot(result.lines, rootTag);
+    return result;
+}
 
-    const int open = findLineWithTag(result.lines, QString(u'<' + rootTag + u'>'));
-    const int close = findLineWithTag(result.lines, QString(u"</" + rootTag + u'>'));
-    if (open < 0 || close < 0 || open >= close) {
-        result.state = RESULT_ERRORINDEX;
-        return result;
-    }
-    result.lines.erase(result.lines.begin(), result.lines.begin() + open + 1);
+TInternalLoadSaveState stripBeforeRoot(QStringList &lines, const QString &rootTag)
+{
+    const int open = findLineWithTag(lines, QString(u'<' + rootTag + u'>'));
+    const int close = findLineWithTag(lines, QString(u"</" + rootTag + u'>'));
+    if (open < 0 || close < 0 || open >= close)
+        return RESULT_ERRORINDEX;
+    lines.erase(lines.begin(), lines.begin() + open + 1);
+    return RESULT_LOADSAVEOKAY;
+}
+
+TXMLLoadResult linesAfterRoot(QByteArrayView bytes, const QString &rootTag)
+{
+    TXMLLoadResult result;
+    result.lines = linesFromBytes(bytes);
+    result.state = result.lines.size() < 3 ? RESULT_ERROREMPTY : stripBeforeRoot(result.lines, rootTag);
     return result;
 }
 

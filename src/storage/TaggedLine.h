@@ -40,6 +40,15 @@ QStringList splitLines(QStringView text);
 // The lines of a file's bytes (decodeFileText then splitLines).
 QStringList linesFromBytes(QByteArrayView bytes);
 
+// Removes every line up to and including the opening root line "<rootTag>"; the closing line
+// and what follows stay. RESULT_ERRORINDEX, with lines untouched, when either root line is
+// missing or the closing one comes first.
+TInternalLoadSaveState stripBeforeRoot(QStringList &lines, const QString &rootTag);
+
+// The lines of a whole file's bytes after its root line, as the loader gives them without its
+// retries: RESULT_ERROREMPTY for fewer than 3 lines, RESULT_ERRORINDEX without root lines.
+TXMLLoadResult linesAfterRoot(QByteArrayView bytes, const QString &rootTag);
+
 // Loads a tagged-line file and strips everything up to its opening root line, retrying once
 // after retryWaitMs when the file is missing, unreadable or too short.
 TXMLLoadResult loadXMLFile(const QString &fileName, const QString &rootTag, int retryWaitMs);

@@ -150,15 +150,10 @@ TUser parseUserLines(const QStringList &lines, TInternalLoadSaveState loadState)
 
 TUser parseUserFileBytes(QByteArrayView bytes)
 {
-    QStringList lines = linesFromBytes(bytes);
-    if (lines.size() < 3)
-        return parseUserLines({}, RESULT_ERROREMPTY);
-    const int open = findLineWithTag(lines, u"<LeafcupboardUser>");
-    const int close = findLineWithTag(lines, u"</LeafcupboardUser>");
-    if (open < 0 || close < 0 || open >= close)
-        return parseUserLines({}, RESULT_ERRORINDEX);
-    lines.erase(lines.begin(), lines.begin() + open + 1);
-    return parseUserLines(lines);
+    const TXMLLoadResult loaded = linesAfterRoot(bytes, QStringLiteral("LeafcupboardUser"));
+    if (loaded.state != RESULT_LOADSAVEOKAY)
+        return parseUserLines({}, loaded.state);
+    return parseUserLines(loaded.lines);
 }
 
 TUser loadUserFile(const QString &fileName, int retryWaitMs)

@@ -28,6 +28,16 @@ FreeformRect toFreeformRect(const QRect &r)
     return {r.left(), r.top(), r.width(), r.height()};
 }
 
+// Empty, black on white: how a cleared element looks.
+void clearElement(QWidget *element)
+{
+    if (auto *line = qobject_cast<LineElement *>(element))
+        line->clear();
+    else if (auto *field = qobject_cast<TextFieldElement *>(element))
+        field->clear();
+    setElementColors(element, colors::clBlack, colors::clWhite);
+}
+
 bool shownOnPage(const QWidget *element)
 {
     return element && element->isVisibleTo(element->parentWidget());
@@ -68,6 +78,24 @@ void CategoryView::clearTextField(TextFieldElement *field)
     }
 }
 
+void CategoryView::clearPageElements(int pageNumber)
+{
+    if (LineElement *title = m_notebook.lineElement(titleLineName(pageNumber)))
+        clearElement(title);
+    for (int m = 1; m <= kMaxFields; ++m) {
+        LineElement *line = m_notebook.lineElement(descriptionLineName(pageNumber, m));
+        if (!line)
+            break;
+        clearElement(line);
+    }
+    for (int m = 1; m <= kMaxFields; ++m) {
+        TextFieldElement *field = m_notebook.textField(textFieldName(pageNumber, m));
+        if (!field)
+            break;
+        clearElement(field);
+    }
+}
+
 void CategoryView::ClearWholeCategory()
 {
     trace::Scope scope(u"ClearWholeCategory");
@@ -84,22 +112,18 @@ void CategoryView::ClearWholeCategory()
         } catch (...) {
             messages::showBugReport(u"clearCategoryFields");
         }
-        const auto clearLine = [](LineElement *line) {
-            line->clear();
-            setElementColors(line, colors::clBlack, colors::clWhite);
-        };
         for (int p = 1; p <= kMaxPages; ++p) {
             LineElement *title = m_notebook.lineElement(titleLineName(p));
             if (!title)
                 break;
-            clearLine(title);
+            clearElement(title);
         }
         for (int p = 1; p <= kMaxPages; ++p) {
             for (int m = 1; m <= kMaxFields; ++m) {
                 LineElement *line = m_notebook.lineElement(descriptionLineName(p, m));
                 if (!line)
                     break;
-                clearLine(line);
+                clearElement(line);
             }
         }
         m_tabs.clearWholeCategory();

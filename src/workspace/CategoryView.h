@@ -25,6 +25,10 @@ public:
     // without names, identity tab order. The column entry is the caller's.
     void ClearWholeCategory();
     void clearTextField(TextFieldElement *field);
+    // Empties the title line, the captions and the text fields of one notebook page, all white
+    // on black again; the fields keep their paragraph and typing formats. The tab's caption is
+    // the caller's.
+    void clearPageElements(int pageNumber);
     // Two pages: four square fields on the first, one field on the second.
     void makeCategoryDesignTWO_PAGES_SQUARES_BIG();
 
