@@ -15,7 +15,7 @@
 #include "storage/DataFolderSetup.h"
 #include "storage/FileOperations.h"
 #include "storage/FileOps.h"
-#include "storage/Messages.h"
+#include "base/Messages.h"
 #include "storage/UserFile.h"
 #include "workspace/CategoryView.h"
 #include "workspace/Notebook.h"

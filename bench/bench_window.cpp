@@ -11,7 +11,7 @@
 #include "richtext/RichText.h"
 #include "shell/MainWindow.h"
 #include "storage/CategoryDocument.h"
-#include "storage/Messages.h"
+#include "base/Messages.h"
 #include "workspace/CategoryView.h"
 #include "workspace/Elements.h"
 #include "workspace/Notebook.h"

@@ -2,7 +2,7 @@
 // written fields of every page, values as they are stored), and writing it again gives the
 // same bytes.
 #include "storage/CategoryDocument.h"
-#include "storage/Cp1252.h"
+#include "base/Cp1252.h"
 #include "storage/TaggedLine.h"
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 // written reads back the same.
 #include "storage/CategoryDocument.h"
 #include "storage/ColumnFile.h"
-#include "storage/Cp1252.h"
+#include "base/Cp1252.h"
 
 #include <cstddef>
 #include <cstdint>

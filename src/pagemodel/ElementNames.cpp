@@ -1,6 +1,6 @@
 #include "pagemodel/ElementNames.h"
 
-#include "storage/Messages.h"
+#include "base/Messages.h"
 
 namespace lc::pagemodel {
 

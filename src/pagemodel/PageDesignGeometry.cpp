@@ -1,7 +1,7 @@
 #include "pagemodel/PageDesignGeometry.h"
 
 #include "pagemodel/Rounding.h"
-#include "storage/Messages.h"
+#include "base/Messages.h"
 
 #include <algorithm>
 

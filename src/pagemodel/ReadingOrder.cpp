@@ -2,7 +2,7 @@
 
 #include "pagemodel/ElementNames.h"
 #include "pagemodel/PageLayout.h"
-#include "storage/Messages.h"
+#include "base/Messages.h"
 
 #include <algorithm>
 

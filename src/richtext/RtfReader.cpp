@@ -5,7 +5,7 @@
 // (and a trail byte written as a literal character) decode correctly.
 #include "richtext/RichText.h"
 
-#include "storage/Cp1252.h"
+#include "base/Cp1252.h"
 
 #include <QBuffer>
 #include <QColor>

@@ -5,7 +5,7 @@
 // so the category file can never mistake a line of it for one of its own tag lines.
 #include "richtext/RichText.h"
 
-#include "storage/Cp1252.h"
+#include "base/Cp1252.h"
 
 #include <QBuffer>
 #include <QHash>

@@ -6,7 +6,7 @@
 
 #include "pagemodel/ElementNames.h"
 #include "storage/FileOperations.h"
-#include "storage/Messages.h"
+#include "base/Messages.h"
 #include "workspace/Elements.h"
 #include "workspace/Notebook.h"
 #include "workspace/PageDesigner.h"

@@ -2,7 +2,7 @@
 
 #include "Localisation.h"
 
-#include "storage/Trace.h"
+#include "base/Trace.h"
 
 #include <QMessageBox>
 #include <QScreen>

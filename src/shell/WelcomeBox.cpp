@@ -1,6 +1,6 @@
 #include "WelcomeBox.h"
 
-#include "storage/Trace.h"
+#include "base/Trace.h"
 
 #include "MessageBoxes.h"
 #include "WindowChrome.h"

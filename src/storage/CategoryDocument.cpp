@@ -1,7 +1,8 @@
 #include "CategoryDocument.h"
 
-#include "Cp1252.h"
 #include "TaggedLine.h"
+#include "base/Cp1252.h"
+#include "base/NumberText.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Colors.h"
+#include "base/Colors.h"
 #include "LoadState.h"
 #include "PageDesigns.h"
 

@@ -2,9 +2,9 @@
 
 #include "FileOperations.h"
 #include "FileOps.h"
-#include "Messages.h"
+#include "base/Messages.h"
 #include "TaggedLine.h"
-#include "Trace.h"
+#include "base/Trace.h"
 
 #include <QFileInfo>
 

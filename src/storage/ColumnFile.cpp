@@ -2,10 +2,10 @@
 
 #include "CategoryDocument.h"
 #include "CategoryFile.h"
-#include "Cp1252.h"
+#include "base/Cp1252.h"
 #include "FileOperations.h"
 #include "FileOps.h"
-#include "Messages.h"
+#include "base/Messages.h"
 #include "TaggedLine.h"
 
 namespace lc {

@@ -3,9 +3,9 @@
 #include "CategoryFile.h"
 #include "FileOperations.h"
 #include "FileOps.h"
-#include "Messages.h"
+#include "base/Messages.h"
 #include "TaggedLine.h"
-#include "Trace.h"
+#include "base/Trace.h"
 
 namespace lc {
 

@@ -1,10 +1,10 @@
 #include "FileOperations.h"
 
-#include "Cp1252.h"
+#include "base/Cp1252.h"
 #include "FileOps.h"
-#include "Messages.h"
+#include "base/Messages.h"
 #include "TaggedLine.h"
-#include "Trace.h"
+#include "base/Trace.h"
 
 #include <QCryptographicHash>
 #include <QDate>

@@ -27,9 +27,6 @@ int findLineWithTag(const QStringList &lines, QStringView text);
 // Index of the first line equal to text, letter case ignored, at or after from; -1 if none.
 int findWholeLine(const QStringList &lines, QStringView text, int from = 0);
 
-// Parses a decimal (or "$"/"0x" hexadecimal) 32-bit integer the way the value readers do.
-bool parseInteger(QStringView text, int *value);
-
 // Decodes file bytes: a UTF-8 or UTF-16 byte-order mark decides the encoding, otherwise
 // Windows-1252; the text ends at the first NUL character.
 QString decodeFileText(QByteArrayView bytes);

@@ -2,12 +2,12 @@
 
 #include "CategoryDocument.h"
 #include "CategoryFile.h"
-#include "Cp1252.h"
+#include "base/Cp1252.h"
 #include "FileOperations.h"
 #include "FileOps.h"
-#include "Messages.h"
+#include "base/Messages.h"
 #include "TaggedLine.h"
-#include "Trace.h"
+#include "base/Trace.h"
 
 namespace lc {
 

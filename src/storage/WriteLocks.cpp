@@ -1,8 +1,8 @@
 #include "WriteLocks.h"
 
 #include "FileOperations.h"
-#include "Messages.h"
-#include "Trace.h"
+#include "base/Messages.h"
+#include "base/Trace.h"
 
 namespace lc {
 

@@ -1,7 +1,7 @@
 #include "CategoryColumn.h"
 
 #include "storage/FileOperations.h"
-#include "storage/Messages.h"
+#include "base/Messages.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
 #include "CategoryMove.h"
 
 #include "storage/FileOps.h"
-#include "storage/Messages.h"
-#include "storage/Trace.h"
+#include "base/Messages.h"
+#include "base/Trace.h"
 
 #include <cstdlib>
 

@@ -1,8 +1,8 @@
 #include "workspace/DesignChooserDialog.h"
 
-#include "storage/Messages.h"
+#include "base/Messages.h"
 #include "storage/PageDesigns.h"
-#include "storage/Trace.h"
+#include "base/Trace.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

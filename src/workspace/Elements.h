@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/Colors.h"
+#include "base/Colors.h"
 
 #include <QLineEdit>
 #include <QMouseEvent>

@@ -4,7 +4,7 @@
 
 #include "pagemodel/ElementNames.h"
 #include "pagemodel/ReadingOrder.h"
-#include "storage/Messages.h"
+#include "base/Messages.h"
 
 #include <QMenu>
 

@@ -6,8 +6,8 @@
 
 #include "pagemodel/ElementNames.h"
 #include "pagemodel/PageDesignGeometry.h"
-#include "storage/Messages.h"
-#include "storage/Trace.h"
+#include "base/Messages.h"
+#include "base/Trace.h"
 
 namespace lc::workspace {
 

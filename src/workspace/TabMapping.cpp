@@ -1,7 +1,7 @@
 #include "TabMapping.h"
 
-#include "storage/Messages.h"
-#include "storage/Trace.h"
+#include "base/Messages.h"
+#include "base/Trace.h"
 
 #include <utility>
 

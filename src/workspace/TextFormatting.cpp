@@ -4,7 +4,7 @@
 #include "Notebook.h"
 #include "RichTextConventions.h"
 #include "pagemodel/ElementNames.h"
-#include "storage/Messages.h"
+#include "base/Messages.h"
 
 #include <QAbstractScrollArea>
 #include <QDir>

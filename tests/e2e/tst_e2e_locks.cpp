@@ -7,7 +7,7 @@
 #include "richtext/RichText.h"
 #include "storage/CategoryDocument.h"
 #include "storage/ColumnFile.h"
-#include "storage/Trace.h"
+#include "base/Trace.h"
 #include "storage/UserFile.h"
 #include "storage/WriteLocks.h"
 

@@ -6,7 +6,7 @@
 #include "storage/ColumnFile.h"
 #include "storage/DataFolderSetup.h"
 #include "storage/FileOperations.h"
-#include "storage/Trace.h"
+#include "base/Trace.h"
 #include "storage/UserFile.h"
 
 #include <QDeadlineTimer>

@@ -1,5 +1,5 @@
 #include "pagemodel/ElementNames.h"
-#include "storage/Messages.h"
+#include "base/Messages.h"
 
 #include <QTest>
 

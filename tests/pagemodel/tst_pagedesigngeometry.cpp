@@ -1,5 +1,5 @@
 #include "pagemodel/PageDesignGeometry.h"
-#include "storage/Messages.h"
+#include "base/Messages.h"
 
 #include <QTest>
 

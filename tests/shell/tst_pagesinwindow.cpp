@@ -7,7 +7,7 @@
 #include "storage/ColumnFile.h"
 #include "storage/FileOperations.h"
 #include "storage/FileOps.h"
-#include "storage/Messages.h"
+#include "base/Messages.h"
 #include "storage/UserFile.h"
 #include "workspace/Elements.h"
 #include "workspace/Notebook.h"

@@ -1,5 +1,5 @@
 #include "storage/CategoryDocument.h"
-#include "storage/Cp1252.h"
+#include "base/Cp1252.h"
 #include "storage/TaggedLine.h"
 
 #include <QFile>

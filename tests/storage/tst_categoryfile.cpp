@@ -1,7 +1,7 @@
 #include "storage/CategoryFile.h"
 #include "storage/FileOperations.h"
 #include "storage/FileOps.h"
-#include "storage/Messages.h"
+#include "base/Messages.h"
 #include "storage/TaggedLine.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 #include "storage/ColumnFile.h"
 #include "storage/FileOperations.h"
 #include "storage/FileOps.h"
-#include "storage/Messages.h"
+#include "base/Messages.h"
 #include "storage/TaggedLine.h"
 
 #include <QDir>

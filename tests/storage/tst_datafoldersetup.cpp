@@ -3,7 +3,7 @@
 #include "storage/DataFolderSetup.h"
 #include "storage/FileOperations.h"
 #include "storage/FileOps.h"
-#include "storage/Messages.h"
+#include "base/Messages.h"
 #include "storage/TaggedLine.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "storage/CategoryFile.h"
 #include "storage/FileOps.h"
-#include "storage/Messages.h"
+#include "base/Messages.h"
 #include "storage/TaggedLine.h"
 #include "storage/UserFile.h"
 

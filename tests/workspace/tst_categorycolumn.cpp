@@ -1,4 +1,4 @@
-#include "storage/Messages.h"
+#include "base/Messages.h"
 #include "workspace/CategoryColumn.h"
 
 #include <QTest>

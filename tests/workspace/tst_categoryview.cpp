@@ -7,7 +7,7 @@
 #include "pagemodel/ElementNames.h"
 #include "pagemodel/LayoutValues.h"
 #include "storage/CategoryDocument.h"
-#include "storage/Messages.h"
+#include "base/Messages.h"
 
 #include <QFile>
 #include <QTest>

@@ -3,7 +3,7 @@
 #include "workspace/PageDesigner.h"
 #include "workspace/TabMapping.h"
 
-#include "storage/Messages.h"
+#include "base/Messages.h"
 #include "storage/PageDesigns.h"
 
 #include <QTest>

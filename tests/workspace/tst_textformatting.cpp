@@ -1,4 +1,4 @@
-#include "storage/Messages.h"
+#include "base/Messages.h"
 #include "workspace/Elements.h"
 #include "workspace/Notebook.h"
 #include "workspace/RichTextConventions.h"

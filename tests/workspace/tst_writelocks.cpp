@@ -1,6 +1,6 @@
 #include "storage/FileOperations.h"
 #include "storage/FileOps.h"
-#include "storage/Messages.h"
+#include "base/Messages.h"
 #include "storage/WriteLocks.h"
 
 #include <QDateTime>

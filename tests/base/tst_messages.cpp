@@ -1,5 +1,5 @@
-#include "storage/Messages.h"
-#include "storage/Trace.h"
+#include "base/Messages.h"
+#include "base/Trace.h"
 
 #include <QFile>
 #include <QTemporaryDir>

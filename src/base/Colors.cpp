@@ -1,6 +1,6 @@
 #include "Colors.h"
 
-#include "TaggedLine.h"
+#include "NumberText.h"
 
 #include <array>
 
