@@ -34,7 +34,7 @@ int main(int argc, char *argv[])
                      Qt::QueuedConnection);
     instance.listen([&controller] { return controller.user().userStartOneInstance; },
                     [&controller] { controller.raiseWindow(); });
-    controller.releaseInstance = [&instance] { instance.release(); };
+    controller.setReleaseInstance([&instance] { instance.release(); });
     controller.start();
     if (controller.exitRequested())
         return 0;

@@ -8,14 +8,15 @@
 // QT_QPA_PLATFORM says otherwise.
 #include "FullCategory.h"
 
+#include "base/Messages.h"
 #include "shell/AppController.h"
+#include "shell/CategorySession.h"
 #include "shell/MainWindow.h"
 #include "storage/CategoryFile.h"
 #include "storage/ColumnFile.h"
 #include "storage/DataFolderSetup.h"
 #include "storage/FileOperations.h"
 #include "storage/FileOps.h"
-#include "base/Messages.h"
 #include "storage/UserFile.h"
 #include "workspace/CategoryView.h"
 #include "workspace/Notebook.h"
@@ -99,14 +100,16 @@ int main(int argc, char **argv)
     messages::Recorder recorder; // the controller installed its message boxes; none may stop a run
     // The start-up timers load category 1 and end the start-up phase after a second.
     QDeadlineTimer startDeadline(30000);
-    while (controller->startingUp && !startDeadline.hasExpired())
+    while (controller->run().startingUp() && !startDeadline.hasExpired())
         waitEvents(50);
     shell::MainWindow &window = controller->window();
     window.resize(1200, 800);
     drainEvents();
-    if (controller->currentCategory != 1 || controller->startingUp || window.tabs().numberOfPages() != 50) {
+    if (controller->session().currentCategory() != 1 || controller->run().startingUp()
+        || window.tabs().numberOfPages() != 50) {
         std::printf("start-up did not load category 1 (category %d, %d pages, starting %d)\n",
-                    controller->currentCategory, window.tabs().numberOfPages(), int(controller->startingUp));
+                    controller->session().currentCategory(), window.tabs().numberOfPages(),
+                    int(controller->run().startingUp()));
         return 1;
     }
 
@@ -141,20 +144,20 @@ int main(int argc, char **argv)
     std::vector<double> switchCpu, writeCpu, loadCpu;
     bool ok = true;
     for (int r = 0; r < runs; ++r) {
-        const int target = controller->currentCategory == 1 ? 2 : 1;
+        const int target = controller->session().currentCategory() == 1 ? 2 : 1;
         // A changed category: the flag an edit sets (the lock itself is not part of the switch).
-        controller->categoryChanged = true;
+        controller->session().displaySaveButton();
         const double c0 = cpuMs();
         const auto t0 = Clock::now();
-        controller->CategorySelected(target);
+        controller->session().CategorySelected(target);
         const auto t1 = Clock::now();
         drainEvents();
         const auto t2 = Clock::now();
         switchSync.push_back(ms(t1 - t0));
         switchTotal.push_back(ms(t2 - t0));
         switchCpu.push_back(cpuMs() - c0);
-        ok = ok && controller->currentCategory == target && !controller->categoryChanged
-             && window.tabs().numberOfPages() == 50 && !controller->emergencyExit;
+        ok = ok && controller->session().currentCategory() == target && !controller->session().categoryChanged()
+             && window.tabs().numberOfPages() == 50 && !controller->run().emergencyExit();
 
         const CategoryDocument &doc = target == 1 ? loadedA : loadedB;
         // The parts, in alternating order.
@@ -209,7 +212,7 @@ int main(int argc, char **argv)
         std::printf("messages shown during the runs: %s\n", qPrintable(recorder.texts().join(u" | ")));
     std::printf("result %s\n", ok ? "ok" : "FAILED");
 
-    controller->categoryChanged = false;
+    controller->session().dropChangedFlag();
     controller.reset();
     QDir(folder).removeRecursively();
     return ok ? 0 : 1;

@@ -1,46 +1,42 @@
 #pragma once
 
+#include "RunState.h"
+
 #include "storage/ColumnFile.h"
 #include "storage/StorageSession.h"
 #include "storage/UserFile.h"
-#include "storage/WriteLocks.h"
-
-#include <QActionGroup>
-#include <QMenu>
-#include <QMouseEvent>
 
 #include <QObject>
-#include <QPointer>
 #include <QStringList>
-#include <QTimer>
-#include <array>
 
 #include <functional>
 #include <memory>
 
-namespace lc {
-class DataFolderSetup;
-}
-
-namespace lc::platform {
-class GlobalHotkey;
-}
-
 namespace lc::workspace {
 class CategoryView;
-class FileDropFilter;
-class TextFieldElement;
-struct RichTextMenu;
-struct CopiedFormat;
-} // namespace lc::workspace
+}
 
 namespace lc::shell {
 
+struct AppContext;
+class CategorySession;
+class ClipboardExchange;
+class ColumnController;
+class EditingController;
+class FreeformController;
+class KeyboardRouter;
+class LinkLauncher;
 class MainWindow;
 class MessageBoxes;
+class PagesController;
+class RenameBox;
+class SearchController;
+class StartUp;
+class TrayController;
 
-// The program as a whole: its flags, the settings, the column and the current category, the
-// start-up steps, the change tracking and the one exit path. The window shows; this decides.
+// The program as a whole: it owns the settings, the column, the window and one controller per
+// capability, wires them to each other, and holds the one exit path (ExitLeafcupboard, the
+// emergency exit, Restart and the window's close). The window shows; the controllers decide.
 class AppController final : public QObject
 {
     Q_OBJECT
@@ -55,125 +51,66 @@ public:
     MainWindow &window() { return *m_window; }
     const TUser &user() const { return m_settings.user; }
     const TColumn &column() const { return m_column.column; }
-
-    // Process-wide state.
-    bool startingUp = false;
-    bool startHidden = false;
-    bool firstStart = false;
-    bool userDataReadFailed = false;
-    bool emergencyExit = false;
-    bool categoryChanged = false;
-    bool loadingCategory = false;
-    bool applyingFonts = false;
-    int currentCategory = 1;
-    double categoryTimestamp = -1;
+    const RunState &run() const { return m_run; }
     bool exitRequested() const { return m_exitRequested; }
 
-    // Category file operations.
-    void LoadCategory();
-    void SaveCategory();
-    void createEmptyCategoryFile(const QString &path);
-    void CategorySelected(int n);
-    QString getCategoryFileAndPath() const;
-    QString getCategoryName() const;
+    CategorySession &session() { return *m_session; }
+    ColumnController &columnController() { return *m_columnController; }
+    PagesController &pages() { return *m_pages; }
+    EditingController &editing() { return *m_editing; }
+    TrayController &tray() { return *m_tray; }
+
+    // Leaves the rename box and the full page view before a command changes what is shown.
+    void leaveSpecialModes();
 
     void ExitLeafcupboard();
     // Starts a new copy of the program and ends this one: this copy saves and gives up the
     // single-instance name first, so the new copy never sees it half-way.
     void Restart();
-    void minimizeLeafcupboard();
-    // Gives up the single-instance name (set by main).
-    std::function<void()> releaseInstance;
+    void NotfallExitNixSpeichern(bool showMessage);
     // Shows the window in its normal state and brings it to the front (a second copy asked).
     void raiseWindow();
-    void NotfallExitNixSpeichern(bool showMessage);
-
-    void displaySaveButton();
-    void hideSaveButton();
-
-    void mnuPageDesignClick();
-    void choosePageDesign();
-
-    // Pages and tabs.
-    void advTabSetClick();
-    void InsertPage();
-    void mnuDeletePageClick();
-    void renamePage();
-    void clearPage();
-    void MovePageLeftWithKey();
-    void MovePageRightWithKey();
-
-    // The category column.
-    void renameCategory(int position);
-    void RenameFinished();
-    void clearCategoryButAsk();
-    void mnuCategoryColorClick(int color);
-    void refreshColumns();
-    bool pagesHaveFocus = false;
+    // How this copy gives up the single-instance name (set by main before start).
+    void setReleaseInstance(std::function<void()> release) { m_releaseInstance = std::move(release); }
 
 Q_SIGNALS:
     // The program is to end (the event loop should quit).
     void quitRequested();
 
 private:
-    void CreateParams();
-    void FormCreate();
-    void applyUserDataConfiguration();
-    void applyUserDataLayout(bool fromFormCreate);
-    void tmrAnwendungsStartOnTimer();
-    void tmrAnwendungStartOneSecondTimer();
+    void createWindowAndControllers();
+    void wireControllers();
     void FormClose();
-    void finishCategoryLoad();
-    void loadColumn1();
     void saveUserData();
-    void createMenus();
-    void btnCategoryMouseDown(int position, QMouseEvent *event);
-    void btnCategoryMouseMove(int position, QMouseEvent *event);
-    void btnCategoryMouseUp(int position, QMouseEvent *event);
-    void ReloadAndRestoreCategory();
-    void ctlOnChangeSaveTest(QWidget *element);
-    void copyBasicTutorialSentences();
-    void createRichTextMenu();
-    void attachTextField(workspace::TextFieldElement *field);
-    void dropFiles(QWidget *receiver, const QPoint &globalPos, const QStringList &paths);
-    void registerHotkey(int value);
-    void requestLock();
     void takeCurrentValues(TUser &user) const;
     bool handleCloseRequest();
+    void afterMove();
 
     QStringList m_arguments;
+    RunState m_run;
+    UserSettings m_settings;
+    ColumnTable m_column;
+    StorageSession m_storage;
+    std::function<void()> m_releaseInstance;
+    std::unique_ptr<StartUp> m_startUp;
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<MessageBoxes> m_messageBoxes;
     std::unique_ptr<workspace::CategoryView> m_view;
-    UserSettings m_settings;
-    ColumnTable m_column;
-    StorageSession m_session;
-    std::unique_ptr<WriteLocks> m_locks;
-    std::unique_ptr<DataFolderSetup> m_setup;
-    std::unique_ptr<platform::GlobalHotkey> m_hotkey;
-    std::unique_ptr<workspace::RichTextMenu> m_richMenu;
-    std::unique_ptr<workspace::CopiedFormat> m_copiedFormat;
-    QPointer<QWidget> m_menuElement; // the element pmnRichTextMenu was opened on
-    workspace::FileDropFilter *m_dropFilter = nullptr;
-    bool m_lockPending = false;
+    std::unique_ptr<CategorySession> m_session;
+    std::unique_ptr<AppContext> m_context;
+    std::unique_ptr<RenameBox> m_renameBox;
+    std::unique_ptr<ColumnController> m_columnController;
+    std::unique_ptr<PagesController> m_pages;
+    std::unique_ptr<EditingController> m_editing;
+    std::unique_ptr<TrayController> m_tray;
+    std::unique_ptr<KeyboardRouter> m_keyboard;
+    std::unique_ptr<LinkLauncher> m_links;
+    std::unique_ptr<ClipboardExchange> m_clipboard;
+    std::unique_ptr<SearchController> m_search;
+    std::unique_ptr<FreeformController> m_freeform;
     bool m_exitRequested = false;
     bool m_inExit = false;
-    QTimer m_tmrAnwendungsStart;
-    QTimer m_tmrAnwendungStartOneSecond;
-    QTimer m_tmrHideSavingImage;
-    QMenu *m_pmnNotebook = nullptr;
-    QMenu *m_pmnPagesMenu = nullptr;
-    QMenu *m_pmnCategoriesMenu = nullptr;
-    QActionGroup *m_colorGroup = nullptr;
-    int m_renameTag = 0; // 0 none, 10 a category, 20 a page
-    int m_renamedButton = 0;
-    int m_renamedTabIndex = -1;
-    // Dragging a category button.
-    int m_mouseDragMode = 0;
-    QPoint m_lastMousePoint;
-    int m_dragStartTop = 0;
-    std::array<int, 20> m_buttonCentres{};
-    bool movingCategories = false;
+    bool m_exitWaiting = false; // asked for during a category move
 };
 
 } // namespace lc::shell

@@ -1,13 +1,15 @@
 // The pages of a category in the real window: after every page command the notebook shows the
 // page of the selected tab, the scroll bar stands at that tab and the strip has one tab a page.
 #include "shell/AppController.h"
+#include "shell/CategorySession.h"
 #include "shell/MainWindow.h"
+#include "shell/PagesController.h"
 
+#include "base/Messages.h"
 #include "storage/CategoryDocument.h"
 #include "storage/ColumnFile.h"
 #include "storage/FileOperations.h"
 #include "storage/FileOps.h"
-#include "base/Messages.h"
 #include "storage/UserFile.h"
 #include "workspace/Elements.h"
 #include "workspace/Notebook.h"
@@ -80,7 +82,7 @@ void TestPagesInWindow::startWith(int pages)
     m_app = std::make_unique<AppController>(QStringList{});
     m_app->start();
     QTRY_VERIFY(m_app->window().isVisible());
-    QTRY_VERIFY(!m_app->startingUp);
+    QTRY_VERIFY(!m_app->run().startingUp());
 }
 
 QString TestPagesInWindow::viewError() const
@@ -101,12 +103,12 @@ void TestPagesInWindow::commandsKeepTheViewInStep()
 
     w.tabStripWidget()->setCurrentIndex(1); // as a click does
     QCOMPARE(viewError(), QString());
-    m_app->InsertPage();
+    m_app->pages().InsertPage();
     QCOMPARE(viewError(), QString());
     QCOMPARE(w.tabs().captions(), QStringList({"P1", "P2", "-", "P3"}));
     QCOMPARE(w.tabs().tabIndex(), 2);
 
-    m_app->MovePageRightWithKey();
+    m_app->pages().MovePageRightWithKey();
     QCOMPARE(viewError(), QString());
     QCOMPARE(w.tabs().captions(), QStringList({"P1", "P2", "P3", "-"}));
 
@@ -119,11 +121,11 @@ void TestPagesInWindow::commandsKeepTheViewInStep()
     QCOMPARE(viewError(), QString());
     QCOMPARE(w.tabs().tabIndex(), 0);
 
-    m_app->mnuDeletePageClick(); // P2 has a title: the question is asked and answered Yes
+    m_app->pages().mnuDeletePageClick(); // P2 has a title: the question is asked and answered Yes
     QCOMPARE(viewError(), QString());
     QCOMPARE(w.tabs().captions(), QStringList({"P3", "P1", "-"}));
     QCOMPARE(m_recorder->texts(), QStringList{"Do you really want to delete the Page 'P2'?"});
-    QVERIFY(m_app->categoryChanged);
+    QVERIFY(m_app->session().categoryChanged());
 }
 
 void TestPagesInWindow::savedFileHasTabOrder()
@@ -132,7 +134,7 @@ void TestPagesInWindow::savedFileHasTabOrder()
     MainWindow &w = m_app->window();
     Q_EMIT w.tabMoveRequested(2, 0);
     QCOMPARE(w.tabs().captions(), QStringList({"P3", "P1", "P2"}));
-    m_app->SaveCategory();
+    m_app->session().SaveCategory();
     const CategoryDocument saved =
         parseCategoryFileBytes(*fileops::readAll(dataFolder() + categoryFileName(1))).document;
     QStringList captions, titles;
@@ -145,7 +147,7 @@ void TestPagesInWindow::savedFileHasTabOrder()
     QVERIFY(!isFileReadOnly(dataFolder() + categoryFileName(1)));
 
     // Loading it again gives the identity mapping in the new order.
-    m_app->LoadCategory();
+    m_app->session().LoadCategory();
     QCOMPARE(w.tabs().captions(), QStringList({"P3", "P1", "P2"}));
     for (int t = 0; t < 3; ++t)
         QCOMPARE(w.tabs().tabToPage(t), t);
@@ -162,7 +164,7 @@ void TestPagesInWindow::resizingIsNoEdit()
     QCoreApplication::processEvents();
     QVERIFY(w.layoutValues().richEditZoom != zoom);
     QCoreApplication::processEvents();
-    QVERIFY(!m_app->categoryChanged);
+    QVERIFY(!m_app->session().categoryChanged());
     QVERIFY(!isFileReadOnly(dataFolder() + categoryFileName(1)));
     QVERIFY(m_recorder->entries().isEmpty());
 }

@@ -1,52 +1,122 @@
-// Text editing in the controller: the text field menu with its formatting commands, protected
-// text, dropped files and the save shortcut.
-#include "AppController.h"
+#include "EditingController.h"
 
+#include "AppContext.h"
+#include "CategorySession.h"
 #include "MainWindow.h"
+#include "MessageBoxes.h"
 
-#include "pagemodel/ElementNames.h"
-#include "storage/FileOperations.h"
 #include "base/Messages.h"
+#include "base/Trace.h"
+#include "pagemodel/DesignChooserModel.h"
+#include "pagemodel/ElementNames.h"
+#include "storage/UserFile.h"
+#include "workspace/CategoryView.h"
+#include "workspace/DesignChooserDialog.h"
 #include "workspace/Elements.h"
 #include "workspace/Notebook.h"
 #include "workspace/PageDesigner.h"
 #include "workspace/RichTextMenu.h"
 #include "workspace/TextFormatting.h"
 
-#include <QApplication>
 #include <QLineEdit>
-#include <QShortcut>
+#include <QMenu>
 
 namespace lc::shell {
 
 using namespace lc::workspace;
 
-void AppController::createRichTextMenu()
+EditingController::EditingController(AppContext &context, QObject *parent)
+    : QObject(parent)
+    , m_ctx(context)
 {
+    createRichTextMenu();
+    createPageAreaMenu();
+}
+
+EditingController::~EditingController() = default;
+
+void EditingController::createPageAreaMenu()
+{
+    MainWindow &window = m_ctx.window;
+    m_pmnNotebook = new QMenu(&window);
+    m_pmnNotebook->setObjectName(QStringLiteral("pmnNotebook"));
+    QAction *freeform = m_pmnNotebook->addAction(QStringLiteral("Freeform Design"));
+    freeform->setObjectName(QStringLiteral("mnuFreeformDesign"));
+    freeform->setShortcutVisibleInContextMenu(true);
+    freeform->setShortcut(QKeySequence(Qt::Key_F5));
+    freeform->setEnabled(false); // freeform mode is not available yet
+    QAction *design = m_pmnNotebook->addAction(QStringLiteral("Page &Design"));
+    design->setObjectName(QStringLiteral("mnuPageDesign"));
+    connect(design, &QAction::triggered, this, &EditingController::mnuPageDesignClick);
+    connect(&window, &MainWindow::pageAreaMenuRequested, this, [this](const QPoint &pos) {
+        const bool enabled = !m_ctx.window.designer().maximizeMode();
+        for (QAction *action : m_pmnNotebook->actions())
+            action->setEnabled(enabled && action->objectName() != u"mnuFreeformDesign");
+        m_pmnNotebook->popup(pos);
+    });
+}
+
+void EditingController::mnuPageDesignClick()
+{
+    if (m_ctx.session.lockActualCategory())
+        choosePageDesign();
+}
+
+void EditingController::choosePageDesign()
+{
+    trace::Scope scope(u"choosePageDesign");
+    MainWindow &window = m_ctx.window;
+    workspace::PageDesigner &designer = window.designer();
+    const int page = window.tabs().shownPage() + 1;
+    const int oldDesign = designer.getPageDesign(page);
+    const bool stayOnTop = m_ctx.settings.user.userWindowStayOnTop;
+    if (stayOnTop)
+        setTopmost(&window, false);
+    const int newDesign = workspace::TGetDesignPageForm::showDesignChooser(oldDesign, m_ctx.settings.user.userFontMain,
+                                                                           stayOnTop, &window);
+    if (stayOnTop)
+        setTopmost(&window, true);
+    if (newDesign == oldDesign)
+        return;
+    const int oldCount = pagemodel::fieldCountForDesignChange(oldDesign, m_ctx.view.visibleTextFieldCount(page));
+    const int newCount = getFieldNumberByPageDesign(newDesign);
+    pagemodel::DesignChangeChecks checks;
+    checks.fieldsEmptyBeginningWith = [&](int from, int to) {
+        return m_ctx.view.checkIfFieldsEmptyOnPageBeginningWith(page, from, to);
+    };
+    checks.enoughEmptyFieldsAndDeleteThem = [&](int count) {
+        return m_ctx.view.checkIfEnoughEmptyFieldsAndDeleteThem(page, count);
+    };
+    checks.confirmFewerFields = [] { return messages::confirmation(pagemodel::kFewerFieldsQuestion.toString()); };
+    if (!pagemodel::shouldApplyDesignChange(oldDesign, newDesign, oldCount, checks))
+        return;
+    designer.makePageDesign(page, newDesign);
+    for (int i = 1; i <= newCount; ++i) {
+        if (QWidget *field = window.notebook().element(pagemodel::textFieldName(page, i)))
+            field->update();
+    }
+}
+
+void EditingController::createRichTextMenu()
+{
+    MainWindow &window = m_ctx.window;
     m_copiedFormat = std::make_unique<CopiedFormat>();
-    m_richMenu = std::make_unique<RichTextMenu>(buildRichTextMenu(m_window.get()));
-    Notebook &notebook = m_window->notebook();
+    m_richMenu = std::make_unique<RichTextMenu>(buildRichTextMenu(&window));
+    Notebook &notebook = window.notebook();
     notebook.setElementContextMenu(m_richMenu->menu);
     connect(&notebook, &Notebook::elementContextMenuRequested, this, [this](QWidget *element, const QPoint &pos) {
         m_menuElement = element;
         const bool onTextField = qobject_cast<TextFieldElement *>(element) != nullptr;
         showRichTextMenuItemsFor(*m_richMenu, onTextField, m_copiedFormat->copied);
-        PageDesigner &designer = m_window->designer();
+        PageDesigner &designer = m_ctx.window.designer();
         m_richMenu->mnuMaximizeField->setVisible(!designer.maximizeMode());
         m_richMenu->mnuMinimizeField->setVisible(designer.maximizeMode());
         m_richMenu->menu->popup(pos);
     });
-    connect(&notebook, &Notebook::textFieldCreated, this, &AppController::attachTextField);
-    connect(&notebook, &Notebook::linkClicked, this, [](QWidget *, const QString &link, Qt::MouseButton) {
-        try {
-            shellOpenFile(link);
-        } catch (...) {
-            messages::showBugReport(u"rtfURLClick");
-        }
-    });
+    connect(&notebook, &Notebook::textFieldCreated, this, &EditingController::attachTextField);
 
     const auto field = [this] { return qobject_cast<TextFieldElement *>(m_menuElement.data()); };
-    const auto lock = [this] { return m_locks->lockActualCategory(); };
+    const auto lock = [this] { return m_ctx.session.lockActualCategory(); };
     const auto onField = [this, field](QAction *action, auto command) {
         connect(action, &QAction::triggered, this, [field, command] {
             if (TextFieldElement *f = field())
@@ -68,7 +138,8 @@ void AppController::createRichTextMenu()
     onField(m_richMenu->mnuIndent, [](QTextEdit *f) { indentParagraphs(f); });
     onField(m_richMenu->mnuUnIndent, [](QTextEdit *f) { unIndentParagraphs(f); });
     onField(m_richMenu->mnuFontStandard, [this, lock](QTextEdit *f) {
-        normalizeText(f, StandardFormat{m_settings.user.userFontMain, m_window->fontSizes().textFieldFontSize}, lock);
+        normalizeText(f, StandardFormat{m_ctx.settings.user.userFontMain, m_ctx.window.fontSizes().textFieldFontSize},
+                      lock);
     });
     onField(m_richMenu->mnuCopyFormat, [this](QTextEdit *f) { copyFormat(f, *m_copiedFormat); });
     onField(m_richMenu->mnuPasteFormat, [this, lock](QTextEdit *f) { pasteFormat(f, *m_copiedFormat, lock); });
@@ -85,10 +156,10 @@ void AppController::createRichTextMenu()
         });
     }
     connect(m_richMenu->mnuMaximizeField, &QAction::triggered, this,
-            [this] { m_window->designer().TurnMaximizeModeOn(m_menuElement); });
+            [this] { m_ctx.window.designer().TurnMaximizeModeOn(m_menuElement); });
     connect(m_richMenu->mnuMinimizeField, &QAction::triggered, this,
-            [this] { m_window->designer().TurnMaximizeModeOff(); });
-    connect(m_richMenu->mnuPageDesignRichEdit, &QAction::triggered, this, &AppController::mnuPageDesignClick);
+            [this] { m_ctx.window.designer().TurnMaximizeModeOff(); });
+    connect(m_richMenu->mnuPageDesignRichEdit, &QAction::triggered, this, &EditingController::mnuPageDesignClick);
 
     // The clipboard items act on whichever kind of element the menu was opened on.
     const auto edit = [this](auto onText, auto onLine) {
@@ -114,48 +185,40 @@ void AppController::createRichTextMenu()
         [this](QWidget *receiver, const QPoint &pos, const QStringList &paths) { dropFiles(receiver, pos, paths); },
         this);
     m_dropFilter->setEnabled(false);
-
-    // Ctrl+S saves at once, wherever the focus is in the window.
-    auto *save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), m_window.get());
-    save->setContext(Qt::WindowShortcut);
-    connect(save, &QShortcut::activated, this, &AppController::SaveCategory);
-    // Escape leaves or minimises, as the settings say; a rename box handles its own Escape.
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_window.get());
-    escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, [this] {
-        if (m_window->renameEdit()->isVisible()) {
-            Q_EMIT m_window->renameCancelled();
-            RenameFinished();
-            return;
-        }
-        if (m_settings.user.userClosingWithESC)
-            ExitLeafcupboard();
-        else
-            minimizeLeafcupboard();
-    });
-    auto *f12 = new QShortcut(QKeySequence(Qt::Key_F12), m_window.get());
-    f12->setContext(Qt::WindowShortcut);
-    connect(f12, &QShortcut::activated, this, &AppController::minimizeLeafcupboard);
 }
 
-void AppController::attachTextField(TextFieldElement *field)
+void EditingController::enableDrops()
+{
+    MainWindow &window = m_ctx.window;
+    window.setAcceptDrops(true);
+    m_dropFilter->setEnabled(true);
+    for (QObject *page : window.notebook().children()) {
+        if (auto *w = qobject_cast<QWidget *>(page)) {
+            w->setAcceptDrops(true);
+            w->installEventFilter(m_dropFilter);
+        }
+    }
+}
+
+void EditingController::attachTextField(TextFieldElement *field)
 {
     auto *guard = new ProtectedTextGuard(field);
-    guard->setSuspendedWhen([this] { return loadingCategory; });
+    guard->setSuspendedWhen([this] { return m_ctx.session.loadingCategory(); });
     field->viewport()->installEventFilter(m_dropFilter);
     field->viewport()->setAcceptDrops(true);
     field->installEventFilter(m_dropFilter);
 }
 
-void AppController::dropFiles(QWidget *receiver, const QPoint &globalPos, const QStringList &paths)
+void EditingController::dropFiles(QWidget *receiver, const QPoint &globalPos, const QStringList &paths)
 {
     try {
-        Notebook &notebook = m_window->notebook();
+        MainWindow &window = m_ctx.window;
+        Notebook &notebook = window.notebook();
         TextFieldElement *target = nullptr;
         for (QWidget *w = receiver; w && !target; w = w->parentWidget())
             target = qobject_cast<TextFieldElement *>(w);
         if (!target) {
-            TextFieldElement *first = notebook.getFirstTextFieldOfPage(m_window->tabs().shownPage() + 1);
+            TextFieldElement *first = notebook.getFirstTextFieldOfPage(window.tabs().shownPage() + 1);
             if (first && first->isVisible()) {
                 target = first;
             } else {
@@ -164,7 +227,7 @@ void AppController::dropFiles(QWidget *receiver, const QPoint &globalPos, const 
             }
         }
         insertDroppedPaths(target, target->viewport()->mapFromGlobal(globalPos), paths);
-        m_window->setFocus();
+        window.setFocus();
     } catch (...) {
         messages::showBugReport(u"WMDROPFILES");
     }

@@ -1,0 +1,347 @@
+#include "CategorySession.h"
+
+#include "CategoryButton.h"
+#include "MainWindow.h"
+#include "RunState.h"
+
+#include "base/Messages.h"
+#include "base/Trace.h"
+#include "pagemodel/ElementNames.h"
+#include "pagemodel/LayoutValues.h"
+#include "storage/CategoryFile.h"
+#include "storage/ColumnFile.h"
+#include "storage/DataFolderSetup.h"
+#include "storage/FileOperations.h"
+#include "storage/StorageSession.h"
+#include "storage/UserFile.h"
+#include "storage/WriteLocks.h"
+#include "workspace/CategoryColumn.h"
+#include "workspace/CategoryView.h"
+#include "workspace/Elements.h"
+#include "workspace/Notebook.h"
+#include "workspace/PageDesigner.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QScopedValueRollback>
+
+#include <utility>
+
+namespace lc::shell {
+
+CategorySession::CategorySession(MainWindow &window, workspace::CategoryView &view, UserSettings &settings,
+                                 ColumnTable &column, StorageSession &storage, DataFolderSetup &setup, RunState &run)
+    : m_window(window)
+    , m_view(view)
+    , m_settings(settings)
+    , m_column(column)
+    , m_storage(storage)
+    , m_setup(setup)
+    , m_run(run)
+{
+    m_locks = std::make_unique<WriteLocks>(
+        LockState{m_categoryChanged, m_column.columnChanged, m_categoryTimestamp, m_column.columnTimestamp},
+        LockHooks{[this] { return getCategoryFileAndPath(); },
+                  [this] { return m_setup.columnFilePath(); },
+                  [this] { ReloadAndRestoreCategory(); },
+                  [this] {
+                      if (m_reloadColumn)
+                          m_reloadColumn();
+                  },
+                  [] { QApplication::beep(); },
+                  {},
+                  [this] { displaySaveButton(); },
+                  [this] {
+                      if (m_saveColumn)
+                          m_saveColumn();
+                  }});
+    m_storage.unlockCategory = [this](const QString &) { m_locks->UNlockActualCategory(); };
+
+    m_tmrHideSavingImage.setSingleShot(true);
+    m_tmrHideSavingImage.setInterval(workspace::SaveButtonState::kSavingMilliseconds);
+    connect(&m_tmrHideSavingImage, &QTimer::timeout, this, [this] {
+        m_saveButton.tmrHideSavingImageOnTimer();
+        showSaveButtonState();
+    });
+    connect(&m_window.notebook(), &workspace::Notebook::elementChanged, this, &CategorySession::ctlOnChangeSaveTest);
+}
+
+CategorySession::~CategorySession()
+{
+    m_storage.unlockCategory = nullptr;
+}
+
+void CategorySession::setColumnHooks(std::function<void()> reloadColumn, std::function<void()> saveColumn)
+{
+    m_reloadColumn = std::move(reloadColumn);
+    m_saveColumn = std::move(saveColumn);
+}
+
+void CategorySession::setCurrentCategory(int n)
+{
+    m_currentCategory = n;
+    m_window.setCurrentCategory(n);
+}
+
+QString CategorySession::getCategoryFileAndPath() const
+{
+    return dataFolder() + categoryFileName(m_currentCategory);
+}
+
+QString CategorySession::getCategoryName() const
+{
+    return m_column.column.columnCategories[std::size_t(m_currentCategory - 1)].categoryName;
+}
+
+void CategorySession::LoadCategory()
+{
+    trace::Scope scope(u"LoadCategory");
+    if (m_storage.savingCategory) {
+        messages::showBugReportWithHead(u"Exception in LoadCategory: Already saving! ");
+        m_storage.callEmergencyExit(true);
+        return;
+    }
+    m_loadingCategory = true;
+    const QString path = getCategoryFileAndPath();
+    const QString name = categoryFileName(m_currentCategory);
+    m_view.ClearWholeCategory();
+    const CategoryLoadResult loaded = loadCategoryFile(path, m_run.firstStart() ? 1 : 10000);
+    m_categoryTimestamp = getFileTimestamp(path);
+    switch (loaded.state) {
+    case RESULT_LOADSAVEOKAY:
+        m_view.showDocument(loaded.document);
+        break;
+    case RESULT_ERRORLOCKED:
+        messages::error(loadLockedMessage(path));
+        m_storage.callEmergencyExit(false);
+        return;
+    case RESULT_ERRORNOTEXISTS:
+        createEmptyCategoryFile(path);
+        break;
+    default: {
+        m_view.showDocument(loaded.document);
+        const QString message = QStringLiteral("File \"%s\" containts a category in which some of your notes could "
+                                               "have been saved!\r\n\r\nThis error has been found:\r\n%s");
+        const bool moved = m_storage.askToRepairFile
+                           && m_storage.askToRepairFile(path, name, QStringLiteral("Category"), loaded.state, message);
+        if (!moved) {
+            if (!m_storage.askToRepairFile)
+                m_storage.callEmergencyExit(true);
+            return;
+        }
+        createEmptyCategoryFile(path);
+        break;
+    }
+    }
+    finishCategoryLoad();
+    m_categoryChanged = false;
+    m_loadingCategory = false;
+}
+
+void CategorySession::createEmptyCategoryFile(const QString &path)
+{
+    m_view.ClearWholeCategory();
+    m_view.makeCategoryDesignTWO_PAGES_SQUARES_BIG();
+    m_categoryTimestamp = m_setup.createEmptyCategoryFile(path);
+    m_settings.user.userColumn1.columnLastSelectedPage = 1;
+    hideSaveButton();
+}
+
+void CategorySession::finishCategoryLoad()
+{
+    workspace::Notebook &notebook = m_window.notebook();
+    TabMapping &tabs = m_window.tabs();
+    for (int t = 0; t < tabs.numberOfPages(); ++t) {
+        const int page = tabs.tabToPage(t) + 1;
+        for (int m = 1; m <= kMaxFields; ++m) {
+            workspace::TextFieldElement *field = notebook.textField(pagemodel::textFieldName(page, m));
+            if (!field)
+                break;
+            field->document()->clearUndoRedoStacks();
+        }
+    }
+    const int lastPage = m_settings.user.userColumn1.columnLastSelectedPage;
+    tabs.selectTab(m_run.startingUp() && tabs.numberOfPages() >= lastPage ? lastPage - 1 : 0);
+    m_window.showTabState();
+    if (workspace::TextFieldElement *first = notebook.getFirstTextFieldOfPage(tabs.shownPage() + 1))
+        first->setFocus();
+    const QScopedValueRollback<bool> applying(m_window.applyingFonts, true);
+    m_window.FormResizeOnlyFonts();
+}
+
+void CategorySession::SaveCategory()
+{
+    trace::Scope scope(u"SaveCategory");
+    if (!m_categoryChanged) {
+        trace::note(u"Try SaveCategory...NOT Changed, Exit");
+        return;
+    }
+    workspace::PageDesigner &designer = m_window.designer();
+    QPointer<QWidget> maximized = designer.maximizeMode() ? designer.maximizedField() : nullptr;
+    if (maximized)
+        designer.TurnMaximizeModeOff();
+    const CategoryDocument document = m_view.collectDocument(true);
+    const CategorySaveResult result =
+        saveCategoryFile(getCategoryFileAndPath(), document, getCategoryName(), m_storage);
+    if (result.outcome == SaveOutcome::Saved) {
+        m_categoryTimestamp = result.timestamp;
+        hideSaveButton();
+    }
+    if (maximized && !m_run.emergencyExit())
+        designer.MaximizeFieldToFullScreen(qobject_cast<workspace::TextFieldElement *>(maximized.data()));
+}
+
+void CategorySession::saveCommand()
+{
+    if (!m_run.movingCategories())
+        SaveCategory();
+}
+
+void CategorySession::saveAsEdited()
+{
+    m_categoryChanged = true;
+    SaveCategory();
+}
+
+void CategorySession::changeWithoutEdit(const std::function<void()> &change)
+{
+    const QScopedValueRollback<bool> loading(m_loadingCategory, true);
+    change();
+}
+
+void CategorySession::ReloadAndRestoreCategory()
+{
+    const int tab = m_window.tabs().tabIndex();
+    LoadCategory();
+    if (m_window.tabs().selectTab(tab))
+        m_window.showTabState();
+}
+
+void CategorySession::CategorySelected(int n)
+{
+    trace::Scope scope(u"CategorySelected");
+    if (m_run.movingCategories())
+        return; // the move decides which category is current
+    m_window.designer().TurnMaximizeModeOff();
+    n = categorycolumn::checkedCategory(n, m_currentCategory);
+    if (n == m_currentCategory)
+        return;
+    m_window.notebook().clearFocusTracking();
+    SaveCategory();
+    if (m_run.emergencyExit())
+        return;
+    setCurrentCategory(n);
+    LoadCategory();
+    m_settings.userDataChanged = true;
+}
+
+bool CategorySession::lockActualCategory()
+{
+    if (m_run.movingCategories()) {
+        QApplication::beep();
+        return false;
+    }
+    return m_locks->lockActualCategory();
+}
+
+bool CategorySession::lockBoth()
+{
+    if (m_run.movingCategories()) {
+        QApplication::beep();
+        return false;
+    }
+    return m_locks->lockBoth();
+}
+
+void CategorySession::beginMove()
+{
+    m_savesInMove = 0;
+    m_unsavedBeforeMove = false;
+    m_editRefusedInMove = false;
+}
+
+void CategorySession::saveDuringMove()
+{
+    if (m_savesInMove++ == 0) {
+        SaveCategory();
+        // A failed save leaves edits that exist only in the window; they are never given up.
+        m_unsavedBeforeMove = m_categoryChanged;
+        return;
+    }
+    if (std::exchange(m_editRefusedInMove, false) && !m_unsavedBeforeMove && !m_run.emergencyExit()) {
+        m_locks->UNlockActualCategory();
+        ReloadAndRestoreCategory();
+        if (!m_categoryChanged)
+            hideSaveButton();
+        return;
+    }
+    SaveCategory();
+}
+
+void CategorySession::displaySaveButton()
+{
+    m_saveButton.displaySaveButton();
+    m_categoryChanged = true;
+    m_window.saveButton()->setGeometry(pagemodel::getControlBounds(m_window.layoutValues(), u"cbtSaveButton"));
+    showSaveButtonState();
+}
+
+void CategorySession::hideSaveButton()
+{
+    m_saveButton.hideSaveButton();
+    m_categoryChanged = false;
+    showSaveButtonState();
+}
+
+void CategorySession::showSaveButtonState()
+{
+    CategoryButton *button = m_window.saveButton();
+    button->setText(m_saveButton.caption());
+    if (m_saveButton.timerRunning())
+        m_tmrHideSavingImage.start();
+    else
+        m_tmrHideSavingImage.stop();
+    button->setVisible(m_saveButton.isVisible());
+}
+
+void CategorySession::ctlOnChangeSaveTest(QWidget *element)
+{
+    m_changeTest.loadingCategory = m_loadingCategory;
+    m_changeTest.applyingFonts = m_window.applyingFonts;
+    m_changeTest.startingUp = m_run.startingUp();
+    // During a move every edit asks, so that every edit is refused.
+    m_changeTest.categoryChanged = !m_run.movingCategories() && (m_categoryChanged || m_lockPending);
+    // The lock is taken after the edit has been processed: a refusal reloads the category,
+    // which must not happen inside the control's own change notification.
+    workspace::ctlOnChangeSaveTest(element, m_changeTest, [this] {
+        if (m_run.movingCategories()) {
+            refuseEditDuringMove();
+            return false;
+        }
+        m_lockPending = true;
+        QMetaObject::invokeMethod(this, &CategorySession::requestLock, Qt::QueuedConnection);
+        return true;
+    });
+}
+
+void CategorySession::refuseEditDuringMove()
+{
+    // The files are being swapped: the edit cannot be locked now, and the move's closing save
+    // puts the file's content back over it.
+    m_editRefusedInMove = true;
+    QApplication::beep();
+}
+
+void CategorySession::requestLock()
+{
+    m_lockPending = false;
+    if (m_categoryChanged || m_run.emergencyExit())
+        return;
+    if (m_run.movingCategories()) {
+        refuseEditDuringMove();
+        return;
+    }
+    m_locks->lockActualCategory();
+}
+
+} // namespace lc::shell

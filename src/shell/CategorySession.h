@@ -1,0 +1,123 @@
+#pragma once
+
+#include "workspace/TextFormatting.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace lc {
+class DataFolderSetup;
+class WriteLocks;
+struct StorageSession;
+struct UserSettings;
+struct ColumnTable;
+} // namespace lc
+
+namespace lc::workspace {
+class CategoryView;
+}
+
+namespace lc::shell {
+
+class MainWindow;
+class RunState;
+
+// The category shown in the window: which one it is, loading and saving it, switching to
+// another, the change test that turns the first edit into a lock request, the write locks and
+// the Save button. Nothing else changes categoryChanged, the remembered file time or the
+// current category.
+class CategorySession final : public QObject
+{
+    Q_OBJECT
+
+public:
+    CategorySession(MainWindow &window, workspace::CategoryView &view, UserSettings &settings, ColumnTable &column,
+                    StorageSession &storage, DataFolderSetup &setup, RunState &run);
+    ~CategorySession() override;
+
+    // How the locks reload and save the column (the column controller's work).
+    void setColumnHooks(std::function<void()> reloadColumn, std::function<void()> saveColumn);
+
+    WriteLocks &locks() { return *m_locks; }
+
+    int currentCategory() const { return m_currentCategory; }
+    // Makes position n current in the session and in the window (no load).
+    void setCurrentCategory(int n);
+    // This copy holds the category's lock and has edits to save.
+    bool categoryChanged() const { return m_categoryChanged; }
+    bool loadingCategory() const { return m_loadingCategory; }
+    double categoryTimestamp() const { return m_categoryTimestamp; }
+    QString getCategoryFileAndPath() const;
+    QString getCategoryName() const;
+
+    void LoadCategory();
+    void SaveCategory();
+    // The user's save (the Save button, Ctrl+S). During a move the move saves at its end.
+    void saveCommand();
+    void createEmptyCategoryFile(const QString &path);
+    void ReloadAndRestoreCategory();
+    // Saves the current category and shows category n.
+    void CategorySelected(int n);
+
+    // The locks the user's commands ask for: refused while a category is being moved, the
+    // way the lock protocol refuses them (a beep, no change).
+    bool lockActualCategory();
+    bool lockBoth();
+
+    // Runs change while the change test looks away: what it changes is the program's doing,
+    // not the user's edit.
+    void changeWithoutEdit(const std::function<void()> &change);
+    // Writes the category now, as if it had been edited (the tutorial sentences of a first start).
+    void saveAsEdited();
+    // Forgets that there is anything to save (the emergency exit, the data-folder setup).
+    void dropChangedFlag() { m_categoryChanged = false; }
+
+    // The two saves of a category move. The first writes the edits made before the move. The
+    // closing one writes the category, unless edits were refused during the move: then the file
+    // (which holds the category as it was when the move began) is loaded back over them.
+    void beginMove();
+    void saveDuringMove();
+
+    void displaySaveButton();
+    void hideSaveButton();
+
+    // The change test, public for the wiring: an element of the notebook changed.
+    void ctlOnChangeSaveTest(QWidget *element);
+
+private:
+    void finishCategoryLoad();
+    void requestLock();
+    void refuseEditDuringMove();
+    void showSaveButtonState();
+
+    MainWindow &m_window;
+    workspace::CategoryView &m_view;
+    UserSettings &m_settings;
+    ColumnTable &m_column;
+    StorageSession &m_storage;
+    DataFolderSetup &m_setup;
+    RunState &m_run;
+    std::unique_ptr<WriteLocks> m_locks;
+    std::function<void()> m_reloadColumn;
+    std::function<void()> m_saveColumn;
+
+    int m_currentCategory = 1;
+    bool m_categoryChanged = false;
+    bool m_loadingCategory = false;
+    double m_categoryTimestamp = -1;
+    bool m_lockPending = false;
+    workspace::ChangeTestState m_changeTest;
+    workspace::SaveButtonState m_saveButton;
+    QTimer m_tmrHideSavingImage;
+    int m_savesInMove = 0;
+    bool m_unsavedBeforeMove = false;
+    bool m_editRefusedInMove = false;
+};
+
+} // namespace lc::shell

@@ -1,0 +1,228 @@
+#include "StartUp.h"
+
+#include "AppContext.h"
+#include "AppInfo.h"
+#include "CategorySession.h"
+#include "Localisation.h"
+#include "MainWindow.h"
+#include "MessageBoxes.h"
+#include "RunState.h"
+#include "WelcomeBox.h"
+
+#include "base/Messages.h"
+#include "base/Trace.h"
+#include "pagemodel/LayoutValues.h"
+#include "pagemodel/Rounding.h"
+#include "storage/DataFolderSetup.h"
+#include "storage/FileOperations.h"
+#include "storage/FileOps.h"
+#include "storage/StorageSession.h"
+#include "storage/UserFile.h"
+#include "workspace/CategoryView.h"
+#include "workspace/Elements.h"
+#include "workspace/Notebook.h"
+
+#include <QGuiApplication>
+#include <QScopedValueRollback>
+#include <QScreen>
+
+namespace lc::shell {
+
+StartUp::StartUp(const QStringList &arguments, RunState &run, UserSettings &settings, StorageSession &storage,
+                 Hooks hooks)
+    : m_arguments(arguments)
+    , m_run(run)
+    , m_settings(settings)
+    , m_storage(storage)
+    , m_hooks(std::move(hooks))
+{
+    m_tmrAnwendungsStart.setSingleShot(true);
+    m_tmrAnwendungsStart.setInterval(1);
+    connect(&m_tmrAnwendungsStart, &QTimer::timeout, this, &StartUp::tmrAnwendungsStartOnTimer);
+    m_tmrAnwendungStartOneSecond.setSingleShot(true);
+    m_tmrAnwendungStartOneSecond.setInterval(1000);
+    connect(&m_tmrAnwendungStartOneSecond, &QTimer::timeout, this, &StartUp::tmrAnwendungStartOneSecondTimer);
+}
+
+StartUp::~StartUp() = default;
+
+void StartUp::CreateParams(const std::function<void()> &createWindow)
+{
+    trace::Scope scope(u"CreateParams");
+    m_run.setStartingUp(true);
+    installRepairQuestion(m_storage);
+    DataFolderHooks hooks;
+    hooks.applyUserData = [this](UserSettings &) {
+        applyUserDataConfiguration();
+        applyUserDataLayout(true);
+    };
+    hooks.takeCurrentValues = m_hooks.takeCurrentValues;
+    hooks.clearChangedFlags = m_hooks.clearChangedFlags;
+    m_setup = std::make_unique<DataFolderSetup>(dataFolder(), m_storage, m_settings, hooks);
+    m_setup->loadUserDataCreateParams();
+    m_userDataReadFailed = m_setup->userDataReadFailed();
+    createWindow();
+}
+
+void StartUp::attach(AppContext &context)
+{
+    m_context = &context;
+}
+
+void StartUp::FormCreate()
+{
+    trace::Scope scope(u"FormCreate");
+    MainWindow &window = m_context->window;
+    window.setWindowTitle(kMainWindowCaption.toString());
+    if (m_userDataReadFailed) {
+        // A missing file is the first start; a damaged one is offered for repair.
+        m_setup->loadUserData();
+        m_run.setFirstStart(m_setup->firstStart());
+    }
+    if (m_run.emergencyExit())
+        return;
+    applyUserDataConfiguration();
+    applyUserDataLayout(true);
+    if (m_hooks.loadColumn)
+        m_hooks.loadColumn();
+    m_tmrAnwendungsStart.start();
+}
+
+void StartUp::applyUserDataConfiguration()
+{
+    MainWindow &window = m_context->window;
+    TUser &u = m_settings.user;
+    QScreen *screen = QGuiApplication::screenAt(QPoint(u.userFormPositionLeft, u.userFormPositionTop));
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect monitor = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    const QRect desktop = screen ? screen->virtualGeometry() : monitor;
+
+    const int width =
+        qMax(pagemodel::kMinimumWindowWidth,
+             int(pagemodel::roundHalfEven(monitor.width() * double(u.userZoomWindowHorizontal) / 10000.0)));
+    const int height =
+        qMax(pagemodel::kMinimumWindowHeight,
+             int(pagemodel::roundHalfEven(monitor.height() * double(u.userZoomWindowVertical) / 10000.0)));
+    int left = u.userFormPositionLeft;
+    int top = u.userFormPositionTop;
+    if (left > desktop.right() + 1 - 40 || left + width < desktop.left() + 10) {
+        left = monitor.left() + (u.userZoomWindowHorizontal == 10000 ? 0 : 20);
+        u.userFormPositionLeft = left;
+        m_settings.userDataChanged = true;
+    }
+    if (top > desktop.bottom() + 1 - 40 || top + height < desktop.top() + 10) {
+        top = monitor.top() + (u.userZoomWindowVertical == 10000 ? 0 : 20);
+        u.userFormPositionTop = top;
+        m_settings.userDataChanged = true;
+    }
+    window.setGeometry(left, top, width, height);
+    setTopmost(&window, u.userWindowStayOnTop);
+    window.setStayOnTopShown(u.userWindowStayOnTop);
+    window.setWindowTitle(u.userStartOneInstance ? kMainWindowCaption.toString()
+                                                 : QStringLiteral("Leafcupboard Organizer"));
+    if (m_hooks.registerHotkey)
+        m_hooks.registerHotkey(u.userHotkey);
+    m_context->session.setCurrentCategory(qBound(1, int(u.userColumn1.columnLastSelectedCategory), 20));
+}
+
+void StartUp::applyUserDataLayout(bool fromFormCreate)
+{
+    MainWindow &window = m_context->window;
+    FontSettings fonts;
+    fonts.mainFont = m_settings.user.userFontMain;
+    fonts.textFields = m_settings.user.userFontSizeTextFields;
+    fonts.descriptions = m_settings.user.userFontSizeDecriptions;
+    fonts.categoryButtons = m_settings.user.userFontSizeCategoryButtons;
+    fonts.pageTabs = m_settings.user.userFontSizePageTabs;
+    fonts.wordWrap = m_settings.user.userWordWrap;
+    window.setFontSettings(fonts);
+    const QScopedValueRollback<bool> applying(window.applyingFonts, true);
+    window.applyUserDataLayout(fromFormCreate);
+}
+
+void StartUp::stopTimers()
+{
+    m_tmrAnwendungsStart.stop();
+    m_tmrAnwendungStartOneSecond.stop();
+}
+
+void StartUp::tmrAnwendungsStartOnTimer()
+{
+    trace::Scope scope(u"tmrAnwendungsStartOnTimer");
+    m_tmrAnwendungsStart.stop();
+    MainWindow &window = m_context->window;
+    window.move(m_settings.user.userFormPositionLeft, m_settings.user.userFormPositionTop);
+    if (!fileops::exists(dataFolder() + QStringLiteral("01-20-Category.lcw"))
+        && fileops::exists(dataFolder() + QStringLiteral("01 Site.ic3"))) {
+        messages::error(QStringLiteral("Very old Leafcupboard Database found! - Migration is NOT possible, sorry - "
+                                       "Please use Leafcupboard Professional for the import. Exiting Leafcupboard "
+                                       "Lite now!"));
+        Q_EMIT quitRequested();
+        return;
+    }
+    m_context->session.LoadCategory();
+    if (m_run.emergencyExit())
+        return;
+    if (!m_arguments.isEmpty() && m_arguments.first() == u"-m")
+        m_run.setStartHidden(true);
+    if (!m_run.startHidden())
+        window.show();
+    m_tmrAnwendungStartOneSecond.start();
+}
+
+void StartUp::tmrAnwendungStartOneSecondTimer()
+{
+    trace::Scope scope(u"tmrAnwendungStartOneSecondTimer");
+    m_tmrAnwendungStartOneSecond.stop();
+    MainWindow &window = m_context->window;
+    for (const QString &message : internationalizationMessages())
+        messages::error(message);
+    if (m_hooks.enableDrops)
+        m_hooks.enableDrops();
+    setApplicationHintLook({QColor(201, 227, 253), 999, 3000});
+    if (m_run.firstStart()) {
+        if (m_hooks.registerHotkey)
+            m_hooks.registerHotkey(12); // F11
+        copyBasicTutorialSentences();
+        showWelcomeBox(&window);
+        m_settings.userDataChanged = true;
+    }
+    m_run.setStartingUp(false);
+    window.startingUp = false;
+    try {
+        const QString congruency = congruencyCheck(kVersionText, congruencyName(kInterfaceLanguage));
+        if (!congruency.isEmpty())
+            messages::error(congruency);
+    } catch (...) {
+        messages::error(QStringLiteral("ERROR: The Congruency language is DIFFERENT to the Main language!"));
+    }
+    if (m_run.startHidden() && m_settings.user.userShowInstance == TASKBAR) {
+        window.showMinimized();
+        m_run.setStartHidden(false);
+    }
+}
+
+void StartUp::copyBasicTutorialSentences()
+{
+    MainWindow &window = m_context->window;
+    TabMapping &tabs = window.tabs();
+    workspace::Notebook &notebook = window.notebook();
+    const int page = tabs.tabToPage(0) + 1;
+    const TutorialTexts texts = lc::copyBasicTutorialSentences(m_context->view.collectPage(page, false));
+    m_context->session.changeWithoutEdit([&] {
+        if (!texts.tabCaption.isEmpty())
+            tabs.setCaption(0, texts.tabCaption);
+        if (!texts.title.isEmpty())
+            notebook.getTitleLineOfPageIfMissingCreate(page)->setText(texts.title);
+        if (!texts.description.isEmpty())
+            notebook.getDescriptionLineIfMissingCreate(page, 1)->setText(texts.description);
+        if (!texts.text.isEmpty())
+            notebook.getTextFieldIfMissingCreate(page, 1)->setPlainText(
+                QString(texts.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    });
+    window.showTabState();
+    m_context->session.saveAsEdited();
+}
+
+} // namespace lc::shell

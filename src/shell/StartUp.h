@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace lc {
+class DataFolderSetup;
+struct StorageSession;
+struct UserSettings;
+struct TUser;
+} // namespace lc
+
+namespace lc::shell {
+
+struct AppContext;
+class RunState;
+
+// The start of the program: the window-creation step (the settings are read, the window is
+// made), FormCreate (settings applied, column loaded), the two one-shot start-up timers (the
+// first category is loaded and the window shown; a second later the drops, the hints and the
+// first-start duties: the F11 hot key, the tutorial sentences and the welcome box) and the
+// hidden start.
+class StartUp final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // What the start-up asks of the other capabilities.
+    struct Hooks {
+        std::function<void()> loadColumn;               // the column file read and shown
+        std::function<void(int)> registerHotkey;        // the global hot key (a setting's value)
+        std::function<void()> enableDrops;              // files may be dropped from now on
+        std::function<void(TUser &)> takeCurrentValues; // the window's state into the settings
+        std::function<void()> clearChangedFlags;        // nothing to save any more
+    };
+
+    StartUp(const QStringList &arguments, RunState &run, UserSettings &settings, StorageSession &storage, Hooks hooks);
+    ~StartUp() override;
+
+    // The window-creation step: reads the settings (defaults when they cannot be read), then
+    // createWindow builds the window and the controllers and calls attach.
+    void CreateParams(const std::function<void()> &createWindow);
+    void attach(AppContext &context);
+    // Applies the settings, loads the column and starts the first start-up timer.
+    void FormCreate();
+
+    DataFolderSetup &setup() { return *m_setup; }
+    bool userDataReadFailed() const { return m_userDataReadFailed; }
+
+    void applyUserDataConfiguration();
+    void applyUserDataLayout(bool fromFormCreate);
+
+    // The exit stops whatever start-up step is still waiting.
+    void stopTimers();
+
+Q_SIGNALS:
+    // The program must end before it touches any file (a data folder it cannot use).
+    void quitRequested();
+
+private:
+    void tmrAnwendungsStartOnTimer();
+    void tmrAnwendungStartOneSecondTimer();
+    void copyBasicTutorialSentences();
+
+    QStringList m_arguments;
+    RunState &m_run;
+    UserSettings &m_settings;
+    StorageSession &m_storage;
+    Hooks m_hooks;
+    AppContext *m_context = nullptr;
+    std::unique_ptr<DataFolderSetup> m_setup;
+    bool m_userDataReadFailed = false;
+    QTimer m_tmrAnwendungsStart;
+    QTimer m_tmrAnwendungStartOneSecond;
+};
+
+} // namespace lc::shell

@@ -1,0 +1,170 @@
+// Moving a category in the real window while events arrive between the file swaps: the window
+// is closed and a field typed into in the middle of a three-step move. The close waits for the
+// end of the move, the typing is refused, and every category ends under its right name.
+#include "shell/AppController.h"
+#include "shell/CategorySession.h"
+#include "shell/ColumnController.h"
+#include "shell/MainWindow.h"
+#include "shell/TrayController.h"
+
+#include "base/Messages.h"
+#include "storage/CategoryDocument.h"
+#include "storage/ColumnFile.h"
+#include "storage/DataFolderSetup.h"
+#include "storage/FileOperations.h"
+#include "storage/FileOps.h"
+#include "storage/UserFile.h"
+#include "workspace/Elements.h"
+#include "workspace/Notebook.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace lc;
+using namespace lc::shell;
+
+class TestCategoryMoveInWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void closeAndTypingWaitForTheMove();
+    void minimiseWaitsForTheMove();
+
+private:
+    void startWithFiveCategories();
+    QString titleInFile(int position) const;
+    QByteArray fileBytes(int position) const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<messages::Recorder> m_recorder;
+    std::unique_ptr<AppController> m_app;
+};
+
+void TestCategoryMoveInWindow::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    setDataFolder(m_dir->path());
+    m_recorder = std::make_unique<messages::Recorder>();
+    m_recorder->setDefaultAnswer(true);
+}
+
+void TestCategoryMoveInWindow::cleanup()
+{
+    m_app.reset();
+    m_recorder.reset();
+    m_dir.reset();
+}
+
+void TestCategoryMoveInWindow::startWithFiveCategories()
+{
+    TUser user;
+    setUserDefaults(user);
+    user.userStartOneInstance = false;
+    user.userShowInstance = TASKBAR;
+    user.userColumn1.columnLastSelectedCategory = 1;
+    fileops::writeFile(dataFolder() + kUserFileName, serializeUser(user));
+    TColumn column;
+    resetColumn(column);
+    for (int n = 1; n <= 5; ++n) {
+        column.columnCategories[std::size_t(n - 1)].categoryName = QStringLiteral("C%1").arg(n);
+        CategoryDocument doc;
+        CategoryPage page;
+        page.caption = QStringLiteral("P%1").arg(n);
+        page.title.text = QStringLiteral("Title %1").arg(n);
+        page.design = ONE_FIELD;
+        page.fields = {CategoryField{}};
+        doc.pages.append(page);
+        fileops::writeFile(dataFolder() + categoryFileName(n), serializeCategory(doc, QStringLiteral("C%1").arg(n)));
+    }
+    fileops::writeFile(dataFolder() + kColumnFileName, serializeColumn(column));
+
+    m_app = std::make_unique<AppController>(QStringList{});
+    m_app->start();
+    QTRY_VERIFY(m_app->window().isVisible());
+    QTRY_VERIFY(!m_app->run().startingUp());
+    QCOMPARE(m_app->session().currentCategory(), 1);
+}
+
+QByteArray TestCategoryMoveInWindow::fileBytes(int position) const
+{
+    return fileops::readAll(dataFolder() + categoryFileName(position)).value_or(QByteArray());
+}
+
+QString TestCategoryMoveInWindow::titleInFile(int position) const
+{
+    const CategoryDocument doc = parseCategoryFileBytes(fileBytes(position)).document;
+    return doc.pages.isEmpty() ? QString() : doc.pages.first().title.text;
+}
+
+void TestCategoryMoveInWindow::closeAndTypingWaitForTheMove()
+{
+    startWithFiveCategories();
+    QSignalSpy quit(m_app.get(), &AppController::quitRequested);
+    int steps = 0;
+    bool typed = false;
+    m_app->columnController().setBetweenStepsHook([&] {
+        if (++steps != 2)
+            return;
+        // In the middle: the files of two steps are swapped, one is still to go.
+        m_app->window().close();
+        workspace::TextFieldElement *field =
+            m_app->window().notebook().getFirstTextFieldOfPage(m_app->window().tabs().shownPage() + 1);
+        QVERIFY(field);
+        QTest::keyClicks(field, QStringLiteral("zz"));
+        typed = field->toPlainText().contains(u"zz");
+        QCoreApplication::processEvents();
+        QVERIFY(!m_app->exitRequested());
+        QCOMPARE(quit.count(), 0);
+    });
+
+    QCOMPARE(m_app->columnController().moveCategory(3, +1), 3);
+    QCOMPARE(steps, 3);
+    QVERIFY(typed);
+
+    // The close ran once the move had finished.
+    QVERIFY(m_app->exitRequested());
+    QCOMPARE(quit.count(), 1);
+
+    // Category 1 went to position 4, the others moved up; every file under its right name.
+    const QStringList expected{"Title 2", "Title 3", "Title 4", "Title 1", "Title 5"};
+    const TColumn column = parseColumnFileBytes(*fileops::readAll(dataFolder() + kColumnFileName));
+    QCOMPARE(column.columnInternalLoadSaveState, RESULT_LOADSAVEOKAY);
+    for (int position = 1; position <= 5; ++position) {
+        QCOMPARE(titleInFile(position), expected[position - 1]);
+        QCOMPARE(column.columnCategories[std::size_t(position - 1)].categoryName,
+                 QString(u'C' + expected[position - 1].back()));
+        QVERIFY(!fileBytes(position).contains("zz"));
+        QVERIFY(!isFileReadOnly(dataFolder() + categoryFileName(position)));
+    }
+    QVERIFY(!fileops::exists(dataFolder() + GetRenameFileName()));
+    QVERIFY(!isFileReadOnly(dataFolder() + kColumnFileName));
+    // The refused typing is gone from the window too.
+    workspace::TextFieldElement *field = m_app->window().notebook().getFirstTextFieldOfPage(1);
+    QVERIFY(field && !field->toPlainText().contains(u"zz"));
+    QCOMPARE(m_app->session().currentCategory(), 4);
+    QVERIFY(m_recorder->entries().isEmpty());
+}
+
+void TestCategoryMoveInWindow::minimiseWaitsForTheMove()
+{
+    startWithFiveCategories();
+    bool minimisedDuringMove = true;
+    m_app->columnController().setBetweenStepsHook([&] {
+        m_app->tray().minimizeLeafcupboard();
+        QCoreApplication::processEvents();
+        minimisedDuringMove = m_app->window().isMinimized();
+    });
+    QCOMPARE(m_app->columnController().moveCategory(2, +1), 2);
+    QVERIFY(!minimisedDuringMove);
+    QTRY_VERIFY(m_app->window().isMinimized());
+    QCOMPARE(titleInFile(3), QStringLiteral("Title 1"));
+    QCOMPARE(titleInFile(1), QStringLiteral("Title 2"));
+    QVERIFY(m_recorder->entries().isEmpty());
+}
+
+QTEST_MAIN(TestCategoryMoveInWindow)
+#include "tst_categorymoveinwindow.moc"
