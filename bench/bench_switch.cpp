@@ -11,6 +11,7 @@
 #include "shell/AppController.h"
 #include "shell/MainWindow.h"
 #include "storage/CategoryFile.h"
+#include "storage/CategoryWriter.h"
 #include "storage/ColumnFile.h"
 #include "storage/DataFolderSetup.h"
 #include "storage/FileOperations.h"

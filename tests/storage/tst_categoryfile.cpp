@@ -1,4 +1,6 @@
 #include "storage/CategoryFile.h"
+#include "storage/CategoryReader.h"
+#include "storage/CategoryWriter.h"
 #include "storage/FileOperations.h"
 #include "storage/FileOps.h"
 #include "base/Messages.h"
