@@ -7,7 +7,9 @@
 // real disk for the flush to disk to count. Runs on the offscreen platform unless
 // QT_QPA_PLATFORM says otherwise.
 #include "FullCategory.h"
+#include "base/Seams.h"
 
+#include "base/Messages.h"
 #include "shell/AppController.h"
 #include "shell/MainWindow.h"
 #include "storage/CategoryFile.h"
@@ -16,7 +18,6 @@
 #include "storage/DataFolderSetup.h"
 #include "storage/FileOperations.h"
 #include "storage/FileOps.h"
-#include "base/Messages.h"
 #include "storage/UserFile.h"
 #include "workspace/CategoryView.h"
 #include "workspace/Notebook.h"
@@ -63,7 +64,8 @@ int main(int argc, char **argv)
     const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 11;
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
-    setDataFolder(folder + u'/');
+    ScopedSeams seams;
+    seams->dataFolder = folder;
 
     // A data folder of a program that has run before: settings, column, and two full categories.
     const CategoryDocument docA = fullCategory(2 * 1024 * 1024, 0);

@@ -1,8 +1,8 @@
+#include "base/Cp1252.h"
 #include "storage/CategoryDocument.h"
 #include "storage/CategoryEmptiness.h"
 #include "storage/CategoryReader.h"
 #include "storage/CategoryWriter.h"
-#include "base/Cp1252.h"
 #include "storage/TaggedLine.h"
 
 #include <QFile>
