@@ -1,5 +1,7 @@
+#include "base/Seams.h"
 #include "platform/Desktop.h"
 #include "platform/SingleInstance.h"
+#include "platform/WaitWithoutInput.h"
 #include "shell/AppController.h"
 #include "shell/AppInfo.h"
 #include "shell/Application.h"
@@ -23,11 +25,14 @@ int main(int argc, char *argv[])
     if (instance.tryRunningCopy() == lc::platform::SingleInstance::RaisedRunningCopy)
         return 0;
 
-    // The notes live next to the program.
-    lc::setDataFolder(QApplication::applicationDirPath());
+    // Where the program meets its surroundings; the window layer adds its message boxes later.
+    lc::Seams seams;
+    seams.dataFolder = QApplication::applicationDirPath(); // the notes live next to the program
+    seams.desktop = lc::platform::desktopHooks();
+    seams.wait = &lc::platform::waitWithoutUserInput;
+    seams.fileFault = lc::fileops::faultRuleFromEnvironment();
+    lc::installSeams(std::move(seams));
     QDir::setCurrent(lc::dataFolder());
-    lc::fileops::installFaultsFromEnvironment();
-    lc::platform::installDesktopHooks();
 
     lc::shell::AppController controller(app.arguments().mid(1));
     QObject::connect(&controller, &lc::shell::AppController::quitRequested, &app, &QApplication::quit,

@@ -6,6 +6,7 @@
 #include "E2eHarness.h"
 
 #include "storage/CategoryDocument.h"
+#include "storage/CategoryWriter.h"
 #include "storage/ColumnFile.h"
 #include "storage/FileOperations.h"
 #include "storage/UserFile.h"

@@ -4,6 +4,7 @@
 // The folder must be on a real disk (not tmpfs) for fsync to mean anything; default: the
 // current folder.
 #include "storage/CategoryFile.h"
+#include "storage/CategoryWriter.h"
 #include "storage/FileOps.h"
 
 #include <QDir>

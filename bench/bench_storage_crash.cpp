@@ -5,6 +5,8 @@
 // With "direct" the child rewrites the file in place instead, which shows that the test does
 // catch a writer that is not safe.
 #include "storage/CategoryFile.h"
+#include "storage/CategoryReader.h"
+#include "storage/CategoryWriter.h"
 #include "storage/FileOps.h"
 
 #include <QDir>

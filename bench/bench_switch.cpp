@@ -7,12 +7,14 @@
 // real disk for the flush to disk to count. Runs on the offscreen platform unless
 // QT_QPA_PLATFORM says otherwise.
 #include "FullCategory.h"
+#include "base/Seams.h"
 
 #include "base/Messages.h"
 #include "shell/AppController.h"
 #include "shell/CategorySession.h"
 #include "shell/MainWindow.h"
 #include "storage/CategoryFile.h"
+#include "storage/CategoryWriter.h"
 #include "storage/ColumnFile.h"
 #include "storage/DataFolderSetup.h"
 #include "storage/FileOperations.h"
@@ -63,7 +65,8 @@ int main(int argc, char **argv)
     const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 11;
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
-    setDataFolder(folder + u'/');
+    ScopedSeams seams;
+    seams->dataFolder = folder;
 
     // A data folder of a program that has run before: settings, column, and two full categories.
     const CategoryDocument docA = fullCategory(2 * 1024 * 1024, 0);

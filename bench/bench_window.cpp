@@ -11,6 +11,8 @@
 #include "richtext/RichText.h"
 #include "shell/MainWindow.h"
 #include "storage/CategoryDocument.h"
+#include "storage/CategoryReader.h"
+#include "storage/CategoryWriter.h"
 #include "base/Messages.h"
 #include "workspace/CategoryView.h"
 #include "workspace/Elements.h"

@@ -2,6 +2,7 @@
 // reader on the file's bytes, the buffer-sharing reader and the line reader the loader feeds
 // must agree.
 #include "storage/CategoryDocument.h"
+#include "storage/CategoryReader.h"
 #include "storage/TaggedLine.h"
 
 #include <cstddef>

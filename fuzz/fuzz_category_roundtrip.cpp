@@ -2,6 +2,9 @@
 // written fields of every page, values as they are stored), and writing it again gives the
 // same bytes.
 #include "storage/CategoryDocument.h"
+#include "storage/CategoryEmptiness.h"
+#include "storage/CategoryReader.h"
+#include "storage/CategoryWriter.h"
 #include "base/Cp1252.h"
 #include "storage/TaggedLine.h"
 

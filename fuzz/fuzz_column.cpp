@@ -1,6 +1,7 @@
 // Any bytes to the column reader: a state and a column, never a crash; a column read and
 // written reads back the same.
 #include "storage/CategoryDocument.h"
+#include "storage/CategoryWriter.h"
 #include "storage/ColumnFile.h"
 #include "base/Cp1252.h"
 

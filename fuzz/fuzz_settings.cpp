@@ -1,6 +1,7 @@
 // Any bytes to the settings reader: a state and settings within their ranges, never a crash;
 // settings read and written read back the same.
 #include "storage/CategoryDocument.h"
+#include "storage/CategoryWriter.h"
 #include "base/Cp1252.h"
 #include "storage/UserFile.h"
 

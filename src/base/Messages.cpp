@@ -1,5 +1,6 @@
 #include "Messages.h"
 
+#include "Seams.h"
 #include "Trace.h"
 
 #include <cstdio>
@@ -27,24 +28,21 @@ private:
 };
 
 StderrHandler g_fallback;
-Handler *g_handler = nullptr;
 
 Handler &current()
 {
-    return g_handler ? *g_handler : g_fallback;
+    Handler *handler = seams().messages;
+    return handler ? *handler : g_fallback;
+}
+
+void installHandler(Handler *handler)
+{
+    Seams changed = seams();
+    changed.messages = handler;
+    installSeams(std::move(changed));
 }
 
 } // namespace
-
-void setHandler(Handler *handler)
-{
-    g_handler = handler;
-}
-
-Handler *handler()
-{
-    return g_handler;
-}
 
 void information(const QString &text)
 {
@@ -87,15 +85,15 @@ void showBugReportWithHead(QStringView head)
 }
 
 Recorder::Recorder()
-    : m_previous(g_handler)
+    : m_previous(seams().messages)
 {
-    setHandler(this);
+    installHandler(this);
 }
 
 Recorder::~Recorder()
 {
-    if (g_handler == this)
-        setHandler(m_previous);
+    if (seams().messages == this)
+        installHandler(m_previous);
 }
 
 void Recorder::information(const QString &text)

@@ -5,7 +5,8 @@
 #include <QStringView>
 
 // The three message helpers every part of the program reports through. The widget layer
-// installs the real dialogs; tests install a Recorder, so no test ever waits on a dialog.
+// installs the real dialogs as the messages seam (base/Seams.h); tests install a Recorder, so
+// no test ever waits on a dialog.
 namespace lc::messages {
 
 inline constexpr QStringView kSupportEmail = u"support@leafcupboard-lite.example";
@@ -23,11 +24,6 @@ public:
     virtual bool confirmation(const QString &text, Question buttons) = 0;
 };
 
-// Installs handler (not owned); nullptr restores the fallback, which writes to stderr and
-// answers every question with No.
-void setHandler(Handler *handler);
-Handler *handler();
-
 void information(const QString &text);
 void error(const QString &text);
 // True only when the user answered Yes (or Ignore).
@@ -41,6 +37,7 @@ void showBugReport(QStringView operation);
 void showBugReportWithHead(QStringView head);
 
 // Records every message and answers questions from a script (then with the default answer).
+// It is the messages seam for its lifetime.
 class Recorder final : public Handler
 {
 public:

@@ -1,7 +1,5 @@
 #include "Desktop.h"
 
-#include "storage/FileOperations.h"
-
 #include <QCursor>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -29,9 +27,9 @@ bool showItemViaDBus(const QString &file)
 
 } // namespace
 
-void installDesktopHooks()
+DesktopHooks desktopHooks()
 {
-    setDesktopHooks({&setBusyCursor, &showInFileManager, &openWithDesktop});
+    return {&setBusyCursor, &showInFileManager, &openWithDesktop};
 }
 
 void showInFileManager(const QString &path, bool select)

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "base/Seams.h"
+
 #include <QString>
 #include <QUrl>
 
 namespace lc::platform {
 
-// Connects the storage layer's desktop hooks (busy cursor, file manager, opening targets) to
-// the real desktop. Called once at start by the program, never by tests.
-void installDesktopHooks();
+// The real desktop (busy cursor, file manager, opening targets), for the program to install as
+// its desktop seam at start; tests never do.
+DesktopHooks desktopHooks();
 
 // Shows folder in the file manager; with a file, asks the freedesktop file manager to select
 // it and falls back to opening its folder.

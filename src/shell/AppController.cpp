@@ -60,8 +60,11 @@ AppController::AppController(const QStringList &arguments, QObject *parent)
 
 AppController::~AppController()
 {
-    if (messages::handler() == m_messageBoxes.get())
-        messages::setHandler(nullptr);
+    if (seams().messages == m_messageBoxes.get()) {
+        Seams without = seams();
+        without.messages = nullptr;
+        installSeams(std::move(without));
+    }
 }
 
 void AppController::start()
@@ -77,8 +80,11 @@ void AppController::createWindowAndControllers()
     m_messageBoxes =
         std::make_unique<MessageBoxes>(m_window.get(), [this] { return m_settings.user.userWindowStayOnTop; });
     // Tests install their own recorder first; the program gets the real dialogs.
-    if (!messages::handler())
-        messages::setHandler(m_messageBoxes.get());
+    if (!seams().messages) {
+        Seams withBoxes = seams();
+        withBoxes.messages = m_messageBoxes.get();
+        installSeams(std::move(withBoxes));
+    }
     m_view = std::make_unique<workspace::CategoryView>(m_window->notebook(), m_window->pageLayouts(), m_window->tabs(),
                                                        m_window->designer());
     m_session = std::make_unique<CategorySession>(*m_window, *m_view, m_settings, m_column, m_storage,

@@ -1,4 +1,6 @@
 #include "CategoryFile.h"
+#include "CategoryReader.h"
+#include "CategoryWriter.h"
 
 #include "FileOperations.h"
 #include "FileOps.h"

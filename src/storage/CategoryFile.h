@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CategoryDocument.h"
+#include "CategoryReader.h"
 #include "StorageSession.h"
 
 #include <QString>

@@ -1,6 +1,7 @@
 #include "ColumnFile.h"
 
 #include "CategoryDocument.h"
+#include "CategoryWriter.h"
 #include "CategoryFile.h"
 #include "base/Cp1252.h"
 #include "FileOperations.h"

@@ -1,6 +1,8 @@
 #include "DataFolderSetup.h"
 
 #include "CategoryFile.h"
+#include "CategoryEmptiness.h"
+#include "CategoryWriter.h"
 #include "FileOperations.h"
 #include "FileOps.h"
 #include "base/Messages.h"

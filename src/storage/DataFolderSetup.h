@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CategoryDocument.h"
+#include "CategoryEmptiness.h"
 #include "ColumnFile.h"
 #include "StorageSession.h"
 #include "UserFile.h"

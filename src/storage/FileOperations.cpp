@@ -17,18 +17,6 @@ namespace lc {
 
 namespace {
 
-QString &dataFolderStorage()
-{
-    static QString folder;
-    return folder;
-}
-
-DesktopHooks &desktopHooks()
-{
-    static DesktopHooks hooks;
-    return hooks;
-}
-
 QString withTrailingSlash(const QString &folder)
 {
     if (folder.endsWith(u'/') || folder.endsWith(u'\\'))
@@ -40,14 +28,17 @@ const QString kRightsTestLine = QStringLiteral("This is a Leafcupboard Test!");
 
 } // namespace
 
-const QString &dataFolder()
+QString dataFolder()
 {
-    return dataFolderStorage();
-}
-
-void setDataFolder(const QString &folder)
-{
-    dataFolderStorage() = withTrailingSlash(QDir::cleanPath(folder));
+    // Cleaned once for each folder installed, not on every file name built on it.
+    const QString &folder = seams().dataFolder;
+    static QString seen;
+    static QString cleaned;
+    if (folder != seen || cleaned.isEmpty() != folder.isEmpty()) {
+        seen = folder;
+        cleaned = folder.isEmpty() ? QString() : withTrailingSlash(QDir::cleanPath(folder));
+    }
+    return cleaned;
 }
 
 QString categoryFileName(int position)
@@ -215,15 +206,10 @@ void showRightsProblem(int result, const QString &folder, int language)
         messages::error(text);
 }
 
-void setDesktopHooks(DesktopHooks hooks)
-{
-    desktopHooks() = std::move(hooks);
-}
-
 void setHourglassCursor(bool on)
 {
-    if (desktopHooks().setHourglass)
-        desktopHooks().setHourglass(on);
+    if (const auto &hook = seams().desktop.setHourglass)
+        hook(on);
 }
 
 void openFolderInExplorer(const QString &path, bool select)
@@ -236,16 +222,16 @@ void openFolderInExplorer(const QString &path, bool select)
             target = QFileInfo(target).absolutePath() + u'/';
         select = false;
     }
-    if (desktopHooks().openFolder)
-        desktopHooks().openFolder(target, select);
+    if (const auto &hook = seams().desktop.openFolder)
+        hook(target, select);
     setHourglassCursor(false);
 }
 
 void shellOpenFile(const QString &target)
 {
     setHourglassCursor(true);
-    if (desktopHooks().openTarget)
-        desktopHooks().openTarget(target);
+    if (const auto &hook = seams().desktop.openTarget)
+        hook(target);
     setHourglassCursor(false);
 }
 

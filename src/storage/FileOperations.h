@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Seams.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -10,10 +12,9 @@ namespace lc {
 
 constexpr int kCategoryCount = 20;
 
-// The data folder is the folder of the executable, with a trailing '/'. It is fixed once at
-// start, before any file is read.
-const QString &dataFolder();
-void setDataFolder(const QString &folder);
+// The data folder (the dataFolder seam: the folder of the executable, fixed at start before any
+// file is read), cleaned and with a trailing '/'; empty while none is set.
+QString dataFolder();
 
 // "01-07-Category.lcw" for position 7.
 QString categoryFileName(int position);
@@ -47,15 +48,7 @@ int testFileRightsInFolder(const QString &folder);
 void showRightsProblem(int result, const QString &folder, int language = 1);
 QString rightsProblemText(int result, const QString &folder, int language = 1);
 
-// Desktop services the storage code needs, provided by the platform layer at start; tests
-// may record calls instead. Unset hooks do nothing.
-struct DesktopHooks {
-    std::function<void(bool on)> setHourglass;
-    std::function<void(const QString &path, bool select)> openFolder;
-    std::function<void(const QString &target)> openTarget;
-};
-void setDesktopHooks(DesktopHooks hooks);
-
+// The desktop seam (base/Seams.h), as the storage code uses it.
 // On shows the busy cursor, off removes it; nothing counts nesting.
 void setHourglassCursor(bool on);
 // Shows path's folder in the file manager, with the file selected when select is set and the

@@ -19,15 +19,9 @@ namespace lc::fileops {
 
 namespace {
 
-FaultRule &currentRule()
-{
-    static FaultRule rule;
-    return rule;
-}
-
 bool shouldFail(Op op, const QString &path)
 {
-    const FaultRule &rule = currentRule();
+    const FaultRule &rule = seams().fileFault;
     return rule && rule(op, path);
 }
 
@@ -57,28 +51,14 @@ void syncFolderOf(const QString &path)
 
 } // namespace
 
-void setFaultRule(FaultRule rule)
-{
-    currentRule() = std::move(rule);
-}
-
-ScopedFault::ScopedFault(FaultRule rule)
-    : m_previous(std::exchange(currentRule(), std::move(rule)))
-{}
-
-ScopedFault::~ScopedFault()
-{
-    currentRule() = std::move(m_previous);
-}
-
-FaultRule faultRuleFromSpec(const QString &spec)
+FaultRule faultRuleFromText(const QString &rule)
 {
     struct Entry {
         Op op;
         QString pathPart;
     };
     std::vector<Entry> entries;
-    const QStringList items = spec.split(u',', Qt::SkipEmptyParts);
+    const QStringList items = rule.split(u',', Qt::SkipEmptyParts);
     for (const QString &item : items) {
         const QString name = item.section(u':', 0, 0).trimmed().toLower();
         const QString part = item.section(u':', 1);
@@ -110,11 +90,10 @@ FaultRule faultRuleFromSpec(const QString &spec)
     };
 }
 
-void installFaultsFromEnvironment()
+FaultRule faultRuleFromEnvironment()
 {
-    const QString spec = qEnvironmentVariable("LEAFCUPBOARD_FAULTS");
-    if (!spec.isEmpty())
-        setFaultRule(faultRuleFromSpec(spec));
+    const QString rule = qEnvironmentVariable("LEAFCUPBOARD_FAULTS");
+    return rule.isEmpty() ? FaultRule() : faultRuleFromText(rule);
 }
 
 bool exists(const QString &path)

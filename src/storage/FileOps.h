@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Seams.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDateTime>
@@ -9,33 +11,20 @@
 #include <optional>
 
 // Every file operation of the program goes through here, so that tests can make any of them
-// fail: CI runs as root, where real permission errors cannot be produced.
+// fail: the fileFault seam (base/Seams.h) decides, by operation and path.
 namespace lc::fileops {
 
-enum class Op { Create, Write, Read, Rename, Remove, SetAttributes };
-
-// A rule answers true for an operation on a path that must fail. Unset, nothing fails.
-using FaultRule = std::function<bool(Op op, const QString &path)>;
-void setFaultRule(FaultRule rule);
-
-// Installs a rule for its lifetime and restores the previous one afterwards.
-class ScopedFault final
-{
-public:
-    explicit ScopedFault(FaultRule rule);
-    ~ScopedFault();
-    Q_DISABLE_COPY_MOVE(ScopedFault)
-
-private:
-    FaultRule m_previous;
-};
+using Op = FileOp;
+using FaultRule = lc::FaultRule;
 
 // Faults can also be given to the running program, for end-to-end tests, through the
-// environment variable LEAFCUPBOARD_FAULTS: a comma-separated list of operation names
-// (create, write, read, rename, remove, attributes), each optionally followed by ":" and a
-// text the path must contain, e.g. "create" or "rename:-Category.lcw,remove".
-FaultRule faultRuleFromSpec(const QString &spec);
-void installFaultsFromEnvironment();
+// environment variable LEAFCUPBOARD_FAULTS. The rule text is a comma-separated list of
+// operation names (create, write, read, rename, remove, attributes), each optionally followed
+// by ":" and a text the path must contain, e.g. "create" or "rename:-Category.lcw,remove".
+// Unknown names are left out; a text without any known name gives no rule.
+FaultRule faultRuleFromText(const QString &rule);
+// The rule of LEAFCUPBOARD_FAULTS, or none; the program installs it as its fileFault seam.
+FaultRule faultRuleFromEnvironment();
 
 bool exists(const QString &path);
 // Creates a new empty file; fails if it exists already.

@@ -27,12 +27,6 @@ QStringView cutValue(QStringView afterStart, bool *found)
     return end >= 0 ? afterStart.left(end) : QStringView();
 }
 
-std::function<void(int)> &waitFunction()
-{
-    static std::function<void(int)> wait;
-    return wait;
-}
-
 } // namespace
 
 QString loadStateReasonText(TInternalLoadSaveState state)
@@ -241,18 +235,14 @@ TXMLLoadResult linesAfterRoot(QByteArrayView bytes, const QString &rootTag)
 
 void waitWithHourglass(int milliseconds)
 {
-    if (const auto &wait = waitFunction()) {
+    if (const auto &wait = seams().wait) {
         wait(milliseconds);
         return;
     }
+    // Without a window there is nothing to keep painting: sleep.
     setHourglassCursor(true);
     QThread::msleep(static_cast<unsigned long>(qMax(0, milliseconds)));
     setHourglassCursor(false);
-}
-
-void setWaitFunction(std::function<void(int)> wait)
-{
-    waitFunction() = std::move(wait);
 }
 
 } // namespace lc

@@ -8,8 +8,6 @@
 #include <QStringList>
 #include <QStringView>
 
-#include <functional>
-
 namespace lc {
 
 // Value readers of the tagged-line format. A value line looks like
@@ -50,9 +48,9 @@ TXMLLoadResult linesAfterRoot(QByteArrayView bytes, const QString &rootTag);
 // after retryWaitMs when the file is missing, unreadable or too short.
 TXMLLoadResult loadXMLFile(const QString &fileName, const QString &rootTag, int retryWaitMs);
 
-// Blocks for the given time with the busy cursor shown. Tests replace the wait so that the
-// loader's retries cost nothing; setWaitFunction({}) restores the real one.
+// The retry wait: blocks for the given time with the busy cursor shown and no user input
+// handled, through the wait seam (base/Seams.h). The program's wait keeps the window painting;
+// tests replace it so that the loaders' retries cost nothing.
 void waitWithHourglass(int milliseconds);
-void setWaitFunction(std::function<void(int)> wait);
 
 } // namespace lc

@@ -1,6 +1,5 @@
 #include "CategoryMove.h"
 
-#include "storage/FileOps.h"
 #include "base/Messages.h"
 #include "base/Trace.h"
 
@@ -9,19 +8,6 @@
 namespace lc::categorymove {
 
 namespace {
-
-QString checksumText(int which, QStringView what)
-{
-    return u"ERROR: While moving the categories a checksum" + QString::number(which) + u" error has occured! "
-           + what.toString()
-           + u" Please check the medium where you save the files and check your Leafcupboard database for integry.";
-}
-
-QString reportAgainText()
-{
-    return u"If this bug occurs again, please report this bug to the Leafcupboard team:\r\n"
-           + messages::kSupportEmail.toString();
-}
 
 QString categoryPath(int position)
 {
@@ -35,14 +21,6 @@ bool validPosition(int position)
 
 } // namespace
 
-QString fatalText(int digit)
-{
-    QString text = u"FATAL ERROR! Could not move Category!\r\nPlease contact " + messages::kSupportEmail.toString();
-    if (digit > 0)
-        text += u' ' + QString::number(digit);
-    return text;
-}
-
 QString writeProtectedText(const QString &path)
 {
     return QStringLiteral("Cannot access %1 because it is write protected. If you work in a network, another user "
@@ -51,102 +29,14 @@ QString writeProtectedText(const QString &path)
         .arg(path);
 }
 
-SwapOutcome switchCategory(int a, int b, const SwapHooks &hooks)
+CategorySwapResult switchCategory(int a, int b, const SwapHooks &hooks)
 {
-    trace::Scope scope(u"switchCategory");
-    const ChecksumFn checksum = hooks.checksum ? hooks.checksum : ChecksumFn(&getFileMD5Hash);
-
-    const QString fileA = categoryPath(a);
-    const QString fileB = categoryPath(b);
-    const QString fileT = dataFolder() + GetRenameFileName();
-
-    const std::optional<QString> csA0 = checksum(fileA);
-    const std::optional<QString> csB0 = checksum(fileB);
-    if (!csA0 || !csB0)
-        return SwapOutcome::NotStarted;
-
-    bool failed = false;
-
-    // Dropping the attributes also drops this copy's own lock on the current category.
-    const bool clearedA = setFileReadOnly(fileA, false);
-    const bool clearedB = setFileReadOnly(fileB, false);
-    if (!clearedA || !clearedB) {
-        messages::error(fatalText(1));
-        failed = true;
-    }
-
-    if (!failed && !fileops::rename(fileB, fileT)) {
-        messages::error(fatalText(2));
-        failed = true;
-    }
-    if (!failed && !fileops::rename(fileA, fileB)) {
-        if (fileops::exists(fileT))
-            fileops::rename(fileT, fileB);
-        messages::error(fatalText(2));
-        failed = true;
-    }
-    if (!failed && !fileops::rename(fileT, fileA)) {
-        if (fileops::exists(fileB))
-            fileops::rename(fileB, fileA);
-        if (fileops::exists(fileT))
-            fileops::rename(fileT, fileB);
-        messages::error(fatalText(3));
-        failed = true;
-    }
-
-    const std::optional<QString> csA1 = checksum(fileA);
-    const std::optional<QString> csB1 = csA1 ? checksum(fileB) : std::nullopt;
-    if (!failed) {
-        // Every rename is done: A must hold B's old bytes and B A's.
-        if (!csA1 || !csB1) {
-            trace::note(u"switchCategory: checksum after the swap unreadable");
-            messages::error(fatalText(4));
-        } else {
-            bool switched = false;
-            if (*csA1 != *csB0) {
-                if (*csA1 == *csB1) {
-                    messages::error(checksumText(1, u"Both checksums of the moved files are the same!"));
-                } else if (*csA1 == *csA0) {
-                    switched = true;
-                    messages::error(checksumText(1, u"Both checksums of the moved files are switched!"));
-                } else {
-                    messages::error(checksumText(1, u"checksum1 of the moved files is not correct!"));
-                }
-                messages::error(reportAgainText());
-            }
-            if (*csB1 != *csA0) {
-                if (*csA1 == *csB1)
-                    messages::error(checksumText(2, u"Both checksums of the moved files are the same!"));
-                else if (*csB1 != *csB0)
-                    messages::error(checksumText(2, u"checksum2 of the moved files is not correct!"));
-                if (!switched)
-                    messages::error(reportAgainText());
-            }
-            failed = switched;
-        }
-    } else {
-        // The swap was undone: both files must hold their old bytes again.
-        if (!csA1 || !csB1) {
-            messages::error(QStringLiteral("FATAL EXCEPTION in Checksum Check. "));
-        } else {
-            const QString unsolved =
-                u"FATAL ERROR: While moving the categories a checksum error has occured that could not be solved! "
-                u"Please check the medium where you save the files and check your Leafcupboard database for "
-                u"integry."
-                u"Please report this bug and all the circumstances to the Leafcupboard team:\r\n"
-                + messages::kSupportEmail.toString();
-            if (*csA1 != *csA0)
-                messages::error(unsolved);
-            if (*csB1 != *csB0)
-                messages::error(unsolved);
-        }
-    }
-
-    if (!failed && hooks.swapColumnEntries && !hooks.swapColumnEntries(a, b)) {
+    const CategorySwapResult result = swapCategoryFiles(a, b, hooks.checksum);
+    if (result.swapped() && hooks.swapColumnEntries && !hooks.swapColumnEntries(a, b)) {
         trace::note(u"switchCategory: column entries not swapped");
-        messages::error(fatalText(5));
+        messages::error(categoryMoveFatalText(5));
     }
-    return failed ? SwapOutcome::Failed : SwapOutcome::Swapped;
+    return result;
 }
 
 int moveCategoryStep(int current, int direction, const SwapHooks &hooks)
@@ -155,15 +45,12 @@ int moveCategoryStep(int current, int direction, const SwapHooks &hooks)
     const int target = current + direction;
     if (!validPosition(current) || !validPosition(target) || (direction != 1 && direction != -1))
         return current;
-    switch (switchCategory(current, target, hooks)) {
-    case SwapOutcome::Swapped:
+    const CategorySwapResult result = switchCategory(current, target, hooks);
+    if (result.swapped())
         return target;
-    case SwapOutcome::Failed:
-        return current;
-    case SwapOutcome::NotStarted:
+    if (result.reason == CategorySwapResult::Reason::Unreadable) {
         trace::note(u"moveCategory: a category file could not be read");
-        messages::error(fatalText());
-        return current;
+        messages::error(categoryMoveFatalText());
     }
     return current;
 }

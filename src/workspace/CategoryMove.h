@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/CategorySwap.h"
 #include "storage/FileOperations.h"
 
 #include <QString>
@@ -11,12 +12,12 @@
 #include <utility>
 
 // Moving a category to another position in the column: the position is the number in the
-// category file's name, so a move by one swaps two files on disk (through a temporary name,
-// checked by MD5 before and after) and the two column entries. Longer moves are single steps.
+// category file's name, so a move by one swaps two files on disk (swapCategoryFiles) and the two
+// column entries. Longer moves are single steps. This is the decision of what to swap and when;
+// the file work is storage's.
 namespace lc::categorymove {
 
-// MD5 of a file as 32 hex digits, nothing when it cannot be read (getFileMD5Hash).
-using ChecksumFn = std::function<std::optional<QString>(const QString &fileName)>;
+using lc::ChecksumFn;
 // Swaps the column entries of two positions (name and colour together); false on failure.
 using SwapEntriesFn = std::function<bool(int a, int b)>;
 
@@ -25,19 +26,12 @@ struct SwapHooks {
     SwapEntriesFn swapColumnEntries; // unset: the column is not touched
 };
 
-enum class SwapOutcome {
-    Swapped,    // the files and the column entries changed places (possibly with a checksum warning)
-    Failed,     // the swap was undone as far as possible; column unchanged
-    NotStarted, // the files could not be checked before the swap; nothing was touched
-};
-
-// "FATAL ERROR! Could not move Category!\r\nPlease contact " + support address (+ " " + digit).
-QString fatalText(int digit = 0);
 // "Cannot access %s because it is write protected. ..." for the full path.
 QString writeProtectedText(const QString &path);
 
-// Swaps the categories at positions a and b (switchCategory). Files are taken from dataFolder().
-SwapOutcome switchCategory(int a, int b, const SwapHooks &hooks = {});
+// Swaps the categories at positions a and b (switchCategory): the files, then, when they changed
+// places, the column entries ("FATAL ERROR! ... 5" when those cannot be swapped).
+CategorySwapResult switchCategory(int a, int b, const SwapHooks &hooks = {});
 
 // One step of the current category by one position up (-1) or down (+1) without checks
 // (moveCategoryUp/moveCategoryDown). Returns the new current category: the target when the swap

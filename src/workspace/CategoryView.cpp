@@ -1,4 +1,5 @@
 #include "CategoryView.h"
+#include "storage/CategoryEmptiness.h"
 
 #include "Elements.h"
 #include "Notebook.h"

@@ -2,6 +2,7 @@
 
 #include "pagemodel/PageLayout.h"
 #include "storage/CategoryDocument.h"
+#include "storage/CategoryEmptiness.h"
 
 namespace lc {
 class TabMapping;

@@ -5,6 +5,8 @@
 #include "pagemodel/LayoutValues.h"
 #include "richtext/RichText.h"
 #include "storage/CategoryDocument.h"
+#include "storage/CategoryReader.h"
+#include "storage/CategoryWriter.h"
 #include "storage/ColumnFile.h"
 #include "base/Trace.h"
 #include "storage/UserFile.h"

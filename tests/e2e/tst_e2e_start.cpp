@@ -3,6 +3,8 @@
 #include "E2eHarness.h"
 
 #include "storage/CategoryDocument.h"
+#include "storage/CategoryReader.h"
+#include "storage/CategoryWriter.h"
 #include "storage/ColumnFile.h"
 #include "storage/DataFolderSetup.h"
 #include "storage/FileOperations.h"

@@ -1,5 +1,6 @@
 // The pages of a category in the real window: after every page command the notebook shows the
 // page of the selected tab, the scroll bar stands at that tab and the strip has one tab a page.
+#include "base/Seams.h"
 #include "shell/AppController.h"
 #include "shell/CategorySession.h"
 #include "shell/MainWindow.h"
@@ -7,6 +8,8 @@
 
 #include "base/Messages.h"
 #include "storage/CategoryDocument.h"
+#include "storage/CategoryReader.h"
+#include "storage/CategoryWriter.h"
 #include "storage/ColumnFile.h"
 #include "storage/FileOperations.h"
 #include "storage/FileOps.h"
@@ -38,6 +41,7 @@ private:
     QString viewError() const;
     void startWith(int pages);
 
+    ScopedSeams m_seams;
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<messages::Recorder> m_recorder;
     std::unique_ptr<AppController> m_app;
@@ -46,7 +50,7 @@ private:
 void TestPagesInWindow::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    setDataFolder(m_dir->path());
+    m_seams->dataFolder = m_dir->path();
     m_recorder = std::make_unique<messages::Recorder>();
     m_recorder->setDefaultAnswer(true);
 }

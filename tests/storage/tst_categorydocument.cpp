@@ -1,5 +1,8 @@
-#include "storage/CategoryDocument.h"
 #include "base/Cp1252.h"
+#include "storage/CategoryDocument.h"
+#include "storage/CategoryEmptiness.h"
+#include "storage/CategoryReader.h"
+#include "storage/CategoryWriter.h"
 #include "storage/TaggedLine.h"
 
 #include <QFile>

@@ -1,7 +1,10 @@
+#include "base/Messages.h"
+#include "base/Seams.h"
 #include "storage/CategoryFile.h"
+#include "storage/CategoryReader.h"
+#include "storage/CategoryWriter.h"
 #include "storage/FileOperations.h"
 #include "storage/FileOps.h"
-#include "base/Messages.h"
 #include "storage/TaggedLine.h"
 
 #include <QDir>
@@ -53,6 +56,7 @@ private:
     QString path() const { return m_dir->filePath(QStringLiteral("01-01-Category.lcw")); }
     StorageSession session();
 
+    ScopedSeams m_seams;
     std::unique_ptr<QTemporaryDir> m_dir;
     QList<bool> m_exits;
     QStringList m_waits;
@@ -62,13 +66,13 @@ void TestCategoryFile::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_exits.clear();
-    setWaitFunction([this](int ms) { m_waits.append(QString::number(ms)); });
+    m_seams->wait = [this](int ms) { m_waits.append(QString::number(ms)); };
     m_waits.clear();
 }
 
 void TestCategoryFile::cleanup()
 {
-    setWaitFunction({});
+    m_seams->wait = {};
 }
 
 StorageSession TestCategoryFile::session()
@@ -130,7 +134,7 @@ void TestCategoryFile::saveFailures()
     StorageSession s = session();
     CategorySaveResult result;
     {
-        fileops::ScopedFault fault([op](Op o, const QString &) { return int(o) == op; });
+        ScopedFault fault([op](Op o, const QString &) { return int(o) == op; });
         result = saveCategoryFile(path(), newDoc, QString(), s);
     }
     QCOMPARE(int(result.outcome), outcome);
@@ -155,7 +159,7 @@ void TestCategoryFile::failedWriteAsksOnce()
     messages::Recorder recorder;
     recorder.setDefaultAnswer(false);
     StorageSession s = session();
-    fileops::ScopedFault fault([](Op o, const QString &) { return o == Op::Write; });
+    ScopedFault fault([](Op o, const QString &) { return o == Op::Write; });
     QCOMPARE(saveCategoryFile(path(), documentWith(QStringLiteral("a")), QString(), s).outcome, SaveOutcome::Failed);
     QVERIFY(s.saveErrorReported);
     QCOMPARE(recorder.texts(messages::Recorder::Kind::Confirmation),
@@ -175,7 +179,7 @@ void TestCategoryFile::yesRetriesAndStillMarksReported()
     recorder.scriptAnswers({true});
     StorageSession s = session();
     int writes = 0;
-    fileops::ScopedFault fault([&](Op o, const QString &) { return o == Op::Write && ++writes == 1; });
+    ScopedFault fault([&](Op o, const QString &) { return o == Op::Write && ++writes == 1; });
     const CategoryDocument doc = documentWith(QStringLiteral("retry"));
     QCOMPARE(saveCategoryFile(path(), doc, QString(), s).outcome, SaveOutcome::Saved);
     QCOMPARE(readFile(path()), serializeCategory(doc, QString()));
@@ -239,7 +243,7 @@ void TestCategoryFile::createdEmptyFile()
     QVERIFY(!fileops::isReadOnly(path()));
     QVERIFY(tempFiles().isEmpty());
     {
-        fileops::ScopedFault fault([](Op o, const QString &) { return o == Op::Rename; });
+        ScopedFault fault([](Op o, const QString &) { return o == Op::Rename; });
         QVERIFY(!writeCreatedEmptyCategoryFile(path()));
     }
     QVERIFY(tempFiles().isEmpty());

@@ -1,8 +1,9 @@
+#include "base/Messages.h"
+#include "base/Seams.h"
 #include "storage/CategoryFile.h"
 #include "storage/ColumnFile.h"
 #include "storage/FileOperations.h"
 #include "storage/FileOps.h"
-#include "base/Messages.h"
 #include "storage/TaggedLine.h"
 
 #include <QDir>
@@ -59,6 +60,7 @@ private:
         return s;
     }
 
+    ScopedSeams m_seams;
     std::unique_ptr<QTemporaryDir> m_dir;
     QList<int> m_waits;
     QList<bool> m_exits;
@@ -69,12 +71,12 @@ void TestColumnFile::init()
     m_dir = std::make_unique<QTemporaryDir>();
     m_waits.clear();
     m_exits.clear();
-    setWaitFunction([this](int ms) { m_waits.append(ms); });
+    m_seams->wait = [this](int ms) { m_waits.append(ms); };
 }
 
 void TestColumnFile::cleanup()
 {
-    setWaitFunction({});
+    m_seams->wait = {};
 }
 
 void TestColumnFile::fixtureRoundTrip()
@@ -189,7 +191,7 @@ void TestColumnFile::writerRetries()
     TColumn column;
     column.columnCategories[0].categoryName = QStringLiteral("new");
     int writes = 0;
-    fileops::ScopedFault fault([&](Op o, const QString &) { return o == Op::Write && ++writes <= failingWrites; });
+    ScopedFault fault([&](Op o, const QString &) { return o == Op::Write && ++writes <= failingWrites; });
     QCOMPARE(saveColumnFile(column, path(), reported), result);
     QCOMPARE(m_waits, waits ? QList<int>{10000} : QList<int>{});
     QCOMPARE(readFile(path()), result == 0 ? serializeColumn(column) : old);
@@ -203,7 +205,7 @@ void TestColumnFile::saveColumnDataAsksOnce()
     StorageSession s = session();
     TColumn column;
     {
-        fileops::ScopedFault fault([](Op o, const QString &) { return o == Op::Rename; });
+        ScopedFault fault([](Op o, const QString &) { return o == Op::Rename; });
         saveColumnData(column, path(), s);
     }
     // Asked, Yes, asked again, No: then reported; no further question.

@@ -1,9 +1,10 @@
+#include "base/Messages.h"
+#include "base/Seams.h"
 #include "storage/CategoryFile.h"
 #include "storage/ColumnFile.h"
 #include "storage/DataFolderSetup.h"
 #include "storage/FileOperations.h"
 #include "storage/FileOps.h"
-#include "base/Messages.h"
 #include "storage/TaggedLine.h"
 
 #include <QDir>
@@ -97,6 +98,7 @@ private:
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
+    ScopedSeams m_seams;
     std::unique_ptr<messages::Recorder> m_recorder;
     StorageSession m_session;
     UserSettings m_settings;
@@ -118,16 +120,14 @@ void TestDataFolderSetup::init()
     m_opened.clear();
     m_applied = 0;
     m_flagsCleared = 0;
-    setWaitFunction([](int) {});
-    DesktopHooks desktop;
-    desktop.openFolder = [this](const QString &p, bool select) { m_opened.append({p, select}); };
-    setDesktopHooks(desktop);
+    m_seams->wait = [](int) {};
+    m_seams->desktop.openFolder = [this](const QString &p, bool select) { m_opened.append({p, select}); };
 }
 
 void TestDataFolderSetup::cleanup()
 {
-    setWaitFunction({});
-    setDesktopHooks({});
+    m_seams->wait = {};
+    m_seams->desktop = {};
     m_recorder.reset();
 }
 
@@ -218,7 +218,7 @@ void TestDataFolderSetup::failedCategoryCreationTriesAgainLater()
 {
     auto setup = makeSetup();
     {
-        fileops::ScopedFault fault([](Op op, const QString &p) {
+        ScopedFault fault([](Op op, const QString &p) {
             return op == Op::Rename && p.endsWith(QStringLiteral("01-05-Category.lcw"));
         });
         setup->completeAllMissingFiles();
@@ -259,7 +259,7 @@ void TestDataFolderSetup::rightsTestFails()
     m_recorder->scriptAnswers({wantTips});
     auto setup = makeSetup();
     {
-        fileops::ScopedFault fault([op](Op o, const QString &) { return int(o) == op; });
+        ScopedFault fault([op](Op o, const QString &) { return int(o) == op; });
         QVERIFY(!setup->loadUserData());
     }
     QVERIFY(setup->firstStart());
@@ -454,7 +454,7 @@ void TestDataFolderSetup::repairCannotMoveFile()
     writeBytes(path(name), bytes);
     m_recorder->setDefaultAnswer(true);
     {
-        fileops::ScopedFault fault([](Op op, const QString &) { return op == Op::Rename; });
+        ScopedFault fault([](Op op, const QString &) { return op == Op::Rename; });
         QVERIFY(!askToRepairFile(path(name), name, QStringLiteral("Category"), RESULT_ERRORINDEX,
                                  categoryRepairTemplate(), m_session));
     }
@@ -500,7 +500,7 @@ void TestDataFolderSetup::lockedSettingsEndTheProgram()
     writeBytes(path(QStringLiteral("UserLite.xml")), fixture(QStringLiteral("UserLite_default.xml")));
     auto setup = makeSetup();
     {
-        fileops::ScopedFault fault([](Op op, const QString &) { return op == Op::Read; });
+        ScopedFault fault([](Op op, const QString &) { return op == Op::Read; });
         setup->loadUserDataCreateParams();
         QVERIFY(setup->userDataReadFailed());
         QVERIFY(!setup->loadUserData());

@@ -1,6 +1,7 @@
+#include "base/Messages.h"
+#include "base/Seams.h"
 #include "storage/FileOperations.h"
 #include "storage/FileOps.h"
-#include "base/Messages.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +30,7 @@ private Q_SLOTS:
     void rightsTest_data();
     void rightsTest();
     void rightsMessages();
-    void faultSpec();
+    void faultRuleText();
     void replaceIsAtomicOverExisting();
     void explorerFallsBackToFolder();
 
@@ -81,7 +82,7 @@ void TestFileOperations::guidAndTempNames()
     QCOMPARE(QFileInfo(created).size(), 0);
     QFile::remove(created);
 
-    fileops::ScopedFault fault([](Op op, const QString &) { return op == Op::Create; });
+    ScopedFault fault([](Op op, const QString &) { return op == Op::Create; });
     QCOMPARE(createUniqueTempFile(m_dir.path(), QStringLiteral("X")), QStringLiteral("ERROR"));
 }
 
@@ -204,7 +205,7 @@ void TestFileOperations::rightsTest()
 
     QTemporaryDir dir;
     int calls = 0;
-    fileops::ScopedFault fault([&](Op op, const QString &) {
+    ScopedFault fault([&](Op op, const QString &) {
         if (int(op) != failing)
             return false;
         return ++calls == failOnCall;
@@ -233,15 +234,15 @@ void TestFileOperations::rightsMessages()
                                             "genug Rechte zum Schreiben in Dateien haben im Ordner:\r\n/data/")}));
 }
 
-void TestFileOperations::faultSpec()
+void TestFileOperations::faultRuleText()
 {
-    const fileops::FaultRule rule = fileops::faultRuleFromSpec(QStringLiteral("create, rename:-Category.lcw,bogus"));
+    const fileops::FaultRule rule = fileops::faultRuleFromText(QStringLiteral("create, rename:-Category.lcw,bogus"));
     QVERIFY(rule);
     QVERIFY(rule(Op::Create, QStringLiteral("/x/anything")));
     QVERIFY(rule(Op::Rename, QStringLiteral("/x/01-01-Category.lcw")));
     QVERIFY(!rule(Op::Rename, QStringLiteral("/x/Column1.xml")));
     QVERIFY(!rule(Op::Remove, QStringLiteral("/x/01-01-Category.lcw")));
-    QVERIFY(!fileops::faultRuleFromSpec(QStringLiteral("nothing")));
+    QVERIFY(!fileops::faultRuleFromText(QStringLiteral("nothing")));
 }
 
 void TestFileOperations::replaceIsAtomicOverExisting()
@@ -261,16 +262,19 @@ void TestFileOperations::explorerFallsBackToFolder()
 {
     QList<QPair<QString, bool>> calls;
     QList<bool> cursor;
-    setDesktopHooks({[&](bool on) { cursor.append(on); },
-                     [&](const QString &path, bool select) {
-                         calls.append({path, select});
-                     },
-                     {}});
+    {
+        ScopedSeams seams;
+        seams->desktop = {[&](bool on) { cursor.append(on); },
+                          [&](const QString &path, bool select) {
+                              calls.append({path, select});
+                          },
+                          {}};
+        const QString file = m_dir.filePath(QStringLiteral("shown.lcw"));
+        QVERIFY(fileops::writeFile(file, "x"));
+        openFolderInExplorer(file, true);
+        openFolderInExplorer(m_dir.filePath(QStringLiteral("missing.lcw")), true);
+    }
     const QString file = m_dir.filePath(QStringLiteral("shown.lcw"));
-    QVERIFY(fileops::writeFile(file, "x"));
-    openFolderInExplorer(file, true);
-    openFolderInExplorer(m_dir.filePath(QStringLiteral("missing.lcw")), true);
-    setDesktopHooks({});
     QCOMPARE(calls.size(), 2);
     QCOMPARE(calls[0], qMakePair(file, true));
     QCOMPARE(calls[1], qMakePair(QString(m_dir.path() + u'/'), false));

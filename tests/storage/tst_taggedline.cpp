@@ -1,4 +1,5 @@
 #include "base/Cp1252.h"
+#include "base/Seams.h"
 #include "storage/FileOps.h"
 #include "storage/TaggedLine.h"
 
@@ -9,8 +10,7 @@ using namespace lc;
 
 namespace {
 // Literal bytes, embedded NULs included.
-template<std::size_t N>
-QByteArray raw(const char (&s)[N])
+template<std::size_t N> QByteArray raw(const char (&s)[N])
 {
     return QByteArray(s, N - 1);
 }
@@ -168,10 +168,8 @@ void TestTaggedLine::lineEnds_data()
     QTest::newRow("nul cuts") << raw("a\r\nb\0c\r\nd") << QStringList{"a", "b"};
     QTest::newRow("cp1252") << QByteArray("\xe4\x80\x81\xff") << QStringList{QString::fromUtf8("ä€\u0081ÿ")};
     QTest::newRow("utf8 bom") << QByteArray("\xEF\xBB\xBF\xC3\xA4\r\nx") << QStringList{QString::fromUtf8("ä"), "x"};
-    QTest::newRow("utf16le bom") << raw("\xFF\xFE\xE4\x00\n\x00x\x00")
-                                 << QStringList{QString::fromUtf8("ä"), "x"};
-    QTest::newRow("utf16be bom") << raw("\xFE\xFF\x00\xE4\x00\r\x00x")
-                                 << QStringList{QString::fromUtf8("ä"), "x"};
+    QTest::newRow("utf16le bom") << raw("\xFF\xFE\xE4\x00\n\x00x\x00") << QStringList{QString::fromUtf8("ä"), "x"};
+    QTest::newRow("utf16be bom") << raw("\xFE\xFF\x00\xE4\x00\r\x00x") << QStringList{QString::fromUtf8("ä"), "x"};
     QTest::newRow("utf16 nul cuts") << QByteArray("\xFF\xFE"
                                                   "a\x00\x00\x00"
                                                   "b\x00",
@@ -242,9 +240,12 @@ void TestTaggedLine::load()
     if (content != "MISSING")
         QVERIFY(fileops::writeFile(name, content));
     QList<int> waited;
-    setWaitFunction([&](int ms) { waited.append(ms); });
-    const TXMLLoadResult result = loadXMLFile(name, QStringLiteral("Root"), 1234);
-    setWaitFunction({});
+    TXMLLoadResult result;
+    {
+        ScopedSeams seams;
+        seams->wait = [&](int ms) { waited.append(ms); };
+        result = loadXMLFile(name, QStringLiteral("Root"), 1234);
+    }
     QCOMPARE(int(result.state), state);
     QCOMPARE(result.lines, lines);
     QCOMPARE(waited, QList<int>(waits, 1234));
@@ -254,17 +255,17 @@ void TestTaggedLine::loadWaits()
 {
     // A file that appears during the retry wait, as when another copy is replacing it, loads.
     const QString name = m_dir.filePath(QStringLiteral("late.xml"));
-    setWaitFunction([&](int) { fileops::writeFile(name, "a\r\n<Root>\r\nb\r\n</Root>\r\n"); });
+    ScopedSeams seams;
+    seams->wait = [&](int) { fileops::writeFile(name, "a\r\n<Root>\r\nb\r\n</Root>\r\n"); };
     TXMLLoadResult result = loadXMLFile(name, QStringLiteral("Root"), 10);
     QCOMPARE(int(result.state), int(RESULT_LOADSAVEOKAY));
     QCOMPARE(result.lines, QStringList({"b", "</Root>"}));
 
     // An unreadable file stays LOCKED after the one retry.
-    fileops::ScopedFault fault([](fileops::Op op, const QString &) { return op == fileops::Op::Read; });
+    seams->fileFault = [](fileops::Op op, const QString &) { return op == fileops::Op::Read; };
     int waits = 0;
-    setWaitFunction([&](int) { ++waits; });
+    seams->wait = [&](int) { ++waits; };
     result = loadXMLFile(name, QStringLiteral("Root"), 10);
-    setWaitFunction({});
     QCOMPARE(int(result.state), int(RESULT_ERRORLOCKED));
     QCOMPARE(waits, 1);
 }

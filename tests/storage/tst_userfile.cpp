@@ -1,6 +1,7 @@
+#include "base/Messages.h"
+#include "base/Seams.h"
 #include "storage/CategoryFile.h"
 #include "storage/FileOps.h"
-#include "base/Messages.h"
 #include "storage/TaggedLine.h"
 #include "storage/UserFile.h"
 
@@ -77,6 +78,7 @@ private Q_SLOTS:
 private:
     QString path() const { return m_dir->filePath(QStringLiteral("UserLite.xml")); }
 
+    ScopedSeams m_seams;
     std::unique_ptr<QTemporaryDir> m_dir;
     QList<int> m_waits;
 };
@@ -85,12 +87,12 @@ void TestUserFile::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_waits.clear();
-    setWaitFunction([this](int ms) { m_waits.append(ms); });
+    m_seams->wait = [this](int ms) { m_waits.append(ms); };
 }
 
 void TestUserFile::cleanup()
 {
-    setWaitFunction({});
+    m_seams->wait = {};
 }
 
 void TestUserFile::defaults()
@@ -225,7 +227,7 @@ void TestUserFile::saveUserFileRetries()
     const QByteArray old = fixture("UserLite_browser.xml");
     QVERIFY(fileops::writeFile(path(), old));
     int writes = 0;
-    fileops::ScopedFault fault([&](Op o, const QString &) { return o == Op::Write && ++writes <= failingWrites; });
+    ScopedFault fault([&](Op o, const QString &) { return o == Op::Write && ++writes <= failingWrites; });
     const TUser user = fixtureUser();
     QCOMPARE(saveUserFile(user, path(), reported), result);
     QCOMPARE(m_waits.size(), waits);
@@ -248,7 +250,7 @@ void TestUserFile::saveUserData()
 
     settings.userDataChanged = true;
     {
-        fileops::ScopedFault fault([](Op o, const QString &) { return o == Op::Rename; });
+        ScopedFault fault([](Op o, const QString &) { return o == Op::Rename; });
         lc::saveUserData(settings, path(), take, s);
     }
     QCOMPARE(recorder.texts(), QStringList{couldNotSaveQuestion(path())});
@@ -273,7 +275,7 @@ void TestUserFile::saveUserDataException()
     UserSettings settings;
     settings.userDataChanged = true;
     {
-        fileops::ScopedFault fault([](Op, const QString &) -> bool { throw std::runtime_error("locked"); });
+        ScopedFault fault([](Op, const QString &) -> bool { throw std::runtime_error("locked"); });
         lc::saveUserData(settings, path(), {}, s);
     }
     QCOMPARE(

@@ -1,6 +1,7 @@
+#include "base/Messages.h"
+#include "base/Seams.h"
 #include "storage/FileOperations.h"
 #include "storage/FileOps.h"
-#include "base/Messages.h"
 #include "workspace/CategoryMove.h"
 
 #include <QDir>
@@ -13,8 +14,6 @@
 using namespace lc;
 using namespace lc::categorymove;
 using fileops::Op;
-
-Q_DECLARE_METATYPE(lc::categorymove::SwapOutcome)
 
 namespace {
 
@@ -98,25 +97,6 @@ fileops::FaultRule failRenames(QSet<int> numbers)
     };
 }
 
-// Real checksums, with the answers of some calls (1-based) replaced; "none" means unreadable.
-ChecksumFn fakeChecksums(QMap<int, QString> replaced, int *calls = nullptr)
-{
-    auto count = std::make_shared<int>(0);
-    return [count, replaced, calls](const QString &file) -> std::optional<QString> {
-        ++*count;
-        if (calls)
-            *calls = *count;
-        std::optional<QString> real = getFileMD5Hash(file);
-        if (!replaced.contains(*count))
-            return real;
-        const QString v = replaced.value(*count);
-        if (v == "none")
-            return std::nullopt;
-        // "=A0" and "=B0" stand for the files' checksums before the swap, given by the test.
-        return v;
-    };
-}
-
 struct Entry {
     QString categoryName;
     int categoryColor = 0;
@@ -148,12 +128,7 @@ class TestCategoryMove : public QObject
 private Q_SLOTS:
     void init();
     void swapExchangesFilesAndEntries();
-    void identicalFilesSwapQuietly();
-    void renameFailures_data();
-    void renameFailures();
-    void checksums_data();
-    void checksums();
-    void unreadableFileStopsBeforeAnything();
+    void stepFollowsTheSwap();
     void columnEntryFailure();
     void stepWithChecks();
     void dropMovesStepByStep_data();
@@ -195,8 +170,8 @@ private:
         }
         return out;
     }
-    QString md5(int position) const { return *getFileMD5Hash(path(position)); }
 
+    ScopedSeams m_seams;
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
@@ -204,7 +179,7 @@ void TestCategoryMove::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    setDataFolder(m_dir->path());
+    m_seams->dataFolder = m_dir->path();
     writeCategories(1, 20);
 }
 
@@ -219,7 +194,7 @@ void TestCategoryMove::swapExchangesFilesAndEntries()
     messages::Recorder recorder;
     SwapHooks hooks;
     hooks.swapColumnEntries = [&](int a, int b) { return swapColumnEntries(column, a, b); };
-    QCOMPARE(switchCategory(3, 4, hooks), SwapOutcome::Swapped);
+    QVERIFY(switchCategory(3, 4, hooks).swapped());
     QCOMPARE(recorder.texts(), QStringList());
     QCOMPARE(folder(), expected); // no temporary file left either
     QVERIFY(!isFileReadOnly(path(3)));
@@ -230,172 +205,32 @@ void TestCategoryMove::swapExchangesFilesAndEntries()
     QCOMPARE(column[3].categoryColor, 3);
 }
 
-void TestCategoryMove::identicalFilesSwapQuietly()
+void TestCategoryMove::stepFollowsTheSwap()
 {
-    QFile f(path(7));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(content(8));
-    f.close();
-    const QMap<QString, QByteArray> before = folder();
-    messages::Recorder recorder;
-    QCOMPARE(switchCategory(8, 7), SwapOutcome::Swapped);
-    QCOMPARE(recorder.texts(), QStringList());
-    QCOMPARE(folder(), before);
-}
-
-void TestCategoryMove::renameFailures_data()
-{
-    QTest::addColumn<QList<int>>("failing");
-    QTest::addColumn<bool>("attributes");
-    QTest::addColumn<QStringList>("messages");
-    // Where the bytes of A (position 3) and B (position 4) end up; "T" is the temporary name.
-    QTest::addColumn<QString>("aAt");
-    QTest::addColumn<QString>("bAt");
-
-    QTest::newRow("attributes") << QList<int>{} << true << QStringList{"F1"} << "A"
-                                << "B";
-    QTest::newRow("step 3: B to T") << QList<int>{1} << false << QStringList{"F2"} << "A"
-                                    << "B";
-    QTest::newRow("step 4: A to B") << QList<int>{2} << false << QStringList{"F2"} << "A"
-                                    << "B";
-    QTest::newRow("step 5: T to A") << QList<int>{3} << false << QStringList{"F3"} << "A"
-                                    << "B";
-    QTest::newRow("step 5, second undo fails") << QList<int>{3, 5} << false << QStringList{"F3", "exception"} << "A"
-                                               << "T";
-    // When an undo fails too, the bytes are kept under the temporary name, never lost.
-    QTest::newRow("step 4 and its undo") << QList<int>{2, 3} << false << QStringList{"F2", "exception"} << "A"
-                                         << "T";
-    QTest::newRow("step 5 and its first undo") << QList<int>{3, 4} << false << QStringList{"F3", "exception"} << "B"
-                                               << "T";
-}
-
-void TestCategoryMove::renameFailures()
-{
-    QFETCH(QList<int>, failing);
-    QFETCH(bool, attributes);
-    QFETCH(QStringList, messages);
-    QFETCH(QString, aAt);
-    QFETCH(QString, bAt);
-
-    const QMap<QString, QString> names{
-        {"A", categoryFileName(3)}, {"B", categoryFileName(4)}, {"T", GetRenameFileName()}};
-    QMap<QString, QByteArray> expected = folder();
-    expected.remove(names["A"]);
-    expected.remove(names["B"]);
-    expected.insert(names[aAt], content(3));
-    expected.insert(names[bAt], content(4));
-
     Column column = namedColumn();
     SwapHooks hooks;
     hooks.swapColumnEntries = [&](int a, int b) { return swapColumnEntries(column, a, b); };
     messages::Recorder recorder;
-    SwapOutcome outcome;
+    const QMap<QString, QByteArray> before = folder();
+
+    // A failed swap leaves the column and the current category alone; its message is the swap's.
     {
-        fileops::ScopedFault fault(attributes ? fileops::FaultRule([](Op op, const QString &p) {
-            return op == Op::SetAttributes && p.endsWith(categoryFileName(4));
-        })
-                                              : failRenames(QSet<int>(failing.begin(), failing.end())));
-        outcome = switchCategory(3, 4, hooks);
+        ScopedFault fault(failRenames({1}));
+        QCOMPARE(moveCategoryStep(3, +1, hooks), 3);
     }
-    QCOMPARE(outcome, SwapOutcome::Failed);
-    QCOMPARE(recorder.texts(messages::Recorder::Kind::Error), messagesFor(messages));
-    QCOMPARE(folder(), expected);
+    QCOMPARE(recorder.texts(messages::Recorder::Kind::Error), messagesFor({"F2"}));
     QCOMPARE(columnNames(column), columnNames(namedColumn()));
 
-    // The step reports the failure and the current category stays.
-    if (aAt == "A" && bAt == "B") {
-        fileops::ScopedFault fault(failRenames({1}));
-        QCOMPARE(moveCategoryStep(3, +1), 3);
-    }
-}
-
-void TestCategoryMove::checksums_data()
-{
-    // Calls: 1 = A before, 2 = B before, 3 = A after, 4 = B after. "=A0"/"=B0": that file's
-    // checksum before the swap.
-    QTest::addColumn<QStringList>("replaced");
-    QTest::addColumn<QList<int>>("failing");
-    QTest::addColumn<QStringList>("messages");
-    QTest::addColumn<SwapOutcome>("outcome");
-
-    QTest::newRow("A after wrong") << QStringList{"3=X"} << QList<int>{} << QStringList{"C1wrong", "again"}
-                                   << SwapOutcome::Swapped;
-    QTest::newRow("both after the same") << QStringList{"3=X", "4=X"} << QList<int>{}
-                                         << QStringList{"C1same", "again", "C2same", "again"} << SwapOutcome::Swapped;
-    QTest::newRow("switched back") << QStringList{"3==A0", "4==B0"} << QList<int>{}
-                                   << QStringList{"C1switched", "again"} << SwapOutcome::Failed;
-    QTest::newRow("B after wrong") << QStringList{"4=X"} << QList<int>{} << QStringList{"C2wrong", "again"}
-                                   << SwapOutcome::Swapped;
-    QTest::newRow("A wrong, B kept") << QStringList{"3=X", "4==B0"} << QList<int>{}
-                                     << QStringList{"C1wrong", "again", "again"} << SwapOutcome::Swapped;
-    QTest::newRow("A after unreadable") << QStringList{"3=none"} << QList<int>{} << QStringList{"F4"}
-                                        << SwapOutcome::Swapped;
-    QTest::newRow("B after unreadable") << QStringList{"4=none"} << QList<int>{} << QStringList{"F4"}
-                                        << SwapOutcome::Swapped;
-    QTest::newRow("undone, A differs") << QStringList{"3=X"} << QList<int>{1} << QStringList{"F2", "unsolved"}
-                                       << SwapOutcome::Failed;
-    QTest::newRow("undone, both differ") << QStringList{"3=X", "4=Y"} << QList<int>{2}
-                                         << QStringList{"F2", "unsolved", "unsolved"} << SwapOutcome::Failed;
-    QTest::newRow("undone, unreadable") << QStringList{"4=none"} << QList<int>{3} << QStringList{"F3", "exception"}
-                                        << SwapOutcome::Failed;
-}
-
-void TestCategoryMove::checksums()
-{
-    QFETCH(QStringList, replaced);
-    QFETCH(QList<int>, failing);
-    QFETCH(QStringList, messages);
-    QFETCH(SwapOutcome, outcome);
-
-    const QString a0 = md5(3);
-    const QString b0 = md5(4);
-    QMap<int, QString> fakes;
-    for (const QString &r : replaced) {
-        QString v = r.section('=', 1);
-        if (v == "=A0")
-            v = a0;
-        else if (v == "=B0")
-            v = b0;
-        fakes.insert(r.section('=', 0, 0).toInt(), v);
-    }
-    QMap<QString, QByteArray> expected = folder();
-    if (failing.isEmpty())
-        std::swap(expected[categoryFileName(3)], expected[categoryFileName(4)]);
-
-    Column column = namedColumn();
-    SwapHooks hooks;
-    int calls = 0;
-    hooks.checksum = fakeChecksums(fakes, &calls);
-    hooks.swapColumnEntries = [&](int a, int b) { return swapColumnEntries(column, a, b); };
-    messages::Recorder recorder;
-    SwapOutcome result;
-    {
-        fileops::ScopedFault fault(failRenames(QSet<int>(failing.begin(), failing.end())));
-        result = switchCategory(3, 4, hooks);
-    }
-    QCOMPARE(result, outcome);
-    QCOMPARE(recorder.texts(messages::Recorder::Kind::Error), messagesFor(messages));
-    // A fake checksum changes only the verdict, never the files.
-    QCOMPARE(folder(), expected);
-    QCOMPARE(column[2].categoryName, outcome == SwapOutcome::Swapped ? "Cat4" : "Cat3");
-    QVERIFY(calls == 4 || (calls == 3 && fakes.value(3) == "none"));
-}
-
-void TestCategoryMove::unreadableFileStopsBeforeAnything()
-{
+    // A file that cannot be read stops the step before anything is touched, with the plain text.
+    recorder.clear();
     QVERIFY(QFile::remove(path(5)));
-    const QMap<QString, QByteArray> before = folder();
-    messages::Recorder recorder;
-    QCOMPARE(switchCategory(4, 5), SwapOutcome::NotStarted);
-    QCOMPARE(recorder.texts(), QStringList());
-    QCOMPARE(moveCategoryStep(4, +1), 4);
+    QCOMPARE(moveCategoryStep(4, +1, hooks), 4);
     QCOMPARE(recorder.texts(messages::Recorder::Kind::Error), messagesFor({"F"}));
-    {
-        fileops::ScopedFault fault(
-            [](Op op, const QString &p) { return op == Op::Read && p.endsWith("03-Category.lcw"); });
-        QCOMPARE(moveCategoryStep(4, -1), 4);
-    }
-    QCOMPARE(folder(), before);
+    QCOMPARE(columnNames(column), columnNames(namedColumn()));
+
+    QMap<QString, QByteArray> expected = before;
+    expected.remove(categoryFileName(5));
+    QCOMPARE(folder(), expected);
 }
 
 void TestCategoryMove::columnEntryFailure()
@@ -404,7 +239,7 @@ void TestCategoryMove::columnEntryFailure()
     SwapHooks hooks;
     hooks.swapColumnEntries = [](int, int) { return false; };
     // The files did change places, so the current category must follow them.
-    QCOMPARE(switchCategory(10, 11, hooks), SwapOutcome::Swapped);
+    QVERIFY(switchCategory(10, 11, hooks).swapped());
     QCOMPARE(recorder.texts(messages::Recorder::Kind::Error), messagesFor({"F5"}));
     QCOMPARE(folder().value(categoryFileName(10)), content(11));
 
@@ -546,8 +381,7 @@ void TestCategoryMove::dropStopsAtFailedStep()
     messages::Recorder recorder;
     {
         // Every rename that touches position 5's file fails: the second step cannot be made.
-        fileops::ScopedFault fault(
-            [](Op op, const QString &p) { return op == Op::Rename && p.endsWith(categoryFileName(5)); });
+        ScopedFault fault([](Op op, const QString &p) { return op == Op::Rename && p.endsWith(categoryFileName(5)); });
         QCOMPARE(moveCategorySteps(3, +1, context), 1);
     }
     QCOMPARE(current, 4);

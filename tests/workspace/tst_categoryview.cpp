@@ -7,6 +7,9 @@
 #include "pagemodel/ElementNames.h"
 #include "pagemodel/LayoutValues.h"
 #include "storage/CategoryDocument.h"
+#include "storage/CategoryEmptiness.h"
+#include "storage/CategoryReader.h"
+#include "storage/CategoryWriter.h"
 #include "base/Messages.h"
 
 #include <QFile>
