@@ -23,6 +23,7 @@
 #include "workspace/CategoryView.h"
 #include "workspace/DesignChooserDialog.h"
 #include "workspace/Elements.h"
+#include "workspace/FileDrops.h"
 #include "workspace/Notebook.h"
 #include "workspace/PageDesigner.h"
 #include "workspace/RichTextMenu.h"

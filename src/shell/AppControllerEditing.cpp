@@ -8,8 +8,10 @@
 #include "storage/FileOperations.h"
 #include "base/Messages.h"
 #include "workspace/Elements.h"
+#include "workspace/FileDrops.h"
 #include "workspace/Notebook.h"
 #include "workspace/PageDesigner.h"
+#include "workspace/ProtectedText.h"
 #include "workspace/RichTextMenu.h"
 #include "workspace/TextFormatting.h"
 
