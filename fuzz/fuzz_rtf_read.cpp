@@ -22,8 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString text = lc::richtext::plainText(doc);
     lc::richtext::checkIfTextFieldIsEmpty(doc);
     lc::richtext::findLinks(text);
-    lc::richtext::findText(doc, u"a", 0);
-    lc::richtext::rangeTouchesProtectedText(doc, 0, doc.characterCount());
     lc::richtext::liftProtection(&doc);
     return 0;
 }

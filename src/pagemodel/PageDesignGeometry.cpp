@@ -9,15 +9,20 @@ namespace lc::pagemodel {
 
 namespace {
 
-// Left, Top, Width, Height as the design rules set them, in that order.
+// A field's box: left, top, width and height, in the order the designs below give them.
 struct Box {
     int l = 0, t = 0, w = 0, h = 0;
     int right() const { return l + w; }
     int bottom() const { return t + h; }
 };
 
-// The design rules' notation: gx, gy, L, W, T, H, dh and the derived widths, heights and
-// column lefts, all computed in double precision as the rules say.
+// The quantities every design is built from, with short names so that each design below reads
+// as its geometry: gx, gy the grid units; L, T the left and top of the field area and W, H its
+// width and height; dh the height of a description line; GX, GY the gap between two fields; w2,
+// w3 the width of a column when two or three share the width, h2, h3, h4 the height of a row when
+// two to four share the height; B, R the bottom and right edge; T1 the top of a field that has a
+// description line above it. The shares stay in double precision and only a finished length is
+// snapped to the grid, so each length is rounded once.
 class DesignContext
 {
 public:

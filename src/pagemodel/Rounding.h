@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <limits>
 
-// Rounding as the layout rules use it: to the nearest integer, halves to the even neighbour.
+// Rounding of the layout computations: to the nearest integer, halves to the even neighbour
+// (2.5 -> 2, 3.5 -> 4). Every layout length is rounded this one way, so a length computed in two
+// places comes out the same.
 namespace lc::pagemodel {
 
 inline int roundHalfEven(double value)

@@ -12,7 +12,7 @@ class QTextDocument;
 
 // The rich text of a text field lives in a QTextDocument while the program runs and as RTF in
 // the category file. This layer converts between the two and offers the few text-level services
-// the text fields need (emptiness, find, link recognition, protected text).
+// the text fields need (emptiness, link recognition, paragraph indents, protected text).
 //
 // How the RTF model maps onto QTextDocument (the field widget must use the same conventions):
 // - Characters: font family (first of fontFamilies), point size, bold (weight >= DemiBold),
@@ -81,10 +81,6 @@ bool checkIfTextFieldIsEmpty(const QTextDocument &document);
 // True if the document holds a picture or any other object character.
 bool holdsEmbeddedObjects(const QTextDocument &document);
 
-// Case-insensitive search for word from position to the end of the document, not whole-word.
-// Returns the position of the first hit, -1 when there is none (or the word is empty).
-int findText(const QTextDocument &document, QStringView word, int from);
-
 // Web addresses in plain text, as the text fields show them as links: words beginning with
 // "www.", "http://", "https://", "ftp://", "ftp." or "news:" (letter case ignored). A link ends at
 // white space or a character that cannot be part of an address; trailing punctuation is left out.
@@ -98,26 +94,22 @@ QList<LinkRange> findLinks(QStringView text);
 // The link that covers position in text, or an empty range.
 LinkRange linkAt(QStringView text, qsizetype position);
 
-// Paragraph indents as the formatting commands count them, in points like the Windows control's
-// paragraph attributes: firstIndent is where the first line starts, leftIndent where the other lines
-// start relative to the first, rightIndent the right margin. In RTF terms \li = first + left and
-// \fi = -left (in twips, 20 per point). Bullets switched on come with firstIndent 5; indenting adds
-// 10 to firstIndent.
+// Paragraph indents as the formatting commands count them, in twips (20 per point):
+// firstTwips is where the first line starts, leftTwips where the following lines start relative
+// to the first line, rightTwips the right indent. In RTF terms \li = first + left and \fi = -left,
+// so a paragraph read from the file gives back the twips it was written with.
 struct ParagraphIndents {
-    int firstIndent = 0;
-    int leftIndent = 0;
-    int rightIndent = 0;
+    int firstTwips = 0;
+    int leftTwips = 0;
+    int rightTwips = 0;
     friend bool operator==(const ParagraphIndents &, const ParagraphIndents &) = default;
 };
 ParagraphIndents paragraphIndents(const QTextBlockFormat &format);
 void setParagraphIndents(QTextBlockFormat &format, const ParagraphIndents &indents);
 
 // Protected text may be edited; an edit that touches protected text lifts the protection from the
-// whole field. rangeTouchesProtectedText tells whether an edit of [from, to) touches protected
-// text (for an insertion, from == to, the character before the position counts, whose format the
-// new text takes);
-// liftProtection removes the protected property everywhere and returns whether it found any.
-bool rangeTouchesProtectedText(const QTextDocument &document, int from, int to);
+// whole field. liftProtection removes the protected property everywhere (empty paragraphs'
+// marks included) and returns whether it found any.
 bool liftProtection(QTextDocument *document);
 
 } // namespace lc::richtext

@@ -1,4 +1,5 @@
-// Text-level services of the text fields: emptiness, find, link recognition, protected text.
+// Text-level services of the text fields: emptiness, link recognition, paragraph indents,
+// protected text.
 #include "richtext/RichText.h"
 
 #include <QTextBlock>
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <vector>
 
 namespace lc::richtext {
@@ -47,18 +47,6 @@ bool checkIfTextFieldIsEmpty(const QTextDocument &document)
             return false;
     }
     return !holdsEmbeddedObjects(document);
-}
-
-int findText(const QTextDocument &document, QStringView word, int from)
-{
-    if (word.isEmpty())
-        return -1;
-    if (from < 0)
-        from = 0;
-    if (from >= document.characterCount())
-        return -1;
-    const QTextCursor hit = document.find(word.toString(), from);
-    return hit.isNull() ? -1 : hit.selectionStart();
 }
 
 namespace {
@@ -159,46 +147,18 @@ LinkRange linkAt(QStringView text, qsizetype position)
 
 ParagraphIndents paragraphIndents(const QTextBlockFormat &format)
 {
-    // twips per point / twips per document unit
-    constexpr double unitsPerPoint = 20.0 / TwipsPerUnit;
-    ParagraphIndents p;
-    p.leftIndent = int(std::lround(-format.textIndent() / unitsPerPoint));
-    p.firstIndent = int(std::lround(format.leftMargin() / unitsPerPoint)) - p.leftIndent;
-    p.rightIndent = int(std::lround(format.rightMargin() / unitsPerPoint));
-    return p;
+    // The first line starts at \li + \fi; the following lines lie -\fi from it.
+    const int li = int(std::lround(format.leftMargin() * TwipsPerUnit));
+    const int fi = int(std::lround(format.textIndent() * TwipsPerUnit));
+    return {li + fi, -fi, int(std::lround(format.rightMargin() * TwipsPerUnit))};
 }
 
 void setParagraphIndents(QTextBlockFormat &format, const ParagraphIndents &indents)
 {
-    // computed from twips exactly as the reader does, so that read and set values compare equal
-    format.setLeftMargin((indents.firstIndent + indents.leftIndent) * 20 / TwipsPerUnit);
-    format.setTextIndent(-indents.leftIndent * 20 / TwipsPerUnit);
-    format.setRightMargin(indents.rightIndent * 20 / TwipsPerUnit);
-}
-
-bool rangeTouchesProtectedText(const QTextDocument &document, int from, int to)
-{
-    if (from > to)
-        std::swap(from, to);
-    from = std::max(from, 0);
-    to = std::min(to, document.characterCount() - 1);
-    if (from >= to) {
-        QTextCursor c(const_cast<QTextDocument *>(&document));
-        c.setPosition(std::clamp(from, 0, std::max(document.characterCount() - 1, 0)));
-        return c.charFormat().boolProperty(ProtectedProperty);
-    }
-    for (QTextBlock b = document.findBlock(from); b.isValid() && b.position() < to; b = b.next()) {
-        if (b.length() == 1 && b.charFormat().boolProperty(ProtectedProperty))
-            return true;
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextFragment frag = it.fragment();
-            if (!frag.isValid() || frag.position() >= to || frag.position() + frag.length() <= from)
-                continue;
-            if (frag.charFormat().boolProperty(ProtectedProperty))
-                return true;
-        }
-    }
-    return false;
+    // Divided the way the reader divides \li, \fi and \ri, so read and set values compare equal.
+    format.setLeftMargin((indents.firstTwips + indents.leftTwips) / TwipsPerUnit);
+    format.setTextIndent(-indents.leftTwips / TwipsPerUnit);
+    format.setRightMargin(indents.rightTwips / TwipsPerUnit);
 }
 
 bool liftProtection(QTextDocument *document)

@@ -13,8 +13,10 @@
 #include "workspace/CategoryView.h"
 #include "workspace/DesignChooserDialog.h"
 #include "workspace/Elements.h"
+#include "workspace/FileDrops.h"
 #include "workspace/Notebook.h"
 #include "workspace/PageDesigner.h"
+#include "workspace/ProtectedText.h"
 #include "workspace/RichTextMenu.h"
 #include "workspace/TextFormatting.h"
 

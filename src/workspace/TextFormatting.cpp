@@ -1,56 +1,24 @@
 #include "TextFormatting.h"
 
 #include "Elements.h"
-#include "Notebook.h"
 #include "RichTextConventions.h"
-#include "pagemodel/ElementNames.h"
+#include "TextRuns.h"
 #include "base/Messages.h"
 
-#include <QAbstractScrollArea>
-#include <QDir>
-#include <QDragEnterEvent>
-#include <QDragMoveEvent>
-#include <QDropEvent>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextList>
-#include <QTimer>
-#include <QUrl>
 
 #include <algorithm>
 #include <array>
-#include <exception>
+#include <cmath>
 
 namespace lc::workspace {
 
 namespace {
-
-struct Run {
-    int position;
-    int length;
-    QTextCharFormat format;
-};
-
-// The formatted runs of [start, end) of the document.
-QList<Run> runsOf(const QTextDocument *document, int start, int end)
-{
-    QList<Run> runs;
-    for (QTextBlock block = document->findBlock(start); block.isValid() && block.position() < end;
-         block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const int from = std::max(start, fragment.position());
-            const int to = std::min(end, fragment.position() + fragment.length());
-            if (from < to)
-                runs.append({from, to - from, fragment.charFormat()});
-        }
-    }
-    return runs;
-}
 
 // Applies edit to each run of the selection with its own format, or to the typing format when
 // nothing is selected. One undo step.
@@ -63,10 +31,10 @@ void editSelectionFormats(QTextEdit *field, const std::function<void(QTextCharFo
         field->setCurrentCharFormat(format);
         return;
     }
-    const QList<Run> runs = runsOf(field->document(), cursor.selectionStart(), cursor.selectionEnd());
+    const QList<TextRun> runs = runsOf(field->document(), cursor.selectionStart(), cursor.selectionEnd());
     QTextCursor editor(field->document());
     editor.beginEditBlock();
-    for (const Run &run : runs) {
+    for (const TextRun &run : runs) {
         QTextCharFormat format = run.format;
         edit(format);
         editor.setPosition(run.position);
@@ -146,28 +114,11 @@ double defaultPointSize(const QTextEdit *field)
     return size > 0 ? size : field->font().pointSizeF();
 }
 
-int twipsOf(double units)
-{
-    return qRound(units * kTwipsPerUnit);
-}
-
-double unitsOf(int twips)
-{
-    return twips / kTwipsPerUnit;
-}
-
 void setFirstIndentTwips(QTextBlockFormat &format, int twips)
 {
     ParagraphIndents indents = paragraphIndents(format);
     indents.firstTwips = twips;
     setParagraphIndents(format, indents);
-}
-
-void restoreCaret(QTextEdit *field, int position)
-{
-    QTextCursor cursor = field->textCursor();
-    cursor.setPosition(std::min(position, std::max(0, field->document()->characterCount() - 1)));
-    field->setTextCursor(cursor);
 }
 
 constexpr std::array<ColorItem, 14> kTextColors{{
@@ -215,8 +166,8 @@ bool selectionHasStyle(const QTextEdit *field, CharacterStyle style)
     const QTextCursor cursor = field->textCursor();
     if (!cursor.hasSelection())
         return hasStyle(field->currentCharFormat(), style);
-    const QList<Run> runs = runsOf(field->document(), cursor.selectionStart(), cursor.selectionEnd());
-    return std::all_of(runs.begin(), runs.end(), [style](const Run &run) { return hasStyle(run.format, style); });
+    const QList<TextRun> runs = runsOf(field->document(), cursor.selectionStart(), cursor.selectionEnd());
+    return std::all_of(runs.begin(), runs.end(), [style](const TextRun &run) { return hasStyle(run.format, style); });
 }
 
 void toggleCharacterStyle(QTextEdit *field, CharacterStyle style)
@@ -258,21 +209,6 @@ void stepFontSize(QTextEdit *field, int step)
 }
 
 // ---- Paragraph formatting ----
-
-ParagraphIndents paragraphIndents(const QTextBlockFormat &format)
-{
-    // The first line starts at \li + \fi; the following lines lie -\fi from it.
-    const int li = twipsOf(format.leftMargin());
-    const int fi = twipsOf(format.textIndent());
-    return {li + fi, -fi, twipsOf(format.rightMargin())};
-}
-
-void setParagraphIndents(QTextBlockFormat &format, const ParagraphIndents &indents)
-{
-    format.setLeftMargin(unitsOf(indents.firstTwips + indents.leftTwips));
-    format.setTextIndent(unitsOf(-indents.leftTwips));
-    format.setRightMargin(unitsOf(indents.rightTwips));
-}
 
 double firstIndentPoints(const QTextEdit *field)
 {
@@ -398,11 +334,11 @@ bool setElementBackgroundColor(QWidget *element, const QColor &color, const Lock
     if (auto *field = qobject_cast<QTextEdit *>(element)) {
         // Character backgrounds would cover the field's colour.
         const int caret = field->textCursor().position();
-        QList<Run> runs = runsOf(field->document(), 0, field->document()->characterCount());
-        runs.removeIf([](const Run &run) { return !run.format.hasProperty(QTextFormat::BackgroundBrush); });
+        QList<TextRun> runs = runsOf(field->document(), 0, field->document()->characterCount());
+        runs.removeIf([](const TextRun &run) { return !run.format.hasProperty(QTextFormat::BackgroundBrush); });
         QTextCursor editor(field->document());
         editor.beginEditBlock();
-        for (Run &run : runs) {
+        for (TextRun &run : runs) {
             run.format.clearBackground();
             editor.setPosition(run.position);
             editor.setPosition(run.position + run.length, QTextCursor::KeepAnchor);
@@ -517,144 +453,6 @@ bool normalizeText(QTextEdit *field, const StandardFormat &standard, const LockF
     return true;
 }
 
-// ---- Word wrap ----
-
-void performWordWrap(const Notebook &notebook, bool wordWrap)
-{
-    try {
-        for (int page = 1; page <= 50; ++page) {
-            for (int field = 1; field <= 64; ++field) {
-                if (TextFieldElement *element = notebook.textField(pagemodel::textFieldName(page, field)))
-                    element->setWordWrap(wordWrap);
-            }
-        }
-    } catch (const std::exception &) {
-        messages::showBugReport(u"performWordWrap");
-    }
-}
-
-// ---- Protected text ----
-
-namespace {
-
-// Walks the fragments without collecting them: asked after every load for the whole document.
-bool protectedIn(const QTextDocument *document, int from, int to)
-{
-    for (QTextBlock block = document->findBlock(from); block.isValid() && block.position() < to; block = block.next()) {
-        // Positions are counted on: asking each fragment for its own is a search every time.
-        int position = block.position();
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (position >= to)
-                break;
-            const int length = fragment.length();
-            if (position + length > from && fragment.charFormat().boolProperty(kProtectedProperty))
-                return true;
-            position += length;
-        }
-    }
-    return false;
-}
-
-} // namespace
-
-bool hasProtectedText(const QTextDocument *document)
-{
-    return protectedIn(document, 0, document->characterCount());
-}
-
-bool rtfOnProtectChange(QTextEdit *field, bool allow)
-{
-    Q_UNUSED(allow)
-    try {
-        if (field) {
-            const int caret = field->textCursor().position();
-            richtext::liftProtection(field->document());
-            QTextCharFormat typing = field->currentCharFormat();
-            restoreCaret(field, caret);
-            if (typing.hasProperty(kProtectedProperty)) {
-                typing.clearProperty(kProtectedProperty);
-                field->setCurrentCharFormat(typing);
-            }
-        }
-    } catch (...) {
-    }
-    return true;
-}
-
-ProtectedTextGuard::ProtectedTextGuard(QTextEdit *field)
-    : QObject(field)
-    , m_field(field)
-{
-    connect(field->document(), &QTextDocument::contentsChange, this, &ProtectedTextGuard::onContentsChange);
-    rescan();
-}
-
-void ProtectedTextGuard::rescan()
-{
-    m_ranges.clear();
-    if (!m_field)
-        return;
-    const QTextDocument *document = m_field->document();
-    for (const Run &run : runsOf(document, 0, document->characterCount())) {
-        if (!run.format.boolProperty(kProtectedProperty))
-            continue;
-        if (!m_ranges.isEmpty() && m_ranges.last().second == run.position)
-            m_ranges.last().second = run.position + run.length;
-        else
-            m_ranges.append({run.position, run.position + run.length});
-    }
-}
-
-bool ProtectedTextGuard::touchesProtected(int position, int removed) const
-{
-    for (const auto &[start, end] : m_ranges) {
-        // A removal or format change over protected text, or typing that continues it (new
-        // text takes the format of the character before).
-        if (removed > 0 && position < end && position + removed > start)
-            return true;
-        if (position > start && position <= end)
-            return true;
-    }
-    return false;
-}
-
-void ProtectedTextGuard::onContentsChange(int position, int removed, int added)
-{
-    if (m_liftPending || !m_field)
-        return;
-    if ((m_suspended && m_suspended()) || !touchesProtected(position, removed)) {
-        // Only the changed stretch can have brought protection in; keeps typing cheap in long
-        // fields without any.
-        if (!m_ranges.isEmpty() || protectedIn(m_field->document(), position, position + added))
-            rescan();
-        return;
-    }
-    // The document is still inside the user's edit; lift right after it.
-    m_liftPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_liftPending = false;
-        if (!m_field)
-            return;
-        QTextDocument *document = m_field->document();
-        // An undo brings protected text back together with the text it had before; lifting
-        // again would make that undo impossible. (Any new edit empties the redo stack.)
-        if (document->isRedoAvailable()) {
-            rescan();
-            return;
-        }
-        m_liftPending = true; // our own format changes are no user edits
-        // One undo step with the edit that caused it where that edit was a block of its own.
-        QTextCursor join(document);
-        join.joinPreviousEditBlock();
-        rtfOnProtectChange(m_field, true);
-        join.endEditBlock();
-        m_liftPending = false;
-        m_ranges.clear();
-        Q_EMIT protectionLifted(m_field);
-    });
-}
-
 // ---- Change tracking and the Save button ----
 
 int maximumLengthOf(const QWidget *element)
@@ -728,102 +526,6 @@ void SaveButtonState::tmrHideSavingImageOnTimer()
 QString SaveButtonState::caption() const
 {
     return m_saving ? QStringLiteral("Saving") : QStringLiteral("Save");
-}
-
-// ---- Dropping files ----
-
-void sortDroppedPaths(QStringList &paths)
-{
-    std::stable_sort(paths.begin(), paths.end(), [](const QString &a, const QString &b) {
-        const int c = QString::compare(a, b, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : QString::compare(a, b, Qt::CaseSensitive) < 0;
-    });
-}
-
-QStringList droppedFilePaths(const QMimeData *mime)
-{
-    QStringList paths;
-    if (!mime || !mime->hasUrls())
-        return paths;
-    for (const QUrl &url : mime->urls()) {
-        if (url.isLocalFile())
-            paths.append(QDir::toNativeSeparators(url.toLocalFile()));
-    }
-    sortDroppedPaths(paths);
-    return paths;
-}
-
-int insertDroppedPaths(QTextEdit *target, const QPoint &viewportPoint, const QStringList &paths)
-{
-    if (!target)
-        return 0;
-    int inserted = 0;
-    try {
-        QTextCursor cursor = target->cursorForPosition(viewportPoint);
-        target->setTextCursor(cursor);
-        target->setFocus();
-        cursor.beginEditBlock();
-        for (const QString &path : paths) {
-            cursor.insertText(path);
-            cursor.insertBlock();
-            ++inserted;
-        }
-        cursor.endEditBlock();
-        target->setTextCursor(cursor);
-    } catch (...) {
-    }
-    return inserted;
-}
-
-FileDropFilter::FileDropFilter(Handler handler, QObject *parent)
-    : QObject(parent)
-    , m_handler(std::move(handler))
-{}
-
-bool FileDropFilter::eventFilter(QObject *watched, QEvent *event)
-{
-    if (!m_enabled)
-        return QObject::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::DragEnter:
-    case QEvent::DragMove: {
-        auto *drag = static_cast<QDragMoveEvent *>(event);
-        if (droppedFilePaths(drag->mimeData()).isEmpty())
-            return false;
-        drag->acceptProposedAction();
-        return true;
-    }
-    case QEvent::Drop: {
-        auto *drop = static_cast<QDropEvent *>(event);
-        const QStringList paths = droppedFilePaths(drop->mimeData());
-        if (paths.isEmpty())
-            return false;
-        drop->acceptProposedAction();
-        auto *receiver = qobject_cast<QWidget *>(watched);
-        if (m_handler && receiver)
-            m_handler(receiver, receiver->mapToGlobal(drop->position().toPoint()), paths);
-        return true;
-    }
-    default:
-        return QObject::eventFilter(watched, event);
-    }
-}
-
-bool selectWrappedWord(QTextEdit *field, const QString &word, int start)
-{
-    if (!field || word.isEmpty())
-        return false;
-    // A field on a page not yet shown may still hold its content unread.
-    if (auto *element = qobject_cast<TextFieldElement *>(field))
-        element->ensureLoaded();
-    const QTextCursor hit = field->document()->find(word, std::max(0, start));
-    if (hit.isNull())
-        return false;
-    if (field->isVisible())
-        field->setFocus();
-    field->setTextCursor(hit);
-    field->ensureCursorVisible();
-    return true;
 }
 
 } // namespace lc::workspace

@@ -1,32 +1,25 @@
 #pragma once
 
 #include "base/Colors.h"
+#include "richtext/RichText.h"
 
 #include <QColor>
 #include <QFont>
-#include <QObject>
-#include <QPointer>
-#include <QStringList>
 #include <QStringView>
-#include <QTextBlockFormat>
 #include <QTextCharFormat>
 
 #include <functional>
 #include <span>
 
-class QMimeData;
-class QTextCursor;
-class QTextDocument;
 class QTextEdit;
 class QWidget;
 
-// The formatting commands of the text field menu and the editing rules of the page elements.
-// They act on plain QTextEdit / QLineEdit widgets, so the window only wires menus and keys to
-// them. Sizes and indents are in the units the commands are defined in: font sizes in points as
-// stored (a field's zoom taken out), paragraph indents in points (20 twips).
+// The formatting commands of the text field menu (character and paragraph formats, colours,
+// copying a format, the standard format) and the change test of the page elements. They act on
+// plain QTextEdit / QLineEdit widgets, so the window only wires menus and keys to them. Font sizes
+// are in points as stored (a field's zoom taken out); paragraph indents are kept in twips and
+// stepped in whole points. Protected text lives in ProtectedText.h, dropped files in FileDrops.h.
 namespace lc::workspace {
-
-class Notebook;
 
 // `lockActualCategory` as the commands see it: true when the category may be changed.
 using LockFunction = std::function<bool()>;
@@ -53,19 +46,15 @@ void stepFontSize(QTextEdit *field, int step);
 // ---- Paragraph formatting ----
 
 // Indents in twips, the way the commands count them: the first line's start, the following
-// lines relative to the first line, and the right indent.
-struct ParagraphIndents {
-    int firstTwips = 0;
-    int leftTwips = 0;
-    int rightTwips = 0;
-    friend bool operator==(const ParagraphIndents &, const ParagraphIndents &) = default;
-};
+// lines relative to the first line, and the right indent. The rich text layer reads and sets
+// them, as it defines how they map onto a paragraph's margins.
+using richtext::ParagraphIndents;
+using richtext::paragraphIndents;
+using richtext::setParagraphIndents;
 inline constexpr int kTwipsPerPoint = 20;
 inline constexpr int kBulletFirstIndentPoints = 5;
 inline constexpr int kIndentStepPoints = 10;
 
-ParagraphIndents paragraphIndents(const QTextBlockFormat &format);
-void setParagraphIndents(QTextBlockFormat &format, const ParagraphIndents &indents);
 // The first indent of the paragraph the caret is in, in points.
 double firstIndentPoints(const QTextEdit *field);
 
@@ -136,44 +125,6 @@ struct StandardFormat {
 // the typing format) gets the standard paragraph and character format.
 bool normalizeText(QTextEdit *field, const StandardFormat &standard, const LockFunction &lock);
 
-// ---- Word wrap ----
-
-// `performWordWrap`: word wrap of every existing text field of pages 1..50.
-void performWordWrap(const Notebook &notebook, bool wordWrap);
-
-// ---- Protected text ----
-
-bool hasProtectedText(const QTextDocument *document);
-// `rtfOnProtectChange`: the edit is allowed and protection is lifted from the whole field; the
-// caret stays where it is, the selection is cleared. Returns allow, set to true.
-bool rtfOnProtectChange(QTextEdit *field, bool allow = true);
-
-// Watches a field for edits that touch protected text and then lifts the protection (right
-// after the edit, when the document is consistent again). While suspended (the category is
-// being loaded) changes only update what is protected.
-class ProtectedTextGuard final : public QObject
-{
-    Q_OBJECT
-
-public:
-    explicit ProtectedTextGuard(QTextEdit *field);
-    void setSuspendedWhen(std::function<bool()> suspended) { m_suspended = std::move(suspended); }
-    // Re-reads which text is protected (after the field's content was replaced).
-    void rescan();
-
-Q_SIGNALS:
-    void protectionLifted(QTextEdit *field);
-
-private:
-    void onContentsChange(int position, int removed, int added);
-    bool touchesProtected(int position, int removed) const;
-
-    QPointer<QTextEdit> m_field;
-    std::function<bool()> m_suspended;
-    QList<std::pair<int, int>> m_ranges; // [start, end) in document positions
-    bool m_liftPending = false;
-};
-
 // ---- Change tracking and the Save button ----
 
 inline constexpr QStringView kTextFieldFullMessage = u"Textfield is full! Delete some lines or use another one!";
@@ -222,39 +173,5 @@ private:
     bool m_saving = false;
     bool m_timerRunning = false;
 };
-
-// ---- Dropping files ----
-
-inline constexpr QStringView kNoDropTargetMessage = u"Problem with Drag&Drop: No Drop Target found!";
-
-// Sorted alphabetically without regard to case (ties in a fixed order).
-void sortDroppedPaths(QStringList &paths);
-// The local files of a drop, as native full paths, sorted.
-QStringList droppedFilePaths(const QMimeData *mime);
-// Caret to the character nearest viewportPoint, focus, then every path followed by a line end.
-// Returns the number of paths inserted.
-int insertDroppedPaths(QTextEdit *target, const QPoint &viewportPoint, const QStringList &paths);
-
-// Takes file drops away from the widgets it is installed on (a field's viewport inserts URLs
-// itself otherwise) and hands them to the window with the global drop point.
-class FileDropFilter final : public QObject
-{
-    Q_OBJECT
-
-public:
-    using Handler = std::function<void(QWidget *receiver, const QPoint &globalPos, const QStringList &paths)>;
-    explicit FileDropFilter(Handler handler, QObject *parent = nullptr);
-    void setEnabled(bool on) { m_enabled = on; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    Handler m_handler;
-    bool m_enabled = true;
-};
-
-// `selectWrappedWord`: case-insensitive search from start to the end; selects and shows a hit.
-bool selectWrappedWord(QTextEdit *field, const QString &word, int start);
 
 } // namespace lc::workspace

@@ -73,9 +73,9 @@ void TestDesignChooser::everyCellHoldsOneDesign()
 void TestDesignChooser::windowIsCentredOnTheMonitor()
 {
     QCOMPARE(designChooserWindowRect(QRect(0, 0, 1920, 1080)), QRect(668, 295, 585, 490));
-    // 1281 / 2 - 292.5 = 348 exactly; halves go to even
-    QCOMPARE(designChooserWindowRect(QRect(1920, 0, 1281, 1024)).left(), 1920 + 348);
-    QCOMPARE(designChooserWindowRect(QRect(1920, 0, 1280, 1024)).left(), 1920 + 348);
+    // 1920 + 1281 / 2 - 292.5 = 2268 exactly; 1920 + 1280 / 2 - 292.5 = 2267.5, the half goes to even.
+    QCOMPARE(designChooserWindowRect(QRect(1920, 0, 1281, 1024)).left(), 2268);
+    QCOMPARE(designChooserWindowRect(QRect(1920, 0, 1280, 1024)).left(), 2268);
 }
 
 void TestDesignChooser::preselection_data()

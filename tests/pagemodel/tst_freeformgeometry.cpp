@@ -129,8 +129,9 @@ void TestFreeformGeometry::shrinkingKeepsTheMinimumAndTheFieldFollows()
     DragStep s = dragShapeStep(v, Edges{0, 44, 520, 371}, 4, -450, 0, limits, 120, 73, true);
     QCOMPARE(s.shape.right, 120); // kept at the minimum from the opposite edge
     QVERIFY(s.fieldLeft && s.fieldWidth);
-    QCOMPARE(*s.fieldLeft, v.snapToGridX(5));
-    QCOMPARE(*s.fieldWidth, v.snapToGridX(110));
+    // On the grid of 5.2 x 3.49: 5 -> 1 unit = 5, 110 -> 21 units = 109.2 -> 109.
+    QCOMPARE(*s.fieldLeft, 5);
+    QCOMPARE(*s.fieldWidth, 109);
     QVERIFY(!s.fieldTop);
     // Dragging the left edge right shrinks from the left.
     s = dragShapeStep(v, Edges{0, 44, 520, 371}, 8, 450, 0, limits, 120, 73, true);
@@ -139,8 +140,10 @@ void TestFreeformGeometry::shrinkingKeepsTheMinimumAndTheFieldFollows()
     s = dragShapeStep(v, Edges{0, 44, 520, 371}, 2, 0, 100, limits, 120, 73, true);
     QCOMPARE(s.shape.top, 144);
     QCOMPARE(*s.descriptionTop, 149);
-    QCOMPARE(*s.fieldTop, v.snapToGridY(144 + 38 + 5));
-    QCOMPARE(*s.fieldHeight, v.snapToGridY(371 - *s.fieldTop - 5));
+    // Field top 144 + 38 + 5 = 187 -> 54 units = 188.46 -> 188; height 371 - 188 - 5 = 178 -> 51
+    // units = 177.99 -> 178.
+    QCOMPARE(*s.fieldTop, 188);
+    QCOMPARE(*s.fieldHeight, 178);
 }
 
 void TestFreeformGeometry::movingStaysInside()
@@ -159,13 +162,16 @@ void TestFreeformGeometry::releaseSnapsFieldAndFitsShape()
 {
     const LayoutValues v = example();
     ReleasedShape r = releaseShape(v, QRect(3, 40, 300, 200), true);
-    QCOMPARE(r.field.left(), v.snapToGridX(8));
-    QCOMPARE(r.descriptionLine.top(), v.snapToGridY(45));
+    // 8 -> 2 units = 10.4 -> 10; 45 -> 13 units = 45.37 -> 45; height 200 - 38 - 10 = 152 -> 44
+    // units = 153.56 -> 154.
+    QCOMPARE(r.field.left(), 10);
+    QCOMPARE(r.descriptionLine.top(), 45);
     QCOMPARE(r.field.top(), r.descriptionLine.top() + 38);
-    QCOMPARE(r.field.height(), v.snapToGridY(200 - 38 - 10));
+    QCOMPARE(r.field.height(), 154);
     QCOMPARE(r.shape, shapeFrameForField(v, r.field, true, r.descriptionLine));
     r = releaseShape(v, QRect(3, 40, 300, 200), false);
-    QCOMPARE(r.field, QRect(v.snapToGridX(8), v.snapToGridY(45), v.snapToGridX(290), v.snapToGridY(190)));
+    // Width 290 -> 56 units = 291.2 -> 291; height 190 -> 54 units = 188.46 -> 188.
+    QCOMPARE(r.field, QRect(10, 45, 291, 188));
     QCOMPARE(r.shape, shapeFrameForField(v, r.field, false, {}));
 }
 

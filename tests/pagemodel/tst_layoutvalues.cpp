@@ -77,19 +77,21 @@ void TestLayoutValues::columnWidthThreshold_data()
 {
     QTest::addColumn<int>("clientWidth");
     QTest::addColumn<int>("columnWidth");
+    QTest::addColumn<int>("notebookWidth");
     QTest::addColumn<int>("buttonWidth");
-    QTest::newRow("1270") << 1270 << 100 << 92;
-    QTest::newRow("1271") << 1271 << 150 << 137;
+    QTest::newRow("1270") << 1270 << 100 << 1110 << 92;
+    QTest::newRow("1271") << 1271 << 150 << 1061 << 137;
 }
 
 void TestLayoutValues::columnWidthThreshold()
 {
     QFETCH(int, clientWidth);
     QFETCH(int, columnWidth);
+    QFETCH(int, notebookWidth);
     QFETCH(int, buttonWidth);
     const LayoutValues v = computeLayoutValues(900, clientWidth, 860, 1080);
     QCOMPARE(v.columnWidth, columnWidth);
-    QCOMPARE(v.notebookWidth, clientWidth - 60 - columnWidth);
+    QCOMPARE(v.notebookWidth, notebookWidth);
     QCOMPARE(v.buttonWidth, buttonWidth);
 }
 
@@ -110,14 +112,13 @@ void TestLayoutValues::example1200x800()
     QCOMPARE(v.pageWidth, 1030);
     QCOMPARE(v.fieldsTop, 52);
     QCOMPARE(v.fieldsHeight, 642);
-    QCOMPARE(v.fieldsTop + v.fieldsHeight, 694);
-    QCOMPARE(v.tabStripTop, 10 + 800 - 30 - 38);
+    QCOMPARE(v.tabStripTop, 742);
     QCOMPARE(v.buttonsTop, 97);
-    QCOMPARE(v.columnLeft, 30 + 1040 + 15 - 6);
-    QCOMPARE(v.columnHeight, 698 - 30 + 20 - 14);
-    QCOMPARE(v.buttonHeight, 674 / 25);
-    QCOMPARE(v.buttonGap, 26 * 5 / 19);
-    QCOMPARE(v.columnButtonLeft, 1079 + 10);
+    QCOMPARE(v.columnLeft, 1079);
+    QCOMPARE(v.columnHeight, 674);
+    QCOMPARE(v.buttonHeight, 26);
+    QCOMPARE(v.buttonGap, 6);
+    QCOMPARE(v.columnButtonLeft, 1089);
     QCOMPARE(v.fontScaleWindow(), 0.78);
     QCOMPARE(v.fontScaleScreen(), 1.05);
 }
@@ -245,14 +246,16 @@ void TestLayoutValues::controlRectangles()
     const LayoutValues v = computeLayoutValues(800, 1200, 800, 1080);
     const QHash<QString, QRect> r = placeWindowControls(v);
     QCOMPARE(r.value("ntbNotebook"), QRect(30, 30, 1040, 698));
-    QCOMPARE(r.value("scbScrollBar"), QRect(35, 742 - 14, 1030, 14));
-    QCOMPARE(r.value("AdvTabSet"), QRect(64, 742, 1200 - 60 - 100 - 68, 38));
+    QCOMPARE(r.value("scbScrollBar"), QRect(35, 728, 1030, 14));
+    QCOMPARE(r.value("AdvTabSet"), QRect(64, 742, 972, 38));
     QCOMPARE(r.value("pnlNewTab"), QRect(31, 742, 34, 38));
-    QCOMPARE(r.value("pnlDeleteTab"), QRect(1200 - 30 - 100 - 35, 742, 34, 38));
-    // w = 104
-    QCOMPARE(r.value("edtSearchBox"), QRect(1200 - 30 - 50 - 104 - 4 - 100, 2, 104, 25));
-    QCOMPARE(r.value("JvPanelQuitSearch"), QRect(1200 - 30 - 25 - 100, 2, 25, 25));
-    QCOMPARE(r.value("JvPanelStartSearch"), QRect(1200 - 30 - 50 - 2 - 100, 2, 25, 25));
+    QCOMPARE(r.value("pnlDeleteTab"), QRect(1035, 742, 34, 38));
+    QCOMPARE(r.value("edtSearchBox"), QRect(912, 2, 104, 25));
+    QCOMPARE(r.value("JvPanelQuitSearch"), QRect(1045, 2, 25, 25));
+    QCOMPARE(r.value("JvPanelStartSearch"), QRect(1018, 2, 25, 25));
+    // The search box and its two buttons stand in a row from left to right, without overlapping.
+    QVERIFY(r.value("edtSearchBox").right() < r.value("JvPanelStartSearch").left());
+    QVERIFY(r.value("JvPanelStartSearch").right() < r.value("JvPanelQuitSearch").left());
     QCOMPARE(r.value("pnlMinimizeField"), QRect(975, 82, 44, 44));
     QCOMPARE(r.value("imgExitIcon"), QRect(1178, 5, 19, 19));
     QCOMPARE(r.value("imgMaximizeIcon"), QRect(1158, 5, 19, 19));
@@ -279,7 +282,7 @@ void TestLayoutValues::categoryButtons()
 {
     const LayoutValues v = computeLayoutValues(800, 1200, 800, 1080);
     QCOMPARE(categoryButtonRect(v, 1, false), QRect(1089, 97, 92, 26));
-    QCOMPARE(categoryButtonRect(v, 3, true), QRect(1079, 97 + 2 * (26 + 6), 92, 26));
+    QCOMPARE(categoryButtonRect(v, 3, true), QRect(1079, 161, 92, 26));
 }
 
 void TestLayoutValues::resizeBand_data()

@@ -84,7 +84,8 @@ void TestPageDesignGeometry::workedExample_data()
 
 void TestPageDesignGeometry::moreDesignsByHand_data()
 {
-    // The same notebook, computed by hand from the design rules (hA, hC, hD, hE, hF, r1).
+    // The same notebook, worked out by hand with the named heights and column lefts of the
+    // designs (hA, hC, hD, hE, hF, r1).
     QTest::addColumn<int>("design");
     QTest::addColumn<QList<QRect>>("fields");
     QTest::newRow("TWO_FIELDS_HORIZONTAL") << 3 << QList<QRect>{{5, 52, 1030, 297}, {5, 401, 1030, 293}};

@@ -24,6 +24,26 @@ QByteArray fixture(const char *name)
     return f.readAll();
 }
 
+// The document's protection at a glance: '#' for a protected character, '.' for another, '/'
+// between paragraphs, and 'E' / 'e' for an empty paragraph whose mark is / is not protected.
+QString protectionMap(const QTextDocument &doc)
+{
+    QString map;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        if (b != doc.begin())
+            map += u'/';
+        if (b.length() == 1) {
+            map += b.charFormat().boolProperty(ProtectedProperty) ? u'E' : u'e';
+            continue;
+        }
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const bool locked = it.fragment().charFormat().boolProperty(ProtectedProperty);
+            map += QString(it.fragment().length(), locked ? u'#' : u'.');
+        }
+    }
+    return map;
+}
+
 QString colorText(const QTextFormat &f, int property)
 {
     if (!f.hasProperty(property) || f.brushProperty(property).style() == Qt::NoBrush)
@@ -164,7 +184,6 @@ private Q_SLOTS:
     void picturesShareAPixelBudget();
     void emptiness_data();
     void emptiness();
-    void findText();
     void links_data();
     void links();
     void protectedText();
@@ -227,7 +246,7 @@ void TestRichText::documentRoundTrip_data()
     QTest::newRow("bullets, first indent 5") << Builder([](QTextDocument &, QTextCursor &c) {
         c.insertText(QStringLiteral("before"), baseFormat());
         QTextBlockFormat bf;
-        setParagraphIndents(bf, {5, 0, 0});
+        setParagraphIndents(bf, {100, 0, 0});
         c.insertBlock(bf, baseFormat());
         bulletList(c);
         c.insertText(QStringLiteral("one"), baseFormat());
@@ -241,7 +260,7 @@ void TestRichText::documentRoundTrip_data()
     QTest::newRow("indent steps of 10") << Builder([](QTextDocument &, QTextCursor &c) {
         for (int step = 0; step <= 5; ++step) {
             QTextBlockFormat bf;
-            setParagraphIndents(bf, {step * 10, step, step * 10 + 5});
+            setParagraphIndents(bf, {step * 200, step * 20, step * 200 + 100});
             if (step)
                 c.insertBlock(bf, baseFormat());
             else
@@ -381,7 +400,8 @@ void TestRichText::readsFixtures()
     QCOMPARE(b.textList()->format().style(), QTextListFormat::ListDisc);
     QCOMPARE(b.blockFormat().leftMargin(), 300 / TwipsPerUnit);
     QCOMPARE(b.blockFormat().textIndent(), -200 / TwipsPerUnit);
-    QCOMPARE(paragraphIndents(b.blockFormat()), (ParagraphIndents{5, 10, 0}));
+    // \li300\fi-200: the first line starts at 100 twips, the following ones 200 further in.
+    QCOMPARE(paragraphIndents(b.blockFormat()), (ParagraphIndents{100, 200, 0}));
     QCOMPARE(b.next().textList(), b.textList());
     QVERIFY(!b.next().next().textList());
     QCOMPARE(b.next().next().blockFormat().leftMargin(), 100.0);
@@ -419,9 +439,7 @@ void TestRichText::readsFixtures()
 
     readRtf(fixture("protected.rtf"), &doc);
     QCOMPARE(plainText(doc), QStringLiteral("frei gesch\u00fctzt frei"));
-    QVERIFY(!rangeTouchesProtectedText(doc, 0, 4));
-    QVERIFY(rangeTouchesProtectedText(doc, 3, 6));
-    QVERIFY(rangeTouchesProtectedText(doc, 10, 10));
+    QCOMPARE(protectionMap(doc), QStringLiteral(".....#########....."));
 
     r = readRtf(fixture("richedit.rtf"), &doc);
     QVERIFY(!r.malformed);
@@ -626,20 +644,6 @@ void TestRichText::emptiness()
     QCOMPARE(checkIfTextFieldIsEmpty(doc), empty);
 }
 
-void TestRichText::findText()
-{
-    QTextDocument doc;
-    doc.setPlainText(QStringLiteral("Alpha beta\nGAMMA beta \u00c4rger"));
-    QCOMPARE(lc::richtext::findText(doc, u"BETA", 0), 6);
-    QCOMPARE(lc::richtext::findText(doc, u"beta", 7), 17);
-    QCOMPARE(lc::richtext::findText(doc, u"gamma", 0), 11);
-    QCOMPARE(lc::richtext::findText(doc, u"\u00e4rger", 0), 22);
-    QCOMPARE(lc::richtext::findText(doc, u"beta", 18), -1);
-    QCOMPARE(lc::richtext::findText(doc, u"pha be", 0), 2); // not whole words
-    QCOMPARE(lc::richtext::findText(doc, u"", 0), -1);
-    QCOMPARE(lc::richtext::findText(doc, u"alpha", 1000), -1);
-}
-
 void TestRichText::links_data()
 {
     QTest::addColumn<QString>("text");
@@ -681,14 +685,11 @@ void TestRichText::protectedText()
         "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 open \\protect locked\\par more\\par\\par\\protect0 free}");
     QTextDocument doc;
     readRtf(rtf, &doc);
-    QVERIFY(!rangeTouchesProtectedText(doc, 0, 5));
-    QVERIFY(rangeTouchesProtectedText(doc, 4, 6));
-    QVERIFY(rangeTouchesProtectedText(doc, 8, 8)); // typing inside protected text
-    QVERIFY(!rangeTouchesProtectedText(doc, 2, 2));
-    QVERIFY(rangeTouchesProtectedText(doc, 17, 17)); // the empty paragraph's mark is protected
+    // The empty paragraph's mark is protected too (E).
+    QCOMPARE(protectionMap(doc), QStringLiteral(".....######/####/E/...."));
 
     QVERIFY(liftProtection(&doc));
-    QVERIFY(!rangeTouchesProtectedText(doc, 0, doc.characterCount()));
+    QCOMPARE(protectionMap(doc), QStringLiteral(".........../..../e/...."));
     QVERIFY(!liftProtection(&doc));
     // Nothing but the protection changed.
     QTextDocument unprotected;

@@ -77,8 +77,10 @@ void TestCategoryColumn::placing()
 {
     const ColumnLayout layout{900, 910, 97, 95, 30, 7};
     QCOMPARE(categoryButtonRect(1, 3, layout), QRect(910, 97, 95, 30));
-    QCOMPARE(categoryButtonRect(3, 3, layout), QRect(900, 97 + 2 * 37, 95, 30));
-    QCOMPARE(categoryButtonRect(20, 3, layout), QRect(910, 97 + 19 * 37, 95, 30));
+    // Buttons 30 high with gaps of 7: the third starts at 171, the twentieth at 800; the selected
+    // one stands out to the left.
+    QCOMPARE(categoryButtonRect(3, 3, layout), QRect(900, 171, 95, 30));
+    QCOMPARE(categoryButtonRect(20, 3, layout), QRect(910, 800, 95, 30));
 }
 
 void TestCategoryColumn::rename_data()

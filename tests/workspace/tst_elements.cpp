@@ -1,5 +1,5 @@
 #include "workspace/Elements.h"
-#include "workspace/TextFormatting.h"
+#include "workspace/ProtectedText.h"
 
 #include <QSignalSpy>
 #include <QTest>

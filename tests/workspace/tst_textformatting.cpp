@@ -1,22 +1,20 @@
 #include "base/Messages.h"
 #include "workspace/Elements.h"
-#include "workspace/Notebook.h"
 #include "workspace/RichTextConventions.h"
 #include "workspace/TextFormatting.h"
 
-#include <QDragEnterEvent>
-#include <QDropEvent>
+#include "TextFieldTesting.h"
+
 #include <QLineEdit>
-#include <QMimeData>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextList>
-#include <QUrl>
 
 using namespace lc::workspace;
+using namespace lc::workspace::testing;
 
 Q_DECLARE_METATYPE(lc::workspace::CharacterStyle)
 
@@ -34,21 +32,6 @@ struct FakeLock {
         };
     }
 };
-
-void select(QTextEdit &field, int from, int to)
-{
-    QTextCursor cursor = field.textCursor();
-    cursor.setPosition(from);
-    cursor.setPosition(to, QTextCursor::KeepAnchor);
-    field.setTextCursor(cursor);
-}
-
-QTextCharFormat formatAt(const QTextEdit &field, int position)
-{
-    QTextCursor cursor(field.document());
-    cursor.setPosition(position + 1);
-    return cursor.charFormat();
-}
 
 bool styleOf(const QTextCharFormat &f, CharacterStyle style)
 {
@@ -99,16 +82,6 @@ int liTwips(const QTextBlock &block)
     return qRound(block.blockFormat().leftMargin() * kTwipsPerUnit);
 }
 
-void protect(QTextEdit &field, int from, int to)
-{
-    QTextCharFormat f;
-    f.setProperty(kProtectedProperty, true);
-    QTextCursor c(field.document());
-    c.setPosition(from);
-    c.setPosition(to, QTextCursor::KeepAnchor);
-    c.mergeCharFormat(f);
-}
-
 } // namespace
 
 class TstTextFormatting : public QObject
@@ -133,23 +106,12 @@ private Q_SLOTS:
     void copyAndPasteFormat();
     void pasteFormatBeforeCopyTakesNoLock();
     void restoreStandard();
-    void wordWrapOfAllFields();
     void storedAsRtf_data();
     void storedAsRtf();
-    void protectedTextLiftedByEdit_data();
-    void protectedTextLiftedByEdit();
-    void protectedTextKeptWhileLoading();
-    void protectedTextThroughRtf();
-    void dropPathsSorted();
-    void dropInsertsExactPaths_data();
-    void dropInsertsExactPaths();
-    void dropAtPointInHundreds();
-    void dropFilterHandsFilesToTheWindow();
     void changeTest_data();
     void changeTest();
     void changeTestExceptionShownOnce();
     void saveButton();
-    void selectWord();
 };
 
 void TstTextFormatting::styleToggle_data()
@@ -636,243 +598,6 @@ void TstTextFormatting::storedAsRtf()
         QVERIFY2(!rtf.contains(word), qPrintable(word + " in " + rtf));
 }
 
-void TstTextFormatting::wordWrapOfAllFields()
-{
-    Notebook notebook;
-    notebook.createPage(1);
-    notebook.createPage(2);
-    QList<TextFieldElement *> fields = {notebook.getTextFieldIfMissingCreate(1, 1),
-                                        notebook.getTextFieldIfMissingCreate(1, 64),
-                                        notebook.getTextFieldIfMissingCreate(2, 3)};
-    for (TextFieldElement *field : fields)
-        QVERIFY(field);
-    performWordWrap(notebook, false);
-    for (TextFieldElement *field : fields)
-        QCOMPARE(field->lineWrapMode(), QTextEdit::NoWrap);
-    performWordWrap(notebook, true);
-    for (TextFieldElement *field : fields)
-        QCOMPARE(field->lineWrapMode(), QTextEdit::WidgetWidth);
-}
-
-void TstTextFormatting::protectedTextLiftedByEdit_data()
-{
-    // "aaPPPPbb\nccc": PPPP (2..6) protected.
-    QTest::addColumn<int>("from");
-    QTest::addColumn<int>("to");
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<bool>("lifted");
-    QTest::newRow("type inside") << 4 << 4 << "x" << true;
-    QTest::newRow("type at its end") << 6 << 6 << "x" << true;
-    QTest::newRow("delete one protected") << 3 << 4 << "" << true;
-    QTest::newRow("replace over its start") << 1 << 3 << "zz" << true;
-    QTest::newRow("type before it") << 2 << 2 << "x" << false;
-    QTest::newRow("type in another paragraph") << 10 << 10 << "x" << false;
-    QTest::newRow("delete unprotected") << 7 << 8 << "" << false;
-}
-
-void TstTextFormatting::protectedTextLiftedByEdit()
-{
-    QFETCH(int, from);
-    QFETCH(int, to);
-    QFETCH(QString, typed);
-    QFETCH(bool, lifted);
-    QTextEdit field;
-    field.setPlainText(QStringLiteral("aaPPPPbb\nccc"));
-    protect(field, 2, 6);
-    protect(field, 10, 11); // protection elsewhere in the field goes too
-    ProtectedTextGuard guard(&field);
-    int liftedSignals = 0;
-    connect(&guard, &ProtectedTextGuard::protectionLifted, this, [&] { ++liftedSignals; });
-
-    select(field, from, to);
-    QTextCursor edit = field.textCursor();
-    if (typed.isEmpty())
-        edit.removeSelectedText();
-    else
-        edit.insertText(typed); // the edit itself is always allowed
-    field.setTextCursor(edit);
-    const int caret = field.textCursor().position();
-    QCoreApplication::processEvents();
-
-    QCOMPARE(hasProtectedText(field.document()), !lifted);
-    QCOMPARE(liftedSignals, lifted ? 1 : 0);
-    QVERIFY(!field.textCursor().hasSelection());
-    QCOMPARE(field.textCursor().position(), caret);
-    QVERIFY(field.toPlainText().contains(typed));
-}
-
-void TstTextFormatting::protectedTextKeptWhileLoading()
-{
-    QTextEdit field;
-    bool loading = false;
-    ProtectedTextGuard guard(&field);
-    guard.setSuspendedWhen([&loading] { return loading; });
-    loading = true;
-    field.setPlainText(QStringLiteral("first load"));
-    protect(field, 0, 5);
-    field.setPlainText(QStringLiteral("second load")); // replaces protected text
-    protect(field, 0, 6);
-    loading = false;
-    QCoreApplication::processEvents();
-    QVERIFY(hasProtectedText(field.document()));
-    // Now a user edit inside it lifts it.
-    QTextCursor c(field.document());
-    c.setPosition(3);
-    c.insertText(QStringLiteral("x"));
-    QCoreApplication::processEvents();
-    QVERIFY(!hasProtectedText(field.document()));
-
-    // Typing through the widget.
-    protect(field, 0, 4);
-    guard.rescan();
-    QTextCursor caret = field.textCursor();
-    caret.setPosition(2);
-    field.setTextCursor(caret);
-    QTest::keyClicks(&field, QStringLiteral("yz"));
-    QCoreApplication::processEvents();
-    QVERIFY(!hasProtectedText(field.document()));
-    QCOMPARE(field.textCursor().position(), 4);
-    QVERIFY(field.toPlainText().startsWith(QStringLiteral("seyz")));
-
-    // The operation itself answers that the change is allowed.
-    protect(field, 0, 2);
-    QVERIFY(rtfOnProtectChange(&field, false));
-    QVERIFY(!hasProtectedText(field.document()));
-}
-
-void TstTextFormatting::protectedTextThroughRtf()
-{
-    TextFieldElement field;
-    bool loading = true;
-    ProtectedTextGuard guard(&field);
-    guard.setSuspendedWhen([&loading] { return loading; });
-    field.loadRtf("{\\rtf1\\ansi open {\\protect locked words} open\\par}");
-    loading = false;
-    QCoreApplication::processEvents();
-    QVERIFY(field.saveRtf().contains("\\protect"));
-    QTextCursor caret = field.textCursor();
-    caret.setPosition(8);
-    field.setTextCursor(caret);
-    QTest::keyClick(&field, Qt::Key_Delete);
-    QCoreApplication::processEvents();
-    QCOMPARE(field.toPlainText(), QStringLiteral("open loced words open"));
-    QVERIFY(!field.saveRtf().contains("\\protect"));
-
-    // Undo brings the protection back, then the text, and the protection is not lifted again.
-    while (field.document()->isUndoAvailable() && field.toPlainText() != QStringLiteral("open locked words open")) {
-        field.undo();
-        QCoreApplication::processEvents();
-    }
-    QCOMPARE(field.toPlainText(), QStringLiteral("open locked words open"));
-    QVERIFY(field.saveRtf().contains("\\protect"));
-    while (field.document()->isRedoAvailable()) {
-        field.redo();
-        QCoreApplication::processEvents();
-    }
-    QCOMPARE(field.toPlainText(), QStringLiteral("open loced words open"));
-    QVERIFY(!field.saveRtf().contains("\\protect"));
-}
-
-void TstTextFormatting::dropPathsSorted()
-{
-    QStringList paths = {"/d/c.txt", "/d/A.txt", "/d/b.txt"};
-    sortDroppedPaths(paths);
-    QCOMPARE(paths, (QStringList{"/d/A.txt", "/d/b.txt", "/d/c.txt"}));
-
-    QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile("/tmp/Zeta"), QUrl(QStringLiteral("https://example.org/x")),
-                  QUrl::fromLocalFile("/tmp/alpha"), QUrl::fromLocalFile("/tmp/ALPHA")});
-    // Only local files; case-insensitive order with a fixed order for ties.
-    QCOMPARE(droppedFilePaths(&mime), (QStringList{"/tmp/ALPHA", "/tmp/alpha", "/tmp/Zeta"}));
-    QVERIFY(droppedFilePaths(nullptr).isEmpty());
-}
-
-void TstTextFormatting::dropInsertsExactPaths_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::newRow("spaces") << "  two  spaces .txt";
-    QTest::newRow("non-ascii") << QStringLiteral("Übersicht – ñandú 日本語 🎉.txt");
-    QTest::newRow("quotes") << R"(it's "quoted" `tick`.txt)";
-    QTest::newRow("markup and percent") << "<b>&amp; %20 100%.rtf";
-    QTest::newRow("rtf control words") << R"(\par {brace} \u1234.txt)";
-    QTest::newRow("tab") << "tab\there";
-}
-
-void TstTextFormatting::dropInsertsExactPaths()
-{
-    QFETCH(QString, name);
-    const QString path = "/data/folder with space/" + name;
-    QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(path), QUrl::fromLocalFile("/data/a.txt")});
-    const QStringList paths = droppedFilePaths(&mime);
-    QCOMPARE(paths.size(), 2);
-    QVERIFY(paths.contains(path));
-
-    QTextEdit field;
-    field.resize(400, 300);
-    QCOMPARE(insertDroppedPaths(&field, QPoint(1, 1), paths), 2);
-    QCOMPARE(field.toPlainText(), paths.join(QLatin1Char('\n')) + QLatin1Char('\n'));
-}
-
-void TstTextFormatting::dropAtPointInHundreds()
-{
-    QTextEdit field;
-    field.resize(600, 400);
-    field.show();
-    field.setPlainText(QStringLiteral("before\nafter"));
-    QVERIFY(QTest::qWaitForWindowExposed(&field));
-    // The point of the start of "after".
-    QTextCursor at(field.document());
-    at.setPosition(7);
-    const QPoint point = field.cursorRect(at).center();
-
-    QStringList paths;
-    for (int i = 500; i > 0; --i)
-        paths.append(QStringLiteral("/drop/file %1 \"q\" ä.txt").arg(i, 3, 10, QLatin1Char('0')));
-    sortDroppedPaths(paths);
-    QCOMPARE(paths.first(), QStringLiteral("/drop/file 001 \"q\" ä.txt"));
-    QCOMPARE(insertDroppedPaths(&field, point, paths), 500);
-    QCOMPARE(field.toPlainText(), "before\n" + paths.join(QLatin1Char('\n')) + "\nafter");
-    QCOMPARE(field.document()->blockCount(), 502);
-}
-
-void TstTextFormatting::dropFilterHandsFilesToTheWindow()
-{
-    QTextEdit field;
-    field.resize(300, 200);
-    field.setPlainText(QStringLiteral("keep"));
-    QWidget *receiver = nullptr;
-    QPoint global;
-    QStringList received;
-    FileDropFilter filter([&](QWidget *r, const QPoint &g, const QStringList &p) {
-        receiver = r;
-        global = g;
-        received = p;
-    });
-    field.viewport()->installEventFilter(&filter);
-
-    QMimeData files;
-    files.setUrls({QUrl::fromLocalFile("/x/b b.txt"), QUrl::fromLocalFile("/x/A.txt")});
-    const QPoint point(20, 15);
-    QDragEnterEvent enter(point, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(field.viewport(), &enter);
-    QVERIFY(enter.isAccepted());
-    QDropEvent drop(QPointF(point), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(field.viewport(), &drop);
-    QCOMPARE(receiver, field.viewport());
-    QCOMPARE(global, field.viewport()->mapToGlobal(point));
-    QCOMPARE(received, (QStringList{"/x/A.txt", "/x/b b.txt"}));
-    QCOMPARE(field.toPlainText(), QStringLiteral("keep")); // the field inserted nothing itself
-
-    // Text drops stay the field's own business.
-    received.clear();
-    QMimeData text;
-    text.setText(QStringLiteral("dragged"));
-    QDropEvent textDrop(QPointF(point), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(field.viewport(), &textDrop);
-    QVERIFY(received.isEmpty());
-}
-
 void TstTextFormatting::changeTest_data()
 {
     QTest::addColumn<bool>("loading");
@@ -958,18 +683,6 @@ void TstTextFormatting::saveButton()
     QVERIFY(!button.isVisible());
     QCOMPARE(button.caption(), QStringLiteral("Save"));
     QVERIFY(!button.timerRunning());
-}
-
-void TstTextFormatting::selectWord()
-{
-    QTextEdit field;
-    field.setPlainText(QStringLiteral("Visit WWW.example.org and www.example.org"));
-    QVERIFY(selectWrappedWord(&field, QStringLiteral("www.example.org"), 0));
-    QCOMPARE(field.textCursor().selectionStart(), 6);
-    QCOMPARE(field.textCursor().selectedText(), QStringLiteral("WWW.example.org"));
-    QVERIFY(selectWrappedWord(&field, QStringLiteral("www.example.org"), 7));
-    QCOMPARE(field.textCursor().selectionStart(), 26);
-    QVERIFY(!selectWrappedWord(&field, QStringLiteral("www.example.org"), 27));
 }
 
 QTEST_MAIN(TstTextFormatting)
