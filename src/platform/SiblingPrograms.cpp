@@ -79,8 +79,12 @@ CalculatorPlaces systemCalculatorPlaces()
         if (QDir::isAbsolutePath(folder) && !places.folders.contains(folder))
             places.folders << folder;
     }
-    places.names = {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),      QStringLiteral("qalculate-qt"),
-                    QStringLiteral("qalculate-gtk"),    QStringLiteral("galculator"), QStringLiteral("mate-calc"),
+    places.names = {QStringLiteral("gnome-calculator"),
+                    QStringLiteral("kcalc"),
+                    QStringLiteral("qalculate-qt"),
+                    QStringLiteral("qalculate-gtk"),
+                    QStringLiteral("galculator"),
+                    QStringLiteral("mate-calc"),
                     QStringLiteral("xcalc")};
 #endif
     return places;
@@ -93,9 +97,10 @@ SiblingPaths findSiblingPrograms(const QString &dataFolder, const CalculatorPlac
     SiblingPaths paths;
 
     paths.timerPluginPath =
-        firstProgram(folder, {QStringLiteral("Plugins/Kilntimer.exe"), QStringLiteral("Plugins/Kiln-Timer.exe"),
-                              QStringLiteral("Plugins/Chime Timer.exe"), QStringLiteral("Plugins/Chime-Timer.exe"),
-                              QStringLiteral("Plugins/ChimeTimer.exe")},
+        firstProgram(folder,
+                     {QStringLiteral("Plugins/Kilntimer.exe"), QStringLiteral("Plugins/Kiln-Timer.exe"),
+                      QStringLiteral("Plugins/Chime Timer.exe"), QStringLiteral("Plugins/Chime-Timer.exe"),
+                      QStringLiteral("Plugins/ChimeTimer.exe")},
                      isProgram);
 
     for (const QString &name : calculator.names) {
@@ -109,13 +114,15 @@ SiblingPaths findSiblingPrograms(const QString &dataFolder, const CalculatorPlac
     }
 
     paths.stepUpPath = firstProgram(
-        folder, {QStringLiteral("Plugins/StepUp.exe"), QStringLiteral("Plugins/Step Up.exe"), QStringLiteral("StepUp.exe")},
+        folder,
+        {QStringLiteral("Plugins/StepUp.exe"), QStringLiteral("Plugins/Step Up.exe"), QStringLiteral("StepUp.exe")},
         isProgram);
     if (paths.stepUpPath.isEmpty()) {
-        paths.stepUpPath = firstProgram(parentFolder(folder),
-                                        {QStringLiteral("Leafcupboard/Plugins/StepUp.exe"),
-                                         QStringLiteral("Agenda/StepUp.exe"), QStringLiteral("Agenda/AgendaProject.exe")},
-                                        isProgram);
+        paths.stepUpPath =
+            firstProgram(parentFolder(folder),
+                         {QStringLiteral("Leafcupboard/Plugins/StepUp.exe"), QStringLiteral("Agenda/StepUp.exe"),
+                          QStringLiteral("Agenda/AgendaProject.exe")},
+                         isProgram);
     }
     return paths;
 }

@@ -30,40 +30,68 @@ void TestSiblingPrograms::search_data()
     QTest::addColumn<QString>("stepUp");
 
     const QString lc = QStringLiteral("/apps/lc/");
-    QTest::newRow("nothing there") << lc << QStringList{} << "" << "" << "";
+    QTest::newRow("nothing there") << lc << QStringList{} << ""
+                                   << ""
+                                   << "";
     QTest::newRow("only the fourth timer name")
-        << lc << QStringList{"/apps/lc/Plugins/Chime-Timer.exe"} << "/apps/lc/Plugins/Chime-Timer.exe" << "" << "";
+        << lc << QStringList{"/apps/lc/Plugins/Chime-Timer.exe"} << "/apps/lc/Plugins/Chime-Timer.exe"
+        << ""
+        << "";
     QTest::newRow("first timer name wins")
         << lc << QStringList{"/apps/lc/Plugins/Chime Timer.exe", "/apps/lc/Plugins/Kilntimer.exe"}
-        << "/apps/lc/Plugins/Kilntimer.exe" << "" << "";
+        << "/apps/lc/Plugins/Kilntimer.exe"
+        << ""
+        << "";
     QTest::newRow("native timer without suffix")
-        << lc << QStringList{"/apps/lc/Plugins/ChimeTimer"} << "/apps/lc/Plugins/ChimeTimer" << "" << "";
+        << lc << QStringList{"/apps/lc/Plugins/ChimeTimer"} << "/apps/lc/Plugins/ChimeTimer"
+        << ""
+        << "";
     QTest::newRow("a name's suffix form before its native form")
         << lc << QStringList{"/apps/lc/Plugins/Kiln-Timer", "/apps/lc/Plugins/Kiln-Timer.exe"}
-        << "/apps/lc/Plugins/Kiln-Timer.exe" << "" << "";
+        << "/apps/lc/Plugins/Kiln-Timer.exe"
+        << ""
+        << "";
     QTest::newRow("a timer outside Plugins is not looked for")
-        << lc << QStringList{"/apps/lc/Kilntimer.exe", "/apps/Plugins/Kilntimer.exe"} << "" << "" << "";
+        << lc << QStringList{"/apps/lc/Kilntimer.exe", "/apps/Plugins/Kilntimer.exe"} << ""
+        << ""
+        << "";
     QTest::newRow("to-do program only above, as agenda project")
-        << lc << QStringList{"/apps/Agenda/AgendaProject.exe"} << "" << "" << "/apps/Agenda/AgendaProject.exe";
+        << lc << QStringList{"/apps/Agenda/AgendaProject.exe"} << ""
+        << ""
+        << "/apps/Agenda/AgendaProject.exe";
     QTest::newRow("to-do program next to the program wins over the one above")
-        << lc << QStringList{"/apps/Agenda/StepUp.exe", "/apps/lc/StepUp"} << "" << "" << "/apps/lc/StepUp";
-    QTest::newRow("to-do program order")
-        << lc
-        << QStringList{"/apps/Leafcupboard/Plugins/StepUp.exe", "/apps/lc/Plugins/Step Up.exe", "/apps/Agenda/StepUp"}
-        << "" << "" << "/apps/lc/Plugins/Step Up.exe";
+        << lc << QStringList{"/apps/Agenda/StepUp.exe", "/apps/lc/StepUp"} << ""
+        << ""
+        << "/apps/lc/StepUp";
+    QTest::newRow("to-do program order") << lc
+                                         << QStringList{"/apps/Leafcupboard/Plugins/StepUp.exe",
+                                                        "/apps/lc/Plugins/Step Up.exe", "/apps/Agenda/StepUp"}
+                                         << ""
+                                         << ""
+                                         << "/apps/lc/Plugins/Step Up.exe";
     QTest::newRow("to-do program in the sibling install above")
         << lc << QStringList{"/apps/Leafcupboard/Plugins/StepUp.exe", "/apps/Agenda/StepUp.exe"} << ""
-        << "" << "/apps/Leafcupboard/Plugins/StepUp.exe";
+        << ""
+        << "/apps/Leafcupboard/Plugins/StepUp.exe";
     QTest::newRow("calculator: the first name wins over the first folder")
-        << lc << QStringList{"/usr/bin/xcalc", "/bin/gnome-calculator"} << "" << "/bin/gnome-calculator" << "";
+        << lc << QStringList{"/usr/bin/xcalc", "/bin/gnome-calculator"} << ""
+        << "/bin/gnome-calculator"
+        << "";
     QTest::newRow("calculator: the first folder for one name")
-        << lc << QStringList{"/usr/bin/xcalc", "/bin/xcalc"} << "" << "/usr/bin/xcalc" << "";
+        << lc << QStringList{"/usr/bin/xcalc", "/bin/xcalc"} << ""
+        << "/usr/bin/xcalc"
+        << "";
     QTest::newRow("data folder without its delimiter")
         << QStringLiteral("/apps/lc") << QStringList{"/apps/lc/Plugins/Kilntimer", "/apps/Agenda/StepUp.exe"}
-        << "/apps/lc/Plugins/Kilntimer" << "" << "/apps/Agenda/StepUp.exe";
-    QTest::newRow("everything")
-        << lc << QStringList{"/apps/lc/Plugins/ChimeTimer.exe", "/usr/bin/xcalc", "/apps/lc/Plugins/StepUp.exe"}
-        << "/apps/lc/Plugins/ChimeTimer.exe" << "/usr/bin/xcalc" << "/apps/lc/Plugins/StepUp.exe";
+        << "/apps/lc/Plugins/Kilntimer"
+        << ""
+        << "/apps/Agenda/StepUp.exe";
+    QTest::newRow("everything") << lc
+                                << QStringList{"/apps/lc/Plugins/ChimeTimer.exe", "/usr/bin/xcalc",
+                                               "/apps/lc/Plugins/StepUp.exe"}
+                                << "/apps/lc/Plugins/ChimeTimer.exe"
+                                << "/usr/bin/xcalc"
+                                << "/apps/lc/Plugins/StepUp.exe";
 }
 
 void TestSiblingPrograms::search()
@@ -133,8 +161,9 @@ void TestSiblingPrograms::timerStartsWithOneArgument()
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("Plugins")));
     const QString out = dir.filePath(QStringLiteral("arguments.txt"));
     const QString timer = dir.filePath(QStringLiteral("Plugins/Chime Timer"));
-    writeFile(timer, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" + out.toLocal8Bit() + ".part\" && mv \"" +
-                         out.toLocal8Bit() + ".part\" \"" + out.toLocal8Bit() + "\"\n",
+    writeFile(timer,
+              "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" + out.toLocal8Bit() + ".part\" && mv \""
+                  + out.toLocal8Bit() + ".part\" \"" + out.toLocal8Bit() + "\"\n",
               true);
     QVERIFY(findSiblingPrograms(dir.path()).timerPluginPath == timer);
     startSiblingProgram(timer, timerArguments(30));
