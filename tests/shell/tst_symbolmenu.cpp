@@ -453,6 +453,8 @@ void TestSymbolMenu::openingAsksForTheState()
     });
     menu.popup(QPoint(10, 10));
     QTRY_VERIFY(menu.isVisible());
+    if (qEnvironmentVariableIsSet("LC_SYMBOLMENU_SHOT"))
+        menu.grab().save(qEnvironmentVariable("LC_SYMBOLMENU_SHOT"));
     menu.hide();
     QCOMPARE(steps, (QStringList{"preparing", "provider"}));
     QVERIFY(menu.item(u"mnuRestore")->isVisible());
