@@ -1,6 +1,7 @@
 // Moving a category in the real window while events arrive between the file swaps: the window
 // is closed and a field typed into in the middle of a three-step move. The close waits for the
 // end of the move, the typing is refused, and every category ends under its right name.
+#include "base/Seams.h"
 #include "shell/AppController.h"
 #include "shell/CategorySession.h"
 #include "shell/ColumnController.h"
@@ -39,6 +40,7 @@ private:
     QString titleInFile(int position) const;
     QByteArray fileBytes(int position) const;
 
+    ScopedSeams m_seams;
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<messages::Recorder> m_recorder;
     std::unique_ptr<AppController> m_app;
@@ -47,7 +49,7 @@ private:
 void TestCategoryMoveInWindow::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    setDataFolder(m_dir->path());
+    m_seams->dataFolder = m_dir->path();
     m_recorder = std::make_unique<messages::Recorder>();
     m_recorder->setDefaultAnswer(true);
 }
