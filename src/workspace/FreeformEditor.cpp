@@ -365,9 +365,18 @@ void FreeformEditor::shpOnMouseDown(FreeformShape *shape, Qt::MouseButton button
     if (!m_active || !shape || button != Qt::LeftButton)
         return;
     m_mouseDragMode = getShapeHitZone(shape, local.x(), local.y());
+    Q_EMIT shapePressed();
     if (m_mouseDragMode == 0)
         return;
-    shape->raise();
+    // To the front of the shapes, yet still beneath every element, so that no shape covers a
+    // field it is moved over.
+    for (QObject *child : m_pageWidget->children()) {
+        auto *element = qobject_cast<QWidget *>(child);
+        if (element && element != shape && !qobject_cast<FreeformShape *>(element)) {
+            shape->stackUnder(element);
+            break;
+        }
+    }
     m_lastMousePoint = global;
     int visible = 0;
     for (int k = 1; k <= kMaxFields; ++k) {

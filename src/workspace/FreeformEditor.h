@@ -130,6 +130,8 @@ public:
 
 Q_SIGNALS:
     void commandsChanged(const FreeformCommands &commands);
+    // A left press on a shape: a search waiting at a hit is over (the window's searchState).
+    void shapePressed();
     // The mode ended through Ok (accepted) or Cancel. The layout of the page changed either
     // way (a deleted field stays cleared), so the category is to be marked changed; the window
     // then does its part: hide the panel, enable the tab strip and page icons, unlock the size.

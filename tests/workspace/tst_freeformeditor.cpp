@@ -89,6 +89,7 @@ private Q_SLOTS:
     void pressAnywhereInTheFrameReachesTheShape();
     void hitZonesAndCursors_data();
     void hitZonesAndCursors();
+    void dragLimitsFromTheNeighbours();
     void rightEdgeStopsAtTheNeighbourOrTheMargin();
     void shrinkingStopsAtTheMinimum();
     void releaseSnapsFieldAndCaption();
@@ -171,6 +172,14 @@ void TestFreeformEditor::pressAnywhereInTheFrameReachesTheShape()
     QCOMPARE(w.editor.mouseDragMode(), 9);
     QCOMPARE(w.shape(2)->pen(), FreeformShape::Pen::Red);
     QCOMPARE(w.editor.selectedTextField(), w.field(2));
+    // In front of the other shapes, still beneath every element.
+    const QObjectList children = w.page()->children();
+    for (int i = 1; i <= 4; ++i) {
+        QVERIFY(children.indexOf(w.shape(2)) < children.indexOf(w.field(i)));
+        QVERIFY(children.indexOf(w.shape(2)) < children.indexOf(w.caption(i)));
+        if (i != 2)
+            QVERIFY(children.indexOf(w.shape(2)) > children.indexOf(w.shape(i)));
+    }
     QTest::mouseMove(window, QPoint(700, 230));
     QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(700, 230));
     QCOMPARE(w.editor.mouseDragMode(), 0);
@@ -215,6 +224,22 @@ void TestFreeformEditor::hitZonesAndCursors()
     QCOMPARE(int(w.shape(1)->cursor().shape()), cursor);
     w.press(1, at);
     QCOMPARE(w.editor.mouseDragMode(), zone);
+}
+
+void TestFreeformEditor::dragLimitsFromTheNeighbours()
+{
+    Window w;
+    w.designer.makePageDesign(1, FOUR_FIELDS_SQUARES);
+    w.editor.start();
+    // Shape 1: the margins left and above (no text field above the caption and the title), the
+    // gap before field 2, and 5 above caption 3 below.
+    w.press(1, {100, 100});
+    QCOMPARE(w.editor.dragLimits(), (DragLimits{0, 44, 519, 376}));
+    w.release(1);
+    // Shape 4: past field 3 on the left, below field 2 above, the margins right and below.
+    w.press(4, {100, 100});
+    QCOMPARE(w.editor.dragLimits(), (DragLimits{526, 371, 1040, 699}));
+    w.release(4);
 }
 
 void TestFreeformEditor::rightEdgeStopsAtTheNeighbourOrTheMargin()
