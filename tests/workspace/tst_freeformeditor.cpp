@@ -102,6 +102,7 @@ private Q_SLOTS:
     void missingFieldOfTheSelectedShape();
     void sixtyFourFieldsOfferNoInsertOrSplit();
     void okRenumbersInReadingOrder();
+    void okRenumbersAReversedPage();
     void okOnAnUnchangedDesignStoresItsRectangles();
     void okSurvivesSavingAndLoading();
     void cancelRestoresTheLayout();
@@ -552,6 +553,33 @@ void TestFreeformEditor::okRenumbersInReadingOrder()
     QCOMPARE(layout.field(2).freeformRect, pixelRectToRelative(QRect(600, 100, 300, 200), 1040, 698, false));
     QCOMPARE(layout.field(3).descriptionShown, false);
     QVERIFY(layout.field(1).descriptionShown && layout.field(1).fieldInUse && layout.field(3).fieldInUse);
+    QVERIFY(m_recorder->entries().isEmpty());
+}
+
+void TestFreeformEditor::okRenumbersAReversedPage()
+{
+    // Twelve fields in reverse reading order: every field and caption moves, with its text.
+    Window w;
+    QList<QRect> fields;
+    for (int i = 0; i < 12; ++i) {
+        const int slot = 11 - i;
+        fields.append(QRect(5 + (slot % 4) * 250, 100 + (slot / 4) * 200, 200, 100));
+    }
+    w.freeformPage(fields, QList<bool>(12, true));
+    for (int i = 1; i <= 12; ++i) {
+        w.field(i)->setPlainText(QStringLiteral("text %1").arg(i));
+        w.caption(i)->setText(QStringLiteral("caption %1").arg(i));
+    }
+    w.editor.start();
+    w.editor.xpbFreeformOkayClick();
+    for (int k = 1; k <= 12; ++k) {
+        QCOMPARE(w.field(k)->toPlainText(), QStringLiteral("text %1").arg(13 - k));
+        QCOMPARE(w.caption(k)->text(), QStringLiteral("caption %1").arg(13 - k));
+        QCOMPARE(w.field(k)->geometry(), fields[12 - k]);
+        QCOMPARE(w.caption(k)->y(), fields[12 - k].y() - 38);
+    }
+    for (QObject *child : w.page()->children())
+        QVERIFY2(!child->objectName().contains(u"renamed"), qPrintable(child->objectName()));
     QVERIFY(m_recorder->entries().isEmpty());
 }
 
