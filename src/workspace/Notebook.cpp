@@ -2,11 +2,14 @@
 
 #include "Elements.h"
 
+#include "base/Messages.h"
 #include "pagemodel/ElementNames.h"
 #include "pagemodel/ReadingOrder.h"
-#include "base/Messages.h"
 
 #include <QMenu>
+
+#include <array>
+#include <numeric>
 
 namespace lc::workspace {
 
@@ -380,13 +383,29 @@ bool Notebook::bringAllTextFieldsInTheRightSequence(int pageNumber)
         slots.append({true, field->isVisibleTo(field->parentWidget()), field->geometry()});
     }
     const ReadingOrderResult order = pagemodel::bringAllTextFieldsInTheRightSequence(slots);
+    // The swaps only exchange names, and reversing 64 fields takes about 2000 of them: give
+    // every moved field and caption its final name at once (through a temporary one).
+    std::array<int, kMaxFields + 1> owner{}; // owner[k]: the field whose controls end up as k
+    std::iota(owner.begin(), owner.end(), 0);
     for (const FieldSwap &swap : order.swaps) {
         if (!textField(textFieldName(pageNumber, swap.a)) || !textField(textFieldName(pageNumber, swap.b))) {
             messages::error(kElementMissingMessage.toString());
             return false;
         }
-        switchFieldsAndDescriptionLines(pageNumber, swap.a, swap.b);
+        std::swap(owner[std::size_t(swap.a)], owner[std::size_t(swap.b)]);
     }
+    QList<std::pair<QWidget *, QString>> renames;
+    for (int k = 1; k <= kMaxFields; ++k) {
+        const int from = owner[std::size_t(k)];
+        if (from == k)
+            continue;
+        renames.append({textField(textFieldName(pageNumber, from)), textFieldName(pageNumber, k)});
+        renames.append({getDescriptionLineIfMissingCreate(pageNumber, from), descriptionLineName(pageNumber, k)});
+    }
+    for (const auto &[element, name] : renames)
+        renameElement(element, element->objectName() + u"renamed");
+    for (const auto &[element, name] : renames)
+        renameElement(element, name);
     return true;
 }
 

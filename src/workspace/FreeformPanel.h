@@ -1,0 +1,67 @@
+#pragma once
+
+#include "FreeformEditor.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+namespace lc::workspace {
+
+// A command picture of the freeform panel; its deactivated twin is a second one at the same
+// place, and exactly one of the two is visible.
+class FreeformPicture final : public QLabel
+{
+    Q_OBJECT
+
+public:
+    FreeformPicture(const QString &name, const QPixmap &picture, const QString &hint, QWidget *parent);
+
+Q_SIGNALS:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+};
+
+// The panel pnlFreeform above the page while freeform mode is on: the label, the four command
+// pictures with their deactivated twins, Ok and Cancel. The window places it; the editor runs
+// its commands.
+class FreeformPanel final : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit FreeformPanel(QWidget *parent = nullptr);
+
+    // The panel's rectangle (in its parent) and its controls' rectangles inside it.
+    void placeControls(const pagemodel::LayoutValues &values);
+    void setCommands(const FreeformCommands &commands);
+
+    FreeformPicture *picture(QStringView name) const;
+    QLabel *label() const { return m_label; }
+    QPushButton *okayButton() const { return m_okay; }
+    QPushButton *cancelButton() const { return m_cancel; }
+
+Q_SIGNALS:
+    void insertClicked();
+    void splitClicked();
+    void deleteClicked();
+    void toggleDescriptionClicked();
+    void okayClicked();
+    void cancelClicked();
+
+private:
+    struct Pair {
+        FreeformPicture *active = nullptr;
+        FreeformPicture *deactivated = nullptr;
+    };
+    Pair addPair(const QString &name, int kind, const QString &hint, const QString &deactivatedHint);
+
+    Pair m_insert, m_split, m_delete, m_toggle;
+    QLabel *m_label = nullptr;
+    QPushButton *m_okay = nullptr;
+    QPushButton *m_cancel = nullptr;
+};
+
+} // namespace lc::workspace
