@@ -393,8 +393,10 @@ RtfTextScanner::RtfTextScanner(QStringView text)
     : m_matcher(text)
 {
     m_empty = text.isEmpty();
+    // The object character of a picture is not modelled: such a text is always undecided.
+    m_undecided = !m_matcher.usable() || text.contains(QChar(QChar::ObjectReplacementCharacter));
     words();
-    if (m_matcher.usable())
+    if (!m_undecided)
         buildTables();
     m_groups.reserve(64);
 }
@@ -453,7 +455,7 @@ RtfScanResult RtfTextScanner::scan(QByteArrayView rtf)
 {
     if (m_empty)
         return RtfScanResult::NoMatch;
-    if (!m_matcher.usable())
+    if (m_undecided)
         return RtfScanResult::Undecided;
     m_matcher.paragraphBreak();
     const qsizetype start = rtf.indexOf(QByteArrayView("{\\rtf"));

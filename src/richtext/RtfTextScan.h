@@ -24,7 +24,8 @@
 // Where the pass cannot tell the text for certain it says so instead of guessing: text in a code
 // page other than Windows-1252 (or a symbol font) beyond plain ASCII, a field without result
 // that may be a SYMBOL field, and a search text with characters beyond the Basic Multilingual
-// Plane. The answer is then Undecided, and the caller loads the field (or treats it as a hit).
+// Plane or with the object character U+FFFC that stands for a picture. The answer is then Undecided, and the caller
+// loads the field (or treats it as a hit).
 namespace lc::richtext {
 
 enum class RtfScanResult : std::uint8_t {
@@ -74,6 +75,7 @@ private:
 
     StreamMatcher m_matcher;
     bool m_empty = false;
+    bool m_undecided = false;
     ByteTable m_cp1252{};
     ByteTable m_symbol{};
     ByteTable m_ascii{};
