@@ -235,6 +235,7 @@ public:
         m_slots.fill(-1);
         for (int i = 0; i < int(std::size(kWords)); ++i) {
             const std::string_view w(kWords[i].name);
+            m_lengths[i] = w.size();
             std::size_t s = hash(w.data(), w.size()) & Mask;
             while (m_slots[s] >= 0)
                 s = (s + 1) & Mask;
@@ -249,8 +250,7 @@ public:
             const int i = m_slots[s];
             if (i < 0)
                 return nullptr;
-            const char *name = kWords[i].name;
-            if (std::strlen(name) == len && std::memcmp(name, w, len) == 0)
+            if (m_lengths[i] == len && std::memcmp(kWords[i].name, w, len) == 0)
                 return &kWords[i];
             s = (s + 1) & Mask;
         }
@@ -266,6 +266,7 @@ private:
         return h ^ (h >> 15);
     }
     std::array<std::int16_t, Mask + 1> m_slots{};
+    std::array<std::size_t, std::size(kWords)> m_lengths{};
 };
 
 const WordTable &words()
@@ -435,8 +436,9 @@ const RtfTextScanner::ByteTable &RtfTextScanner::tableFor(int cp) const
 int RtfTextScanner::codePage()
 {
     const int f = m_groups.back().font;
-    if (f == m_cacheFont && m_cacheVersion == m_fontsVersion)
-        return m_cacheCp;
+    CodePageCache &cached = m_cpCache[std::size_t(f) & (std::size(m_cpCache) - 1)];
+    if (cached.font == f && cached.version == m_fontsVersion)
+        return cached.cp;
     int cp = m_ansiCp;
     const auto it = m_fonts.find(f < 0 ? m_deff : f);
     if (it != m_fonts.end()) {
@@ -445,9 +447,7 @@ int RtfTextScanner::codePage()
         else if (it->second.charset != 1 && it->second.charset >= 0)
             cp = codePageForCharset(it->second.charset, m_ansiCp);
     }
-    m_cacheFont = f;
-    m_cacheVersion = m_fontsVersion;
-    m_cacheCp = cp;
+    cached = {f, m_fontsVersion, cp};
     return cp;
 }
 
@@ -500,6 +500,7 @@ RtfScanResult RtfTextScanner::scanRtf(QByteArrayView in, qsizetype start)
     m_groups.back().dest = Skip;
     m_groups.back().uprOuter = Skip;
 
+    const WordTable &wordTable = words();
     bool opened = false;
     bool star = false;
     bool pictActive = false;
@@ -652,7 +653,7 @@ RtfScanResult RtfTextScanner::scanRtf(QByteArrayView in, qsizetype start)
                     --ucSkip;
                     continue;
                 }
-                const WordEntry *entry = words().find(word, wordLength);
+                const WordEntry *entry = wordTable.find(word, wordLength);
                 const Word id = entry ? entry->id : WOther;
                 if (id == WBin) { // skipped in every destination
                     pos += std::clamp<qsizetype>(param, 0, n - pos);

@@ -89,10 +89,15 @@ private:
     int m_ansiCp = 1252;
     int m_deff = -1;
     int m_fontEntry = -1;
-    int m_cacheFont = -2;
-    int m_cacheCp = 1252;
+    // The code page of the last fonts asked for; a version bump (any change of the font table,
+    // \ansicpg or \deff, and every new scan) makes the entries stale.
+    struct CodePageCache {
+        int font = 0;
+        unsigned version = ~0u;
+        int cp = 1252;
+    };
+    CodePageCache m_cpCache[16];
     unsigned m_fontsVersion = 0;
-    unsigned m_cacheVersion = ~0u;
 };
 
 // One field, one search text.

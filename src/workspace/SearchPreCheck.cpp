@@ -157,18 +157,17 @@ bool documentMayHold(const CategoryDocument &document, QStringView text)
 
 namespace {
 
-bool checkBuffer(const QByteArray &buffer, const QString &text)
+bool checkBuffer(QByteArray buffer, const QString &text)
 {
-    QByteArrayView bytes(buffer);
-    // The loader reads up to the first NUL.
-    if (const void *nul = std::memchr(bytes.data(), 0, size_t(bytes.size())))
-        bytes = bytes.first(static_cast<const char *>(nul) - bytes.data());
-    const CategoryParseResult parsed = parseCategoryFileBuffer(buffer);
+    // Lines after a NUL, which the loader does not read, can only add a "may hold" here.
+    const QByteArrayView bytes(buffer);
+    const bool nameHit = containsRuleA(categoryNameFromFile(bytes), text);
+    const bool complete = hasWholeLine(bytes, kRootClose);
+    // The parser takes the buffer over: the fields' contents share it.
+    const CategoryParseResult parsed = parseCategoryFileBuffer(std::move(buffer));
     if (parsed.state == RESULT_LOADSAVEOKAY && parsed.document.markedEmpty)
         return documentMayHold(parsed.document, text);
-    if (containsRuleA(categoryNameFromFile(bytes), text))
-        return true;
-    if (!hasWholeLine(bytes, kRootClose) || parsed.state != RESULT_LOADSAVEOKAY)
+    if (nameHit || !complete || parsed.state != RESULT_LOADSAVEOKAY)
         return true;
     return documentMayHold(parsed.document, text);
 }
@@ -197,10 +196,10 @@ bool checkCategoryForSearchWord(const QString &path, const QString &text, const 
     try {
         if (!fileops::exists(path))
             return true;
-        const std::optional<QByteArray> bytes = fileops::readAll(path);
+        std::optional<QByteArray> bytes = fileops::readAll(path);
         if (!bytes)
             return true;
-        return checkBuffer(*bytes, text);
+        return checkBuffer(std::move(*bytes), text);
     } catch (...) {
         return true;
     }
