@@ -5,7 +5,9 @@
 //   bench_search [runs] [word]        (default 9 runs, word "Quokka")
 #include "FullCategory.h"
 
+#include "richtext/RtfTextScan.h"
 #include "storage/CategoryDocument.h"
+#include "storage/FileOps.h"
 #include "workspace/SearchPreCheck.h"
 
 #include <QFile>
@@ -61,7 +63,7 @@ int main(int argc, char **argv)
     }
     const QStringList skipped = files.mid(0, 19);
 
-    std::vector<double> preCheck, preCheckCpu, grep, grepCpu;
+    std::vector<double> preCheck, preCheckCpu, grep, grepCpu, readCpu, parseCpu, scanCpu;
     for (int r = 0; r < runs; ++r) {
         const double cpu0 = cpuMs();
         const auto t0 = Clock::now();
@@ -74,6 +76,30 @@ int main(int argc, char **argv)
         if (positives != 0) {
             std::fprintf(stderr, "pre-check said true for %d skipped categories\n", positives);
             return 1;
+        }
+
+        // where the time goes: reading, parsing, scanning the fields
+        {
+            double read = 0, parse = 0, scan = 0;
+            richtext::RtfTextScanner scanner(word);
+            for (const QString &path : skipped) {
+                const double c0 = cpuMs();
+                std::optional<QByteArray> bytes = fileops::readAll(path);
+                const double c1 = cpuMs();
+                const CategoryParseResult parsed = parseCategoryFileBuffer(std::move(*bytes));
+                const double c2 = cpuMs();
+                for (const CategoryPage &page : parsed.document.pages)
+                    for (const CategoryField &field : page.fields)
+                        if (scanner.mayContain(field.rtf))
+                            return 1;
+                const double c3 = cpuMs();
+                read += c1 - c0;
+                parse += c2 - c1;
+                scan += c3 - c2;
+            }
+            readCpu.push_back(read);
+            parseCpu.push_back(parse);
+            scanCpu.push_back(scan);
         }
 
         QProcess process;
@@ -99,6 +125,10 @@ int main(int argc, char **argv)
     std::printf("files: 19 x %.2f MB (%.1f MB), word \"%s\", %d runs, medians\n", bytes19 / 19.0 / 1048576.0,
                 bytes19 / 1048576.0, qPrintable(word), runs);
     std::printf("pre-check of 19 categories: %8.1f ms (cpu %.1f ms)\n", p, median(preCheckCpu));
+    const auto least = [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); };
+    std::printf(
+        "  of which (cpu, median / best): read %.1f / %.1f ms, parse %.1f / %.1f ms, field scan %.1f / %.1f ms\n",
+        median(readCpu), least(readCpu), median(parseCpu), least(parseCpu), median(scanCpu), least(scanCpu));
     std::printf("grep -ci over the same files: %6.1f ms (cpu %.1f ms)\n", g, median(grepCpu));
     std::printf("ratio pre-check / grep:      %6.2f wall, %.2f cpu (target <= 3)\n", g > 0 ? p / g : 0.0,
                 median(grepCpu) > 0 ? median(preCheckCpu) / median(grepCpu) : 0.0);

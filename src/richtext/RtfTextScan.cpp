@@ -250,20 +250,30 @@ public:
             const int i = m_slots[s];
             if (i < 0)
                 return nullptr;
-            if (m_lengths[i] == len && std::memcmp(kWords[i].name, w, len) == 0)
+            if (m_lengths[i] == len && equalBytes(kWords[i].name, w, len))
                 return &kWords[i];
             s = (s + 1) & Mask;
         }
     }
 
 private:
+    static bool equalBytes(const char *a, const char *b, std::size_t len)
+    {
+        for (std::size_t i = 0; i < len; ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
     static constexpr std::size_t Mask = 1023;
+    // Length and four letters tell the words apart well enough; the compare decides.
     static std::size_t hash(const char *w, std::size_t len)
     {
-        std::uint32_t h = 2166136261u;
-        for (std::size_t i = 0; i < len; ++i)
-            h = (h ^ std::uint8_t(w[i])) * 16777619u;
-        return h ^ (h >> 15);
+        std::uint32_t h = std::uint32_t(len);
+        h = h * 33 ^ std::uint8_t(w[0]);
+        h = h * 33 ^ std::uint8_t(w[len - 1]);
+        h = h * 33 ^ std::uint8_t(w[len / 2]);
+        h = h * 33 ^ std::uint8_t(w[len > 1 ? 1 : 0]);
+        return (h * 2654435761u) >> 22;
     }
     std::array<std::int16_t, Mask + 1> m_slots{};
     std::array<std::size_t, std::size(kWords)> m_lengths{};
@@ -390,6 +400,33 @@ qsizetype nextGroupOrControl(const char *d, qsizetype i, qsizetype n)
 
 } // namespace
 
+// The first byte at or after i that is not quick in t (n when there is none).
+static qsizetype passQuickBytes(const char *d, qsizetype i, qsizetype n, const bool *quick, bool fewStops,
+                                const unsigned char (*stops)[16])
+{
+#if defined(__SSE2__)
+    if (fewStops) {
+        const auto stop = [&](int k) { return _mm_load_si128(reinterpret_cast<const __m128i *>(stops[k])); };
+        while (i + 16 <= n) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + i));
+            __m128i hit = _mm_cmpeq_epi8(v, stop(0));
+            for (int k = 1; k < 8; ++k)
+                hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, stop(k)));
+            const int mask = _mm_movemask_epi8(hit);
+            if (mask)
+                return i + __builtin_ctz(unsigned(mask));
+            i += 16;
+        }
+    }
+#else
+    Q_UNUSED(fewStops)
+    Q_UNUSED(stops)
+#endif
+    while (i < n && quick[uchar(d[i])])
+        ++i;
+    return i;
+}
+
 RtfTextScanner::RtfTextScanner(QStringView text)
     : m_matcher(text)
 {
@@ -413,6 +450,19 @@ void RtfTextScanner::buildTables()
             t.unit[b] = u;
             t.quick[b] = u == Drop || (u < 0x10000 && u != first);
         }
+        int count = 0;
+        for (int b = 0; b < 256; ++b) {
+            if (t.quick[b])
+                continue;
+            if (count == 8) {
+                count = 9;
+                break;
+            }
+            std::memset(t.stops[count++], b, 16);
+        }
+        t.fewStops = count <= 8 && count > 0;
+        for (int i = count; t.fewStops && i < 8; ++i)
+            std::memcpy(t.stops[i], t.stops[0], 16);
     };
     const auto hay = [](char16_t c) { return std::uint32_t(StreamMatcher::haystackUnit(c)); };
     // Tabs of a text run become tab characters in every code page.
@@ -501,6 +551,8 @@ RtfScanResult RtfTextScanner::scanRtf(QByteArrayView in, qsizetype start)
     m_groups.back().uprOuter = Skip;
 
     const WordTable &wordTable = words();
+    // The byte table of the current font; recomputed after anything that can change it.
+    const ByteTable *textTable = nullptr;
     bool opened = false;
     bool star = false;
     bool pictActive = false;
@@ -614,6 +666,7 @@ RtfScanResult RtfTextScanner::scanRtf(QByteArrayView in, qsizetype start)
             if (m_groups.size() == 2)
                 break; // the document's group has closed: the reader stops here
             m_groups.pop_back();
+            textTable = nullptr;
             continue;
         }
         if (c == '\\') {
@@ -655,6 +708,9 @@ RtfScanResult RtfTextScanner::scanRtf(QByteArrayView in, qsizetype start)
                 }
                 const WordEntry *entry = wordTable.find(word, wordLength);
                 const Word id = entry ? entry->id : WOther;
+                if (id != WOther)
+                    textTable = nullptr; // fonts, code pages and destinations
+
                 if (id == WBin) { // skipped in every destination
                     pos += std::clamp<qsizetype>(param, 0, n - pos);
                     continue;
@@ -913,12 +969,12 @@ RtfScanResult RtfTextScanner::scanRtf(QByteArrayView in, qsizetype start)
             Group &g = m_groups.back();
             if (g.field >= 0)
                 m_fields[std::size_t(g.field)].resultText = true;
-            const ByteTable &t = tableFor(codePage());
+            if (!textTable)
+                textTable = &tableFor(codePage());
+            const ByteTable &t = *textTable;
             for (;;) {
-                if (m_matcher.state() == 0) {
-                    while (pos < n && t.quick[uchar(d[pos])])
-                        ++pos;
-                }
+                if (m_matcher.state() == 0)
+                    pos = passQuickBytes(d, pos, n, t.quick, t.fewStops, t.stops);
                 if (pos >= n)
                     break;
                 const std::uint32_t u = t.unit[uchar(d[pos])];

@@ -65,6 +65,10 @@ private:
     struct ByteTable {
         std::uint32_t unit[256];
         bool quick[256]; // with nothing matched yet, the byte can be passed over
+        // The bytes that are not quick, when there are at most eight of them (the usual case:
+        // the six run ends and the two cases of the text's first letter); padded by repeats.
+        bool fewStops = false;
+        alignas(16) unsigned char stops[8][16];
     };
 
     RtfScanResult scanPlain(QByteArrayView bytes);
