@@ -128,6 +128,16 @@ void TestTextSearch::streamMatcherAgreesWithBlockFind()
             streamed = matcher.feed(c.unicode()) || streamed;
         QCOMPARE(streamed, findInBlockText(block, word, 0) >= 0);
     }
+    // every character of the plane sits in the class of its folded form
+    for (char32_t u = 0; u < 0x10000; ++u) {
+        if (QChar::isSurrogate(u))
+            continue;
+        const QChar c{char16_t(u)};
+        const QChar f{foldForFind(char16_t(u))};
+        QVERIFY2(QStringView(&c, 1).compare(QStringView(&f, 1), Qt::CaseInsensitive) == 0,
+                 qPrintable(QString::number(u)));
+        QCOMPARE(foldForFind(f.unicode()), f.unicode());
+    }
     QVERIFY(!StreamMatcher(u"\U0001D400").usable());
     QVERIFY(!StreamMatcher(u"").usable());
 }
