@@ -127,6 +127,13 @@ void TestSearch::preCheck_data()
     row("single space", full, u" "_qs, true);
     row("255 characters", full, QString(255, u'x'), false);
 
+    // A field in another code page: the direct scan cannot decide, the field is read instead.
+    CategoryDocument cyrillic = sample();
+    cyrillic.pages[1].fields[1].rtf = "{\\rtf1\\ansi\\ansicpg1251 \\'cc\\'ee\\'f1\\'ea\\'e2\\'e0\\par}\r\n";
+    const QByteArray cyrillicBytes = serializeCategory(cyrillic, u"Home"_qs);
+    row("other code page, hit", cyrillicBytes, u"\u043c\u043e\u0441\u043a\u0432\u0430"_qs, true);
+    row("other code page, no hit", cyrillicBytes, u"\u043c\u0438\u0440"_qs, false);
+
     const QByteArray shortForm = shortFormCategoryBytes();
     row("short form", shortForm, u"note"_qs, false);
     row("created empty", createdEmptyCategoryBytes(), u"note"_qs, false);
