@@ -3,6 +3,8 @@
 // 19 categories it skips against `grep -ci WORD` over the same 19 files, in the same run.
 //
 //   bench_search [runs] [word]        (default 9 runs, word "Quokka")
+#include "storage/CategoryReader.h"
+#include "storage/CategoryWriter.h"
 #include "FullCategory.h"
 
 #include "richtext/RtfTextScan.h"

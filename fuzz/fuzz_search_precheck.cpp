@@ -5,6 +5,8 @@
 // Input: byte 0 chooses the mode (bit 0: category file instead of one field; bit 1: the search
 // text in UTF-16 instead of Windows-1252; bit 2: put an RTF header in front of a field), byte 1
 // the search text's length in bytes; then the search text, then the field or the file.
+#include "storage/CategoryReader.h"
+#include "storage/CategoryWriter.h"
 #include "base/Cp1252.h"
 #include "richtext/RichText.h"
 #include "richtext/RtfTextScan.h"

@@ -4,6 +4,7 @@
 #include "richtext/RichText.h"
 #include "richtext/RtfTextScan.h"
 #include "richtext/TextMatch.h"
+#include "storage/CategoryReader.h"
 #include "storage/FileOps.h"
 #include "storage/TaggedLine.h"
 #include "workspace/SearchRules.h"

@@ -1,3 +1,5 @@
+#include "storage/CategoryReader.h"
+#include "storage/CategoryWriter.h"
 #include "workspace/CategoryView.h"
 #include "workspace/Elements.h"
 #include "workspace/FreeformEditor.h"

@@ -1,4 +1,6 @@
 // Rule A and the category file pre-check of the search.
+#include "storage/CategoryReader.h"
+#include "storage/CategoryWriter.h"
 #include "storage/CategoryDocument.h"
 #include "storage/FileOps.h"
 #include "workspace/SearchPreCheck.h"
@@ -190,7 +192,7 @@ void TestSearch::preCheckFiles()
     file.close();
     QVERIFY(!checkCategoryForSearchWord(path, u"zebra"_qs));
     QVERIFY(checkCategoryForSearchWord(path, u"bread"_qs));
-    fileops::ScopedFault fault([](fileops::Op op, const QString &) { return op == fileops::Op::Read; });
+    ScopedFault fault([](fileops::Op op, const QString &) { return op == fileops::Op::Read; });
     QVERIFY(checkCategoryForSearchWord(path, u"zebra"_qs));
 }
 
