@@ -3,6 +3,7 @@
 #include "storage/FileOps.h"
 
 #include <QDir>
+#include <QStandardPaths>
 #include <QUrlQuery>
 
 namespace lc::links {
@@ -317,6 +318,16 @@ QUrl urlForToken(QStringView token, const QString &homeDir)
         break;
     }
     return {};
+}
+
+QString homeDirectory()
+{
+    return QDir::homePath();
+}
+
+QString runtimeDirectory()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
 }
 
 bool linkTargetExists(QStringView token, const ExistsCheck &exists, const QString &homeDir, const QString &runtimeDir)

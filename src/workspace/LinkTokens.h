@@ -57,6 +57,11 @@ QString networkCheckPath(QStringView token, const QString &runtimeDir);
 // smb:// location (a UNC file on Windows); mail as mailto: without attachment parameters.
 QUrl urlForToken(QStringView token, const QString &homeDir);
 
+// The home folder ("~/" paths) and the user's runtime folder (where the desktop mounts network
+// shares) of this session, for the functions above.
+QString homeDirectory();
+QString runtimeDirectory();
+
 // Whether a path token names an existing file or folder, asked through exists (tests
 // control it). Other kinds count as existing.
 using ExistsCheck = std::function<bool(const QString &path)>;
