@@ -10,7 +10,7 @@ PACKAGES := cmake ninja-build g++ clang qt6-base-dev qt6-base-dev-tools libgl-de
             libx11-dev libxcb1-dev libx11-xcb-dev \
             xvfb xauth xdotool wmctrl openbox x11-utils imagemagick dbus-x11 fonts-dejavu-core
 
-.PHONY: all deps build run test test-asan fuzz format clean
+.PHONY: all deps build run test test-asan fuzz fuzz-run format clean
 
 all: build
 
@@ -42,21 +42,33 @@ run: build
 	fi
 	@$(BUILD_DIR)/bin/leafcupboard-lite
 
-# The whole suite, then the unit tests again under AddressSanitizer and UBSan.
+# The whole suite, then the unit, widget and end-to-end tests again on a build of the program
+# with AddressSanitizer and UBSan.
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test-asan
 
 test-asan: deps
-	@cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLC_SANITIZE=ON -DLC_UNIT_TESTS_ONLY=ON >/dev/null
+	@cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLC_SANITIZE=ON -DLC_UNIT_TESTS_ONLY=OFF \
+	  -DLC_BENCH=OFF >/dev/null
 	@cmake --build $(ASAN_DIR) -j $(JOBS)
-	@cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --output-on-failure -j $(JOBS) -L 'unit|widget'
+	@cd $(ASAN_DIR) && ctest --output-on-failure -j $(JOBS) -L 'unit|widget|e2e'
 
-# libFuzzer targets (clang); run one with e.g. build-fuzz/bin/fuzz_taggedline -max_total_time=600
+# libFuzzer targets (clang); run one with `make fuzz-run FUZZER=fuzz_rtf_roundtrip FUZZ_SECONDS=600`.
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLC_FUZZ=ON >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
+
+# Fuzzes one target on one core from its inputs (corpus, regressions, test data). New inputs go
+# to build-fuzz/corpus/<target>, crashes to build-fuzz/findings/; a finding worth keeping
+# belongs in fuzz/regressions/<target>/, where the ordinary test suite replays it.
+FUZZER ?= fuzz_rtf_roundtrip
+FUZZ_SECONDS ?= 600
+fuzz-run: fuzz
+	@mkdir -p build-fuzz/corpus/$(FUZZER) build-fuzz/findings
+	@inputs=""; while read -r d; do [ -d "$$d" ] && inputs="$$inputs $$d"; done < build-fuzz/bin/$(FUZZER).inputs; \
+	  build-fuzz/bin/$(FUZZER) -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=build-fuzz/findings/ \
+	    build-fuzz/corpus/$(FUZZER) $$inputs
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

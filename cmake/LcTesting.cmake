@@ -1,6 +1,7 @@
 # One helper registers every test, so each gets the same data folder, platform and timeout.
 #   lc_add_test(NAME name SOURCES ... LIBS ... [KIND unit|widget|e2e] [TIMEOUT s])
 # unit and widget tests run with the offscreen platform; e2e tests start their own X server.
+# In a sanitizer build (LC_SANITIZE) every test runs with the sanitizer options below.
 function(lc_add_test)
     cmake_parse_arguments(T "" "NAME;KIND;TIMEOUT" "SOURCES;LIBS" ${ARGN})
     if(NOT T_KIND)
@@ -23,6 +24,14 @@ function(lc_add_test)
     set(env "LEAFCUPBOARD_TRACE=")
     if(NOT T_KIND STREQUAL "e2e")
         list(APPEND env "QT_QPA_PLATFORM=offscreen")
+    endif()
+    if(LC_SANITIZE)
+        # Also what the programs that end-to-end tests start inherit. Leaks are reported except
+        # those of the system libraries in the suppressions file; any report ends the run.
+        list(APPEND env
+             "ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:detect_stack_use_after_return=0"
+             "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/.ci/lsan-suppressions.txt:print_suppressions=0"
+             "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
     endif()
     set_tests_properties(${T_NAME} PROPERTIES
         LABELS ${T_KIND}

@@ -4,6 +4,7 @@
 // of the current code page and decoded in runs, so double-byte pairs split over \'hh escapes
 // (and a trail byte written as a literal character) decode correctly.
 #include "richtext/RichText.h"
+#include "richtext/RtfShared.h"
 
 #include "base/Cp1252.h"
 
@@ -259,7 +260,7 @@ QString hyperlinkTarget(const QString &inst)
     }
     if (!anchor.isEmpty())
         url += u'#' + anchor;
-    return url;
+    return rtf::storedLinkTarget(url);
 }
 
 // One small image stands for every picture that cannot be shown; the image format scales it.
@@ -673,9 +674,9 @@ private:
                 continue;
             if (i > start) {
                 auto it = fonts_.find(fontEntry_);
-                if (it != fonts_.end() && !it->done && it->name.size() < 256) {
+                if (it != fonts_.end() && !it->done && it->name.size() < rtf::MaxFontNameLength) {
                     int cp = it->cpg > 0 ? it->cpg : codePageForCharset(it->charset < 0 ? 1 : it->charset, ansiCp_);
-                    it->name += decode(bytes.mid(start, i - start), cp == 42 ? 1252 : cp);
+                    appendToFontName(*it, decode(bytes.mid(start, i - start), cp == 42 ? 1252 : cp));
                 }
             }
             if (i < bytes.size())
@@ -687,8 +688,15 @@ private:
     void fontChar(char16_t c)
     {
         auto it = fonts_.find(fontEntry_);
-        if (it != fonts_.end() && !it->done && it->name.size() < 256)
-            it->name += QChar(c);
+        if (it != fonts_.end() && !it->done)
+            appendToFontName(*it, QStringView(&c, 1));
+    }
+
+    // However the name comes (bytes of a code page or \u escapes), it is cut at the same length,
+    // which the writer keeps too.
+    static void appendToFontName(Font &font, QStringView text)
+    {
+        font.name += text.left(std::max<qsizetype>(0, rtf::MaxFontNameLength - font.name.size()));
     }
 
     void commitFont()

@@ -4,6 +4,7 @@
 // only before a control word, a group or inside picture hex, and '<' and '>' are always escaped,
 // so the category file can never mistake a line of it for one of its own tag lines.
 #include "richtext/RichText.h"
+#include "richtext/RtfShared.h"
 
 #include "base/Cp1252.h"
 
@@ -56,11 +57,14 @@ int toTwips(qreal units)
 }
 
 // A family as the font table can hold it: no ';' (it ends the name), no control characters, no
-// blanks at the ends (readers trim them).
+// blanks at the ends (readers trim them), no longer than the reader keeps a name.
 QString cleanFamily(QString family)
 {
     family.removeIf([](QChar c) { return c == u';' || c.unicode() < 0x20 || c == u'{' || c == u'}' || c == u'\\'; });
-    return family.trimmed();
+    family = family.trimmed();
+    if (family.size() > rtf::MaxFontNameLength)
+        family = family.left(rtf::MaxFontNameLength).trimmed();
+    return family;
 }
 
 QString familyOf(const QTextCharFormat &f)
@@ -596,11 +600,15 @@ void Writer::writeBlock(const QTextBlock &block, ParaOut &last, bool &first)
         const QTextCharFormat f = frag.charFormat();
         const QString t = frag.text();
         empty = false;
-        const bool link = f.isAnchor() && !f.anchorHref().isEmpty() && !f.isImageFormat();
-        if (inField_ && (!link || f.anchorHref() != fieldHref_))
+        // Runs are one field while the target as written is the same: the reader makes every
+        // run of one field a link to that target, so two fields with one target would come back
+        // as one.
+        const QString href = f.isAnchor() && !f.isImageFormat() ? rtf::storedLinkTarget(f.anchorHref()) : QString();
+        const bool link = !href.isEmpty();
+        if (inField_ && (!link || href != fieldHref_))
             closeField();
         if (link && !inField_)
-            openField(f.anchorHref());
+            openField(href);
         if (f.isImageFormat()) {
             CharOut c = cur_;
             c.protect = f.boolProperty(ProtectedProperty);

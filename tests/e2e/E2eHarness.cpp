@@ -304,8 +304,19 @@ bool AppRun::waitForExit(int timeoutMs)
     if (!ended) {
         m_process.kill();
         m_process.waitForFinished(3000);
+        return false;
     }
-    return ended;
+    // A crash, or the report of a sanitizer in a build with one, fails the run even where a test
+    // looks only at the files the program left.
+    const bool reported = m_output.contains(u"ERROR: AddressSanitizer") || m_output.contains(u"ERROR: LeakSanitizer")
+                          || m_output.contains(u"runtime error:");
+    if (crashed() || reported) {
+        qWarning().noquote() << "The program" << (crashed() ? "crashed" : "ended with a sanitizer report")
+                             << "; its output:\n"
+                             << m_output;
+        return false;
+    }
+    return true;
 }
 
 QStringList AppRun::trace() const

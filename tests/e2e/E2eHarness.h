@@ -84,7 +84,8 @@ public:
     void type(const QString &text);
     // Closes the window through the window manager, as the title bar's close button does.
     void closeWindow();
-    // Waits for the process to end; false on time-out (the process is then killed).
+    // Waits for the process to end; false on time-out (the process is then killed), on a crash
+    // and on a sanitizer's report in its output.
     bool waitForExit(int timeoutMs = 20000);
     int exitCode() const { return m_process.exitCode(); }
     bool crashed() const { return m_process.exitStatus() == QProcess::CrashExit; }

@@ -3,13 +3,13 @@
 // and a long run of alternating edits whose end result is predicted edit by edit.
 #include "E2eHarness.h"
 
+#include "base/Trace.h"
 #include "pagemodel/LayoutValues.h"
 #include "richtext/RichText.h"
 #include "storage/CategoryDocument.h"
 #include "storage/CategoryReader.h"
 #include "storage/CategoryWriter.h"
 #include "storage/ColumnFile.h"
-#include "base/Trace.h"
 #include "storage/UserFile.h"
 #include "storage/WriteLocks.h"
 
@@ -141,7 +141,21 @@ QPoint categoryPoint(int position, int current)
     return pagemodel::categoryButtonRect(layout(), position, position == current).center();
 }
 
-enum class Outcome { Kept, Locked, ReloadedAndLocked, Refused };
+// Failed: the edit ended in none of the others (no answer in time, or another message), which
+// no step of the protocol expects.
+enum class Outcome { Kept, Locked, ReloadedAndLocked, Refused, Failed };
+
+const char *outcomeName(Outcome outcome)
+{
+    static const char *const names[] = {"Kept", "Locked", "ReloadedAndLocked", "Refused", "Failed"};
+    return names[int(outcome)];
+}
+
+// QCOMPARE names the outcomes instead of numbering them.
+char *toString(Outcome outcome)
+{
+    return qstrdup(outcomeName(outcome));
+}
 
 // A running copy and what the test knows of it.
 struct Copy {
@@ -272,6 +286,7 @@ Outcome TestLocks::edit(Copy &copy, const QString &token, bool ignore, bool hold
         return Outcome::Kept;
     }
     bool refused = false;
+    bool unexpected = false;
     const bool done = waitUntil(
         [&] {
             if (countLines(run.trace(), "leave\tlockActualCategory") > locks)
@@ -280,6 +295,7 @@ Outcome TestLocks::edit(Copy &copy, const QString &token, bool ignore, bool hold
             if (shown.size() > messages && !refused) {
                 if (shown.last() != trace::escape(categoryWriteProtectedText())) {
                     qWarning() << copy.name << "showed" << shown.last();
+                    unexpected = true;
                     return true;
                 }
                 refused = true;
@@ -288,8 +304,12 @@ Outcome TestLocks::edit(Copy &copy, const QString &token, bool ignore, bool hold
             return false;
         },
         15000);
-    if (!done)
-        qWarning() << copy.name << "never finished its lock";
+    // A lock request that never ends, or ends in another message, is no outcome of the protocol.
+    if (!done || unexpected) {
+        if (!done)
+            qWarning() << copy.name << "never finished its lock request" << (refused ? "after the dialog" : "");
+        return Outcome::Failed;
+    }
     if (refused)
         return Outcome::Refused;
     const bool reloaded = countLines(run.trace(), "enter\tLoadCategory") > loads;
@@ -434,11 +454,11 @@ void TestLocks::alternatingEdits()
             }
         }
         const Outcome outcome = edit(*copies[c], token, false, m.changed[c] && expected == Outcome::Kept);
-        QVERIFY2(outcome == expected, qPrintable(QStringLiteral("edit %1 by %2: outcome %3, expected %4")
-                                                     .arg(i)
-                                                     .arg(copies[c]->name)
-                                                     .arg(int(outcome))
-                                                     .arg(int(expected))));
+        QVERIFY2(outcome == expected,
+                 qPrintable(QStringLiteral("edit %1 by %2: outcome %3, expected %4")
+                                .arg(i)
+                                .arg(copies[c]->name)
+                                .arg(QLatin1String(outcomeName(outcome)), QLatin1String(outcomeName(expected)))));
         kept += outcome == Outcome::Kept;
         locked += outcome == Outcome::Locked;
         reloaded += outcome == Outcome::ReloadedAndLocked;

@@ -31,8 +31,14 @@ public:
     {
         const QByteArray program = QStandardPaths::findExecutable("Xvfb").toLocal8Bit();
         int fds[2];
-        if (program.isEmpty() || ::pipe(fds) != 0)
+        if (program.isEmpty()) {
+            m_error = "Xvfb is not installed";
             return false;
+        }
+        if (::pipe(fds) != 0) {
+            m_error = "no pipe for Xvfb's display number";
+            return false;
+        }
         const QByteArray fd = QByteArray::number(fds[1]);
         const char *argv[] = {program.constData(), "-displayfd", fd.constData(), "-screen", "0",
                               "800x600x24",        "-nolisten",  "tcp",          nullptr};
@@ -46,6 +52,7 @@ public:
         if (spawned != 0) {
             ::close(fds[0]);
             m_pid = 0;
+            m_error = "Xvfb could not be started";
             return false;
         }
         // Xvfb writes its display number once it accepts clients.
@@ -58,8 +65,10 @@ public:
             number.append(c);
         }
         ::close(fds[0]);
-        if (!number.endsWith('\n'))
+        if (!number.endsWith('\n')) {
+            m_error = "Xvfb ended or gave no display number";
             return false;
+        }
         m_display = ':' + number.trimmed();
         return true;
     }
@@ -71,11 +80,20 @@ public:
         }
     }
     QByteArray display() const { return m_display; }
+    QByteArray error() const { return m_error; }
 
 private:
     pid_t m_pid = 0;
     QByteArray m_display;
+    QByteArray m_error;
 };
+
+// Where the test must run: under CI (CI set, as CI services do) nothing may be missing.
+bool underCi()
+{
+    const QByteArray ci = qgetenv("CI").trimmed().toLower();
+    return !ci.isEmpty() && ci != "0" && ci != "false";
+}
 
 } // namespace
 
@@ -84,8 +102,9 @@ class TestGlobalHotkeyX11 : public QObject
     Q_OBJECT
 
 public:
-    explicit TestGlobalHotkeyX11(bool haveX)
+    TestGlobalHotkeyX11(bool haveX, QByteArray xError)
         : m_haveX(haveX)
+        , m_xError(std::move(xError))
     {}
 
 private Q_SLOTS:
@@ -100,14 +119,24 @@ private Q_SLOTS:
 private:
     void press(const QString &keys);
     bool m_haveX;
+    QByteArray m_xError;
 };
 
 void TestGlobalHotkeyX11::initTestCase()
 {
-    if (!m_haveX)
+    // A machine without the tools may skip this test, but not CI, and not a machine whose Xvfb is
+    // installed and fails: a green run must mean the hot key was tried.
+    const bool haveXvfb = !QStandardPaths::findExecutable("Xvfb").isEmpty();
+    if (!m_haveX) {
+        if (haveXvfb || underCi())
+            QFAIL(QByteArray("The private X server did not start: " + m_xError).constData());
         QSKIP("No Xvfb on this machine");
-    if (QStandardPaths::findExecutable("xdotool").isEmpty())
+    }
+    if (QStandardPaths::findExecutable("xdotool").isEmpty()) {
+        if (underCi())
+            QFAIL("No xdotool on this machine");
         QSKIP("No xdotool on this machine");
+    }
     QCOMPARE(QGuiApplication::platformName(), QString("xcb"));
 }
 
@@ -278,7 +307,7 @@ int main(int argc, char **argv)
     int result = 0;
     {
         QGuiApplication app(argc, argv);
-        TestGlobalHotkeyX11 test(haveX);
+        TestGlobalHotkeyX11 test(haveX, xvfb.error());
         result = QTest::qExec(&test, argc, argv);
     }
     return result;

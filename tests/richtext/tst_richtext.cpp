@@ -181,6 +181,8 @@ private Q_SLOTS:
     void readsBitmapsAndNumbering();
     void hostileInputIsBounded_data();
     void hostileInputIsBounded();
+    void writtenOnceIsStable_data();
+    void writtenOnceIsStable();
     void picturesShareAPixelBudget();
     void emptiness_data();
     void emptiness();
@@ -602,6 +604,79 @@ void TestRichText::hostileInputIsBounded()
     QTextDocument back;
     readRtf(writeRtf(doc), &back);
     QCOMPARE(plainText(back), text);
+}
+
+// Documents whose first write loses something the file cannot hold: from then on every write
+// must give the same RTF, or every save would change the field. fields: the \field groups of
+// the first write; family: the font name the text has after the write.
+void TestRichText::writtenOnceIsStable_data()
+{
+    QTest::addColumn<Builder>("build");
+    QTest::addColumn<int>("fields");
+    QTest::addColumn<QString>("family");
+    const auto fromRtf = [](const QByteArray &rtf) {
+        return Builder([rtf](QTextDocument &doc, QTextCursor &) { readRtf(rtf, &doc); });
+    };
+    const auto links = [](const QString &firstHref, const QString &secondHref) {
+        return Builder([=](QTextDocument &, QTextCursor &c) {
+            QTextCharFormat f = baseFormat();
+            f.setAnchor(true);
+            f.setFontUnderline(true);
+            f.setAnchorHref(firstHref);
+            c.insertText(QStringLiteral("one"), f);
+            f.setAnchorHref(secondHref);
+            f.setForeground(QColor(0, 0, 255));
+            c.insertText(QStringLiteral("two"), f);
+        });
+    };
+    // Fields nested in a field's result; the outer target holds a control character.
+    QTest::newRow("adjacent fields, one target as written")
+        << fromRtf("{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl ;\\red0\\green0\\blue255;}\\f0"
+                   "{\\field{\\*\\fldinst{HYPERLINK \"http://a.b/\\'01c\"}}{\\fldrslt{\\ul x"
+                   "{\\field{\\*\\fldinst{HYPERLINK \"http://a.b/c\"}}{\\fldrslt{\\cf1 y}}}z}}}}")
+        << 1 << QStringLiteral("Arial");
+    QTest::newRow("links whose targets differ in control characters") << links(QStringLiteral("http://a.b/\x01"
+                                                                                              "c"),
+                                                                               QStringLiteral("http://a.b/c"))
+                                                                      << 1 << QStringLiteral("Arial");
+    QTest::newRow("link target of control characters only")
+        << links(QStringLiteral("\x01\x02"), QStringLiteral("\x03")) << 0 << QStringLiteral("Arial");
+    QTest::newRow("long link target") << links(QString(5000, u'x'), QString(4096, u'x')) << 1
+                                      << QStringLiteral("Arial");
+    QTest::newRow("font name in the document's code page")
+        << fromRtf("{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fnil \\'cf\\'f0\\'e8;}}\\f0 a}") << 0
+        << QStringLiteral("\u041f\u0440\u0438");
+    QTest::newRow("font name in unicode escapes")
+        << fromRtf("{\\rtf1{\\fonttbl{\\f0\\fnil \\u915?\\u-3?\\u1103?x;}}\\f0 a}") << 0
+        << QStringLiteral("\u0393\ufffd\u044fx");
+    const QByteArray longName = QByteArray("\\'c3").repeated(300);
+    QTest::newRow("font name longer than a name is kept")
+        << fromRtf("{\\rtf1\\ansi\\ansicpg1253{\\fonttbl{\\f0\\fnil " + longName + ";}}\\f0 a}") << 0
+        << QString(256, QChar(0x0393));
+    QTest::newRow("long font names alike in their first 256 characters")
+        << Builder([](QTextDocument &, QTextCursor &c) {
+               c.insertText(QStringLiteral("a"), baseFormat(QString(256, u'n') + QStringLiteral("one")));
+               c.insertText(QStringLiteral("b"), baseFormat(QString(256, u'n') + QStringLiteral("two")));
+           })
+        << 0 << QString(256, u'n');
+}
+
+void TestRichText::writtenOnceIsStable()
+{
+    QFETCH(Builder, build);
+    QFETCH(int, fields);
+    QFETCH(QString, family);
+    QTextDocument original;
+    QTextCursor cursor(&original);
+    build(original, cursor);
+
+    const QByteArray first = writeRtf(original);
+    QCOMPARE(int(first.count("{\\field")), fields);
+    QTextDocument read;
+    const QByteArray second = roundTrip(first, &read);
+    QCOMPARE(second, first);
+    QCOMPARE(plainText(read), plainText(original));
+    QCOMPARE(read.begin().begin().fragment().charFormat().fontFamilies().toStringList().value(0), family);
 }
 
 void TestRichText::picturesShareAPixelBudget()
