@@ -99,7 +99,7 @@ void ClipboardExchange::addMenuItems()
         copy->setObjectName(QStringLiteral("mnuCopyCategory"));
         connect(copy, &QAction::triggered, this, &ClipboardExchange::mnuCopyCategoryClick);
         QAction *paste = categories->addAction(QStringLiteral("&Paste"));
-        paste->setObjectName(QStringLiteral("mnuPaste"));
+        paste->setObjectName(QStringLiteral("mnuPaste2"));
         connect(paste, &QAction::triggered, this, &ClipboardExchange::mnuPasteClick);
         connect(categories, &QMenu::aboutToShow, this, [this, copy, paste] {
             const bool exchangeText = isLeafcupboardCategoryInClipboard() || isLeafcupboardPageInClipboard();
@@ -287,7 +287,8 @@ void ClipboardExchange::PastePage()
     trace::Scope scope(u"PastePage");
     try {
         CategorySession &session = m_ctx.session;
-        if (!session.lockActualCategory())
+        // A full category is refused before anything is locked.
+        if (refuseFullCategory() || !session.lockActualCategory())
             return;
         const QString text = clipboardText();
         if (!clipboard::isPageText(text)) {

@@ -89,6 +89,7 @@ private Q_SLOTS:
     void categoryRoundTrip();
     void damagedCategoryChangesNothing();
     void fullCategoryRefusesPage();
+    void oversizedCategoryText();
     void textMenuPasteItems();
     void lineDoubleClickOpensExactUrl_data();
     void lineDoubleClickOpensExactUrl();
@@ -287,6 +288,35 @@ void TestClipboardInWindow::fullCategoryRefusesPage()
              QStringList{"It is not possible to insert a new Page\r\nThe maximum of 50 Pages has been reached."});
     QCOMPARE(m_app->window().tabs().numberOfPages(), kMaxPages);
     QVERIFY(!m_app->session().categoryChanged());
+    // The page menu's item is refused the same way, before the category is locked.
+    m_recorder->clear();
+    m_app->clipboard().mnuPastePageClick();
+    QCOMPARE(m_recorder->texts(messages::Recorder::Kind::Error).size(), 1);
+    QVERIFY(!m_app->session().categoryChanged());
+    QVERIFY(!isFileReadOnly(dataFolder() + categoryFileName(1)));
+}
+
+void TestClipboardInWindow::oversizedCategoryText()
+{
+    // A category text from elsewhere with more pages than a category holds: either refused as
+    // damaged, or pasted so that the file reads back and fits the window.
+    CategoryDocument first;
+    first.pages = {samplePage("One", ONE_FIELD, 1, true)};
+    start(first, first, QStringLiteral("Second"));
+    CategoryDocument big;
+    for (int i = 1; i <= kMaxPages + 1; ++i)
+        big.pages.append(samplePage(QStringLiteral("P%1").arg(i), ONE_FIELD, 1, true));
+    setClipboard(clipboard::copyCategoryText("Big", CATEGORYGREEN, serializeCategory(big, "Big")));
+    const QByteArray before = categoryBytes(1);
+    m_app->clipboard().mnuPasteClick();
+    const CategoryParseResult after = parseCategoryFileBytes(categoryBytes(1));
+    QCOMPARE(after.state, RESULT_LOADSAVEOKAY);
+    if (m_recorder->texts(messages::Recorder::Kind::Error).contains(damagedCategoryMessage())) {
+        QCOMPARE(categoryBytes(1), before);
+    } else {
+        QVERIFY(after.document.pages.size() <= kMaxPages);
+        QCOMPARE(m_app->window().tabs().numberOfPages(), after.document.pages.size());
+    }
 }
 
 void TestClipboardInWindow::textMenuPasteItems()
@@ -303,14 +333,27 @@ void TestClipboardInWindow::textMenuPasteItems()
         menu.menu->hide();
     };
 
+    // The page and category menus offer their paste items for exchange texts only.
+    auto *pagesMenu = w.findChild<QMenu *>(QStringLiteral("pmnPagesMenu"));
+    auto *categoriesMenu = w.findChild<QMenu *>(QStringLiteral("pmnCategoriesMenu"));
+    QVERIFY(pagesMenu && categoriesMenu);
+    const auto pasteItemsEnabled = [&] {
+        Q_EMIT pagesMenu->aboutToShow();
+        Q_EMIT categoriesMenu->aboutToShow();
+        return std::pair(w.findChild<QAction *>(QStringLiteral("mnuPastePage"))->isEnabled(),
+                         categoriesMenu->findChild<QAction *>(QStringLiteral("mnuPaste2"))->isEnabled());
+    };
+
     m_app->clipboard().mnuCopyPageClick();
     popupOn(field);
     QVERIFY(menu.mnuPaste->isEnabled());
     QVERIFY(!menu.mnuPastePlainText->isEnabled());
+    QCOMPARE(pasteItemsEnabled(), std::pair(true, true));
 
     setClipboard(QStringLiteral("plain words"));
     popupOn(field);
     QVERIFY(menu.mnuPastePlainText->isEnabled());
+    QCOMPARE(pasteItemsEnabled(), std::pair(false, false));
 
     // "Paste (Text only)" puts the words in as plain text; "&Paste" with plain text pastes into
     // the element the menu was opened on.
