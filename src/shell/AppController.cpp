@@ -102,8 +102,8 @@ void AppController::createWindowAndControllers()
     m_keyboard = std::make_unique<KeyboardRouter>(
         *m_context, *m_renameBox,
         KeyboardRouter::Commands{[this] { ExitLeafcupboard(); }, [this] { m_tray->minimizeLeafcupboard(); }});
-    m_links = std::make_unique<LinkLauncher>(*m_context);
-    m_clipboard = std::make_unique<ClipboardExchange>(*m_context);
+    m_links = std::make_unique<LinkLauncher>(*m_context, *m_editing);
+    m_clipboard = std::make_unique<ClipboardExchange>(*m_context, *m_editing, *m_columnController, *m_pages);
     m_search = std::make_unique<SearchController>(*m_context);
     m_freeform = std::make_unique<FreeformController>(*m_context);
     wireControllers();

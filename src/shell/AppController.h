@@ -59,6 +59,9 @@ public:
     PagesController &pages() { return *m_pages; }
     EditingController &editing() { return *m_editing; }
     TrayController &tray() { return *m_tray; }
+    // Clipboard exchange and links.
+    ClipboardExchange &clipboard() { return *m_clipboard; }
+    LinkLauncher &links() { return *m_links; }
 
     // Leaves the rename box and the full page view before a command changes what is shown.
     void leaveSpecialModes();

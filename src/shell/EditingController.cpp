@@ -9,6 +9,7 @@
 #include "base/Trace.h"
 #include "pagemodel/DesignChooserModel.h"
 #include "pagemodel/ElementNames.h"
+#include "pagemodel/PageDesignGeometry.h"
 #include "storage/UserFile.h"
 #include "workspace/CategoryView.h"
 #include "workspace/DesignChooserDialog.h"
@@ -19,6 +20,7 @@
 #include "workspace/ProtectedText.h"
 #include "workspace/RichTextMenu.h"
 #include "workspace/TextFormatting.h"
+#include "workspace/TextMenuRules.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -108,11 +110,7 @@ void EditingController::createRichTextMenu()
     notebook.setElementContextMenu(m_richMenu->menu);
     connect(&notebook, &Notebook::elementContextMenuRequested, this, [this](QWidget *element, const QPoint &pos) {
         m_menuElement = element;
-        const bool onTextField = qobject_cast<TextFieldElement *>(element) != nullptr;
-        showRichTextMenuItemsFor(*m_richMenu, onTextField, m_copiedFormat->copied);
-        PageDesigner &designer = m_ctx.window.designer();
-        m_richMenu->mnuMaximizeField->setVisible(!designer.maximizeMode());
-        m_richMenu->mnuMinimizeField->setVisible(designer.maximizeMode());
+        pmnRichTextMenuOnPopup(element);
         m_richMenu->menu->popup(pos);
     });
     connect(&notebook, &Notebook::textFieldCreated, this, &EditingController::attachTextField);
@@ -180,13 +178,63 @@ void EditingController::createRichTextMenu()
             edit([](QTextEdit *t) { t->cut(); }, [](QLineEdit *l) { l->cut(); }));
     connect(m_richMenu->mnuKopieren, &QAction::triggered, this,
             edit([](QTextEdit *t) { t->copy(); }, [](QLineEdit *l) { l->copy(); }));
-    connect(m_richMenu->mnuPaste, &QAction::triggered, this,
-            edit([](QTextEdit *t) { t->paste(); }, [](QLineEdit *l) { l->paste(); }));
+    // "&Paste" and "Paste (&Text only)" belong to the clipboard exchange.
 
     m_dropFilter = new FileDropFilter(
         [this](QWidget *receiver, const QPoint &pos, const QStringList &paths) { dropFiles(receiver, pos, paths); },
         this);
     m_dropFilter->setEnabled(false);
+}
+
+void EditingController::setClipboardQueries(std::function<bool()> hasText, std::function<bool()> hasPlainText)
+{
+    m_clipboardHasText = std::move(hasText);
+    m_clipboardHasPlainText = std::move(hasPlainText);
+}
+
+void EditingController::pmnRichTextMenuOnPopup(QWidget *element)
+{
+    if (!element)
+        return;
+    MainWindow &window = m_ctx.window;
+    TextMenuSituation s;
+    auto *field = qobject_cast<TextFieldElement *>(element);
+    s.onTextField = field != nullptr;
+    if (auto *text = qobject_cast<QTextEdit *>(element)) {
+        s.selectionEmpty = !text->textCursor().hasSelection();
+        s.canUndo = text->document()->isUndoAvailable();
+        s.canRedo = text->document()->isRedoAvailable();
+    } else if (auto *line = qobject_cast<QLineEdit *>(element)) {
+        s.selectionEmpty = !line->hasSelectedText();
+        s.canUndo = line->isUndoAvailable();
+        s.canRedo = line->isRedoAvailable();
+    }
+    // The full page view is offered for a field, or a caption's field, that does not yet cover
+    // the whole field area.
+    QWidget *fieldOfElement = field;
+    const int page = Notebook::getPageNumberOfLeafcupboardElement(element);
+    if (!field && element != window.notebook().element(pagemodel::titleLineName(page)))
+        fieldOfElement = window.notebook().textField(
+            pagemodel::textFieldName(page, Notebook::getNumberOfLeafcupboardElement(element)));
+    s.fieldSmallerThanFullPage =
+        fieldOfElement
+        && !pagemodel::fieldFillsWholeFieldArea(window.designer().layoutValues(), fieldOfElement->geometry());
+    s.clipboardHasText = m_clipboardHasText ? m_clipboardHasText() : false;
+    s.clipboardHasPlainText = m_clipboardHasPlainText ? m_clipboardHasPlainText() : s.clipboardHasText;
+    s.formatCopied = m_copiedFormat->copied;
+    s.freeformMode = m_freeformMode && m_freeformMode();
+    s.fullPageView = window.designer().maximizeMode();
+    s.minimizeWasVisible = m_richMenu->mnuMinimizeField->isVisible();
+    applyTextMenuState(*m_richMenu, textMenuState(s));
+}
+
+bool EditingController::applyCopiedFormatOnce(TextFieldElement *field)
+{
+    if (!field || !m_copiedFormat->copied)
+        return false;
+    pasteFormat(field, *m_copiedFormat, [this] { return m_ctx.session.lockActualCategory(); });
+    m_copiedFormat->copied = false;
+    return true;
 }
 
 void EditingController::enableDrops()

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class QMenu;
@@ -39,9 +40,18 @@ public:
     QWidget *menuElement() const { return m_menuElement; }
     workspace::RichTextMenu &richTextMenu() { return *m_richMenu; }
 
+    // Clipboard and text menu: what the popup asks about the clipboard (the clipboard exchange
+    // answers) and about freeform mode (the freeform capability answers; off until it does).
+    void setClipboardQueries(std::function<bool()> hasText, std::function<bool()> hasPlainText);
+    void setFreeformModeQuery(std::function<bool()> freeformMode) { m_freeformMode = std::move(freeformMode); }
+    // A double click on a plain word applies a copied format once (with the write lock) and
+    // forgets it. False when no format was copied.
+    bool applyCopiedFormatOnce(workspace::TextFieldElement *field);
+
 private:
     void createRichTextMenu();
     void createPageAreaMenu();
+    void pmnRichTextMenuOnPopup(QWidget *element);
     void attachTextField(workspace::TextFieldElement *field);
     void dropFiles(QWidget *receiver, const QPoint &globalPos, const QStringList &paths);
 
@@ -51,6 +61,9 @@ private:
     QPointer<QWidget> m_menuElement; // the element pmnRichTextMenu was opened on
     workspace::FileDropFilter *m_dropFilter = nullptr;
     QMenu *m_pmnNotebook = nullptr;
+    std::function<bool()> m_clipboardHasText;
+    std::function<bool()> m_clipboardHasPlainText;
+    std::function<bool()> m_freeformMode;
 };
 
 } // namespace lc::shell

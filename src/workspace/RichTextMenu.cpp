@@ -100,7 +100,7 @@ RichTextMenu buildRichTextMenu(QWidget *parent, int languageConstant)
     m.mnuFreeformDesignRichEdit->setShortcutContext(Qt::WidgetShortcut);
     m.mnuPageDesignRichEdit = addItem(m.menu, u"mnuPageDesignRichEdit", u"Page &Design");
 
-    m.pendingItems = {m.mnuPastePlainText, m.mnuFreeformDesignRichEdit};
+    m.pendingItems = {m.mnuFreeformDesignRichEdit};
     for (QAction *pending : m.pendingItems)
         pending->setEnabled(false);
     return m;
