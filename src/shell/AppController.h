@@ -59,8 +59,10 @@ public:
     PagesController &pages() { return *m_pages; }
     EditingController &editing() { return *m_editing; }
     TrayController &tray() { return *m_tray; }
+    FreeformController &freeform() { return *m_freeform; }
 
-    // Leaves the rename box and the full page view before a command changes what is shown.
+    // Leaves the rename box, the full page view and freeform mode before a command changes what
+    // is shown.
     void leaveSpecialModes();
 
     void ExitLeafcupboard();

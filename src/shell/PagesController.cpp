@@ -116,6 +116,7 @@ void PagesController::clearPage()
 
 void PagesController::InsertPage()
 {
+    m_ctx.leaveSpecialModes();
     TabMapping &tabs = m_ctx.window.tabs();
     const std::optional<int> page = tabs.InsertPage([this] { return m_ctx.session.lockActualCategory(); });
     if (page) {
@@ -127,6 +128,7 @@ void PagesController::InsertPage()
 
 void PagesController::mnuDeletePageClick()
 {
+    m_ctx.leaveSpecialModes();
     TabMapping &tabs = m_ctx.window.tabs();
     const std::optional<int> page =
         tabs.mnuDeletePageClick([this] { return m_ctx.session.lockActualCategory(); },
@@ -143,12 +145,14 @@ void PagesController::mnuDeletePageClick()
 
 void PagesController::MovePageLeftWithKey()
 {
+    m_ctx.leaveSpecialModes();
     if (m_ctx.window.tabs().MovePageLeftWithKey([this] { return m_ctx.session.lockActualCategory(); }))
         advTabSetClick();
 }
 
 void PagesController::MovePageRightWithKey()
 {
+    m_ctx.leaveSpecialModes();
     if (m_ctx.window.tabs().MovePageRightWithKey([this] { return m_ctx.session.lockActualCategory(); }))
         advTabSetClick();
 }
