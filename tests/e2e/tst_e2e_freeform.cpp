@@ -211,6 +211,7 @@ void TestFreeform::arrangeWithTheMouse()
         app.click(panelPoint(u"imgFreeformDeleteField"));
         settle();
         app.click(panelPoint(u"xpbFreeformOkay"));
+        QVERIFY(app.waitForTrace("leave", "xpbFreeformOkayClick"));
         settle();
 
         app.closeWindow();
@@ -264,8 +265,11 @@ void TestFreeform::arrangeWithTheMouse()
         const QRect first = savedRects(start).at(0).translated(notebookOrigin());
         app.drag(first.center(), first.center() + QPoint(0, 60));
         settle();
+        // Escape cancels the mode and does nothing else (no minimising, no exit).
         app.key("Escape");
+        QVERIFY(app.waitForTrace("leave", "xpbFreeformCancelClick"));
         settle();
+        QVERIFY(!app.waitForTrace("enter", "ExitLeafcupboard", 500));
         app.closeWindow();
         QVERIFY(app.waitForExit());
         QCOMPARE(app.exitCode(), 0);

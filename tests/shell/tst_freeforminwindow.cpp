@@ -43,6 +43,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void startsOnlyWithTheLock();
+    void okStoresTheArrangement_data();
     void okStoresTheArrangement();
     void cancelAndCategoryChangeRestore_data();
     void cancelAndCategoryChangeRestore();
@@ -178,8 +179,17 @@ void TestFreeformInWindow::startsOnlyWithTheLock()
     QVERIFY(w.minimumSize() != w.maximumSize());
 }
 
+void TestFreeformInWindow::okStoresTheArrangement_data()
+{
+    QTest::addColumn<int>("okKey"); // 0: the Ok button
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("F5") << int(Qt::Key_F5);
+    QTest::newRow("Ok button") << 0;
+}
+
 void TestFreeformInWindow::okStoresTheArrangement()
 {
+    QFETCH(int, okKey);
     startWith(FOUR_FIELDS_SQUARES);
     MainWindow &w = m_app->window();
     FreeformController &freeform = m_app->freeform();
@@ -199,7 +209,10 @@ void TestFreeformInWindow::okStoresTheArrangement()
     QVERIFY(moved.left() > shrunk.left());
     QCOMPARE(moved.size(), shrunk.size());
 
-    QTest::keyClick(focusTarget(), Qt::Key_Return);
+    if (okKey)
+        QTest::keyClick(focusTarget(), Qt::Key(okKey));
+    else
+        freeform.panel()->okayButton()->click();
     QVERIFY(!freeform.freeformMode());
     QCOMPARE(w.designer().getPageDesign(1), int(FREEFORM));
     QVERIFY(m_app->session().categoryChanged());
