@@ -51,7 +51,9 @@ void EditingController::createPageAreaMenu()
     design->setObjectName(QStringLiteral("mnuPageDesign"));
     connect(design, &QAction::triggered, this, &EditingController::mnuPageDesignClick);
     connect(&window, &MainWindow::pageAreaMenuRequested, this, [this](const QPoint &pos) {
-        const bool enabled = !m_ctx.window.designer().maximizeMode();
+        const MainWindow &w = m_ctx.window;
+        const bool enabled =
+            pageAreaMenuEnabled(w.freeformModeActive && w.freeformModeActive(), m_ctx.window.designer().maximizeMode());
         for (QAction *action : m_pmnNotebook->actions())
             action->setEnabled(enabled);
         m_pmnNotebook->popup(pos);

@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
 
@@ -232,7 +233,8 @@ bool FreeformController::eventFilter(QObject *watched, QEvent *event)
     if (type == QEvent::ShortcutOverride) {
         // The mode's keys (and F5) come here as key presses, before any window shortcut (the
         // Escape that would minimise or exit).
-        if ((mode && isModeKey(key)) || (!m_ctx.run.startingUp() && key->key() == Qt::Key_F5)) {
+        const bool renaming = m_ctx.window.renameEdit()->isVisible();
+        if ((mode && !renaming && isModeKey(key)) || (!m_ctx.run.startingUp() && key->key() == Qt::Key_F5)) {
             key->accept();
             return true;
         }
@@ -246,7 +248,8 @@ bool FreeformController::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if (mode) {
-        if (!isModeKey(key))
+        // A rename opened meanwhile (a category button) keeps its own Enter and Escape.
+        if (!isModeKey(key) || m_ctx.window.renameEdit()->isVisible())
             return false;
         switch (key->key()) {
         case Qt::Key_Return:

@@ -81,8 +81,9 @@ void PagesController::createMenu()
     QAction *design = addPageItem(QStringLiteral("mnuPageDesign2"), QStringLiteral("Page &Design"),
                                   &PagesController::pageDesignRequested);
     connect(m_pmnPagesMenu, &QMenu::aboutToShow, this, [=, this] {
-        const PageMenuState state =
-            pageMenuState(m_ctx.window.tabs().numberOfPages(), false, m_ctx.window.designer().maximizeMode(), false);
+        const PageMenuState state = pageMenuState(m_ctx.window.tabs().numberOfPages(),
+                                                  m_ctx.window.freeformModeActive && m_ctx.window.freeformModeActive(),
+                                                  m_ctx.window.designer().maximizeMode(), false);
         rename->setEnabled(state.rename);
         deletePage->setEnabled(state.deletePage);
         insertPage->setEnabled(state.insertPage);

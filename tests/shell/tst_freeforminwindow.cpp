@@ -27,6 +27,7 @@
 #include "workspace/TabStrip.h"
 
 #include <QFile>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -151,10 +152,17 @@ void TestFreeformInWindow::startsOnlyWithTheLock()
     QVERIFY(!m_recorder->texts().isEmpty());
     fileops::setReadOnly(file, false);
 
-    // The full page view ends first, then the mode takes the page controls away.
+    // The page area menu's item: the full page view ends first, then the mode takes the page
+    // controls away.
+    QMenu *areaMenu = w.findChild<QMenu *>(QStringLiteral("pmnNotebook"));
+    QAction *areaItem = w.findChild<QAction *>(QStringLiteral("mnuFreeformDesign"));
+    QVERIFY(areaMenu && areaItem);
+    Q_EMIT w.pageAreaMenuRequested(w.mapToGlobal(QPoint(300, 300)));
+    QVERIFY(areaItem->isEnabled());
+    areaMenu->close();
     w.designer().TurnMaximizeModeOn(field(2));
     QVERIFY(w.designer().maximizeMode());
-    pressF5();
+    areaItem->trigger();
     QVERIFY(freeform.freeformMode());
     QVERIFY(!w.designer().maximizeMode());
     QVERIFY(freeform.panel()->isVisible());
@@ -164,9 +172,13 @@ void TestFreeformInWindow::startsOnlyWithTheLock()
     QVERIFY(!w.deleteTabIcon()->isActive());
     QCOMPARE(w.minimumSize(), w.maximumSize());
     QVERIFY(m_app->session().categoryChanged());
-    // No full page view while the mode runs.
+    // No full page view and no page area commands while the mode runs.
     w.designer().TurnMaximizeModeOn(field(1));
     QVERIFY(!w.designer().maximizeMode());
+    Q_EMIT w.pageAreaMenuRequested(w.mapToGlobal(QPoint(300, 300)));
+    for (QAction *action : areaMenu->actions())
+        QVERIFY(!action->isEnabled());
+    areaMenu->close();
 
     // Escape cancels the mode and neither minimises nor ends the program.
     QTest::keyClick(focusTarget(), Qt::Key_Escape);
