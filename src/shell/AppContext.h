@@ -34,7 +34,7 @@ struct AppContext {
     CategorySession &session; // the current category: load, save, change test, Save button
     WriteLocks &locks;        // the write locks shared with other copies of the program
     MessageBoxes &messageBoxes;
-    // Leaves the rename box and the full page view (and, later, freeform mode) before a command
+    // Leaves the rename box, the full page view and freeform mode before a command
     // that changes what the window shows.
     std::function<void()> leaveSpecialModes;
 };

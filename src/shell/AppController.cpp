@@ -24,6 +24,7 @@
 #include "storage/WriteLocks.h"
 #include "workspace/CategoryView.h"
 #include "workspace/PageDesigner.h"
+#include "workspace/RichTextMenu.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -111,6 +112,10 @@ void AppController::createWindowAndControllers()
 
 void AppController::wireControllers()
 {
+    m_editing->setFreeformModeQuery([this] {
+        MainWindow &w = *m_window;
+        return w.freeformModeActive && w.freeformModeActive();
+    });
     m_session->setColumnHooks(
         [this] {
             m_columnController->loadColumn1();
@@ -131,12 +136,19 @@ void AppController::wireControllers()
             m_settings.userDataChanged = true;
     });
     m_window->closeHandler = [this] { return handleCloseRequest(); };
+
+    // Freeform mode
+    m_session->setLeaveSpecialModes([this] { leaveSpecialModes(); });
+    m_freeform->attachStartItem(m_editing->richTextMenu().mnuFreeformDesignRichEdit);
+    m_freeform->emergencyExit = [this] { NotfallExitNixSpeichern(true); };
 }
 
 void AppController::leaveSpecialModes()
 {
     m_renameBox->finishIfOpen();
     m_window->designer().TurnMaximizeModeOff();
+    if (m_freeform)
+        m_freeform->leaveSpecialModes();
 }
 
 void AppController::raiseWindow()
@@ -170,7 +182,7 @@ void AppController::FormClose()
     try {
         m_columnController->saveColumn1();
         saveUserData();
-        m_window->designer().TurnMaximizeModeOff();
+        leaveSpecialModes();
         m_session->SaveCategory();
     } catch (...) {
         trace::note(u"Exception in FormClose");
@@ -242,6 +254,8 @@ void AppController::NotfallExitNixSpeichern(bool showMessage)
     m_run.setEmergencyExit();
     if (m_window)
         m_window->designer().TurnMaximizeModeOff();
+    if (m_freeform)
+        m_freeform->leaveSpecialModes(); // nothing is marked or saved any more
     m_settings.userDataChanged = false;
     if (m_session)
         m_session->dropChangedFlag();

@@ -62,8 +62,10 @@ public:
     // Clipboard exchange and links.
     ClipboardExchange &clipboard() { return *m_clipboard; }
     LinkLauncher &links() { return *m_links; }
+    FreeformController &freeform() { return *m_freeform; }
 
-    // Leaves the rename box and the full page view before a command changes what is shown.
+    // Leaves the rename box, the full page view and freeform mode before a command changes what
+    // is shown.
     void leaveSpecialModes();
 
     void ExitLeafcupboard();

@@ -101,6 +101,8 @@ void CategorySession::LoadCategory()
         m_storage.callEmergencyExit(true);
         return;
     }
+    if (m_leaveSpecialModes)
+        m_leaveSpecialModes();
     m_loadingCategory = true;
     const QString path = getCategoryFileAndPath();
     const QString name = categoryFileName(m_currentCategory);
@@ -222,7 +224,10 @@ void CategorySession::CategorySelected(int n)
     trace::Scope scope(u"CategorySelected");
     if (m_run.movingCategories())
         return; // the move decides which category is current
-    m_window.designer().TurnMaximizeModeOff();
+    if (m_leaveSpecialModes)
+        m_leaveSpecialModes();
+    else
+        m_window.designer().TurnMaximizeModeOff();
     n = categorycolumn::checkedCategory(n, m_currentCategory);
     if (n == m_currentCategory)
         return;

@@ -43,6 +43,9 @@ public:
 
     // How the locks reload and save the column (the column controller's work).
     void setColumnHooks(std::function<void()> reloadColumn, std::function<void()> saveColumn);
+    // How the window leaves its special modes (full page view, freeform mode) before another
+    // category is shown or the shown one is loaded again.
+    void setLeaveSpecialModes(std::function<void()> leave) { m_leaveSpecialModes = std::move(leave); }
 
     WriteLocks &locks() { return *m_locks; }
 
@@ -105,6 +108,7 @@ private:
     RunState &m_run;
     std::unique_ptr<WriteLocks> m_locks;
     std::function<void()> m_reloadColumn;
+    std::function<void()> m_leaveSpecialModes;
     std::function<void()> m_saveColumn;
 
     int m_currentCategory = 1;

@@ -234,6 +234,7 @@ int ColumnController::moveCategory(int steps, int direction)
 {
     if (m_ctx.run.movingCategories())
         return 0;
+    m_ctx.leaveSpecialModes();
     m_ctx.run.setMovingCategories(true);
     setHourglassCursor(true);
     int made = 0;

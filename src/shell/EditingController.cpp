@@ -48,14 +48,16 @@ void EditingController::createPageAreaMenu()
     freeform->setObjectName(QStringLiteral("mnuFreeformDesign"));
     freeform->setShortcutVisibleInContextMenu(true);
     freeform->setShortcut(QKeySequence(Qt::Key_F5));
-    freeform->setEnabled(false); // freeform mode is not available yet
+    freeform->setShortcutContext(Qt::WidgetShortcut); // shown only; the window handles F5
     QAction *design = m_pmnNotebook->addAction(QStringLiteral("Page &Design"));
     design->setObjectName(QStringLiteral("mnuPageDesign"));
     connect(design, &QAction::triggered, this, &EditingController::mnuPageDesignClick);
     connect(&window, &MainWindow::pageAreaMenuRequested, this, [this](const QPoint &pos) {
-        const bool enabled = !m_ctx.window.designer().maximizeMode();
+        const MainWindow &w = m_ctx.window;
+        const bool enabled =
+            pageAreaMenuEnabled(w.freeformModeActive && w.freeformModeActive(), m_ctx.window.designer().maximizeMode());
         for (QAction *action : m_pmnNotebook->actions())
-            action->setEnabled(enabled && action->objectName() != u"mnuFreeformDesign");
+            action->setEnabled(enabled);
         m_pmnNotebook->popup(pos);
     });
 }

@@ -149,7 +149,8 @@ void MainWindow::createControls()
     connect(m_minimizeField, &IconButton::activated, this, [this] { m_designer->TurnMaximizeModeOff(); });
     m_designer->setMinimizePanel(m_minimizePanel);
     m_designer->setHooks({[this] { lockWindowSize(); }, [this] { unlockWindowSize(); },
-                          [this](bool active) { m_deleteTab->setActive(active); }, [] { return false; }});
+                          [this](bool active) { m_deleteTab->setActive(active); },
+                          [this] { return freeformModeActive && freeformModeActive(); }});
 }
 
 CategoryButton *MainWindow::categoryButton(int position) const
@@ -391,7 +392,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 void MainWindow::FormResize()
 {
-    if (startingUp || m_designer->maximizeMode())
+    if (startingUp || m_designer->maximizeMode() || (freeformModeActive && freeformModeActive()))
         return;
     layoutWindow();
     if (!m_sizingWindow) {

@@ -95,6 +95,9 @@ public:
     bool applyingFonts = false;
     // Asked when the window is to close (window manager, session end); false keeps it open.
     std::function<bool()> closeHandler;
+    // Freeform mode: asked by the page designer (no full page view) and by resizing (the
+    // pages are not laid out again while the mode runs).
+    std::function<bool()> freeformModeActive;
 
 Q_SIGNALS:
     void exitRequested();

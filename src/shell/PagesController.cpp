@@ -81,8 +81,9 @@ void PagesController::createMenu()
     QAction *design = addPageItem(QStringLiteral("mnuPageDesign2"), QStringLiteral("Page &Design"),
                                   &PagesController::pageDesignRequested);
     connect(m_pmnPagesMenu, &QMenu::aboutToShow, this, [=, this] {
-        const PageMenuState state =
-            pageMenuState(m_ctx.window.tabs().numberOfPages(), false, m_ctx.window.designer().maximizeMode(), false);
+        const PageMenuState state = pageMenuState(m_ctx.window.tabs().numberOfPages(),
+                                                  m_ctx.window.freeformModeActive && m_ctx.window.freeformModeActive(),
+                                                  m_ctx.window.designer().maximizeMode(), false);
         rename->setEnabled(state.rename);
         deletePage->setEnabled(state.deletePage);
         insertPage->setEnabled(state.insertPage);
@@ -116,6 +117,7 @@ void PagesController::clearPage()
 
 void PagesController::InsertPage()
 {
+    m_ctx.leaveSpecialModes();
     TabMapping &tabs = m_ctx.window.tabs();
     const std::optional<int> page = tabs.InsertPage([this] { return m_ctx.session.lockActualCategory(); });
     if (page) {
@@ -127,6 +129,7 @@ void PagesController::InsertPage()
 
 void PagesController::mnuDeletePageClick()
 {
+    m_ctx.leaveSpecialModes();
     TabMapping &tabs = m_ctx.window.tabs();
     const std::optional<int> page =
         tabs.mnuDeletePageClick([this] { return m_ctx.session.lockActualCategory(); },
@@ -143,12 +146,14 @@ void PagesController::mnuDeletePageClick()
 
 void PagesController::MovePageLeftWithKey()
 {
+    m_ctx.leaveSpecialModes();
     if (m_ctx.window.tabs().MovePageLeftWithKey([this] { return m_ctx.session.lockActualCategory(); }))
         advTabSetClick();
 }
 
 void PagesController::MovePageRightWithKey()
 {
+    m_ctx.leaveSpecialModes();
     if (m_ctx.window.tabs().MovePageRightWithKey([this] { return m_ctx.session.lockActualCategory(); }))
         advTabSetClick();
 }

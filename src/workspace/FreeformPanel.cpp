@@ -63,6 +63,11 @@ FreeformPicture::FreeformPicture(const QString &name, const QPixmap &picture, co
     setCursor(Qt::PointingHandCursor);
 }
 
+void FreeformPicture::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
 void FreeformPicture::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
@@ -150,6 +155,11 @@ void FreeformPanel::setCommands(const FreeformCommands &commands)
 FreeformPicture *FreeformPanel::picture(QStringView name) const
 {
     return findChild<FreeformPicture *>(name.toString(), Qt::FindDirectChildrenOnly);
+}
+
+void FreeformPanel::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
 }
 
 } // namespace lc::workspace

@@ -21,6 +21,9 @@ Q_SIGNALS:
     void clicked();
 
 protected:
+    // The press is the picture's own: it neither reaches the window (which would start moving
+    // itself) nor takes the release away from the picture.
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 };
 
@@ -50,6 +53,10 @@ Q_SIGNALS:
     void toggleDescriptionClicked();
     void okayClicked();
     void cancelClicked();
+
+protected:
+    // Presses on the panel's background stay here: the window must not move under it.
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     struct Pair {
