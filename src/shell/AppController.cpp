@@ -104,7 +104,7 @@ void AppController::createWindowAndControllers()
         KeyboardRouter::Commands{[this] { ExitLeafcupboard(); }, [this] { m_tray->minimizeLeafcupboard(); }});
     m_links = std::make_unique<LinkLauncher>(*m_context);
     m_clipboard = std::make_unique<ClipboardExchange>(*m_context);
-    m_search = std::make_unique<SearchController>(*m_context);
+    m_search = std::make_unique<SearchController>(*m_context, *m_pages);
     m_freeform = std::make_unique<FreeformController>(*m_context);
     wireControllers();
 }
@@ -240,6 +240,8 @@ void AppController::NotfallExitNixSpeichern(bool showMessage)
 {
     trace::Scope scope(u"NotfallExitNixSpeichern");
     m_run.setEmergencyExit();
+    if (m_search)
+        m_search->JvImageQuitSearchClick(); // a running search ends
     if (m_window)
         m_window->designer().TurnMaximizeModeOff();
     m_settings.userDataChanged = false;

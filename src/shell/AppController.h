@@ -59,6 +59,7 @@ public:
     PagesController &pages() { return *m_pages; }
     EditingController &editing() { return *m_editing; }
     TrayController &tray() { return *m_tray; }
+    SearchController &search() { return *m_search; }
 
     // Leaves the rename box and the full page view before a command changes what is shown.
     void leaveSpecialModes();

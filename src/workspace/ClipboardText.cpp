@@ -1,5 +1,6 @@
 #include "ClipboardText.h"
 #include "storage/CategoryReader.h"
+#include "storage/CategoryEmptiness.h"
 #include "storage/CategoryWriter.h"
 
 #include "base/Cp1252.h"
