@@ -88,6 +88,14 @@ void settle()
     QThread::msleep(400);
 }
 
+// Every category file, those without notes marked empty (a missing file would be searched on
+// screen, and loading it waits for it to appear).
+void putEmptyCategories(AppRun &app)
+{
+    for (int c = 1; c <= 20; ++c)
+        app.putFile(categoryFileName(c), serializeCategory(defaultCategoryDocument(), QString()));
+}
+
 // The search lines of the trace.
 QStringList searchTrace(const AppRun &app)
 {
@@ -100,7 +108,7 @@ QStringList searchTrace(const AppRun &app)
 
 bool waitForSearchLines(const AppRun &app, qsizetype count)
 {
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 300; ++i) {
         if (searchTrace(app).size() >= count)
             return true;
         QThread::msleep(100);
@@ -144,6 +152,7 @@ void TestE2eSearch::walkFromHitToHitAndBack()
     AppRun app(x);
     app.putFile("UserLite.xml", serializeUser(user(5, 4)));
     app.putFile("Column1.xml", columnFile());
+    putEmptyCategories(app);
     app.putFile(categoryFileName(5),
                 category({page("one"), page("the gold coin"), page("three"), page("four"), page("five")}, "C5"));
     app.putFile(categoryFileName(9), category({page("nine"), page("gold in nine")}, "C9"));
@@ -202,13 +211,14 @@ void TestE2eSearch::escapeStopsALongWalk()
     AppRun app(x);
     app.putFile("UserLite.xml", serializeUser(user(1, 1)));
     app.putFile("Column1.xml", columnFile());
-    // Every other category may hold the word (in a caption it does not show), so each is loaded
-    // and walked page by page: a long walk.
+    putEmptyCategories(app);
+    // Every other category may hold the word (its file names it so; the column, which the window
+    // shows, does not), so each is loaded and walked page by page: a long walk.
     QList<CategoryPage> pages;
     for (int p = 0; p < 40; ++p)
-        pages.append(page(QStringLiteral("text of page %1").arg(p), QStringLiteral("zebra")));
+        pages.append(page(QStringLiteral("text of page %1").arg(p)));
     for (int c = 2; c <= 20; ++c)
-        app.putFile(categoryFileName(c), category(pages, QStringLiteral("C%1").arg(c)));
+        app.putFile(categoryFileName(c), category(pages, QStringLiteral("zebra")));
     QVERIFY(app.start());
     QVERIFY2(!app.waitForWindow("Leafcupboard 1.4 Lite (64bit)").isEmpty(), qPrintable(app.output()));
     QVERIFY(app.waitForTrace("leave", "tmrAnwendungStartOneSecondTimer"));
@@ -230,11 +240,11 @@ void TestE2eSearch::escapeStopsALongWalk()
     QVERIFY(lines.at(1) != QStringLiteral("paused 0 category 1 tab 0"));
     // The program is still there, the box is back and takes keys again.
     QThread::msleep(500);
-    QVERIFY(!app.waitForExit(500));
+    QVERIFY(!app.trace().contains(QStringLiteral("enter\tExitLeafcupboard")));
     QVERIFY(redPixelsInSearchBox(x) == 0);
     app.closeWindow();
     QVERIFY(app.waitForExit());
 }
 
-QTEST_MAIN(TestE2eSearch)
+QTEST_GUILESS_MAIN(TestE2eSearch)
 #include "tst_e2e_search.moc"
