@@ -28,6 +28,8 @@
 #include <QShortcut>
 #include <QTextCursor>
 
+#include <utility>
+
 namespace lc::shell {
 
 using workspace::LineElement;
@@ -184,6 +186,7 @@ void SearchController::initNewSearch()
         if (searchText().isEmpty())
             m_ctx.window.searchBox()->setText(QStringLiteral(" "));
         m_stopRequested = false;
+        m_walkedPageHidden = false;
         TabMapping &tabs = m_ctx.window.tabs();
         m_currentSearchElement = firstElementOfShownPage();
         setSelectionStartZero(m_currentSearchElement);
@@ -224,6 +227,8 @@ void SearchController::continueSearch()
     m_searchState = 1;
     while (m_searchState == 1)
         performSearchInFields();
+    // However the walk ended, the window shows the page it had reached.
+    showWalkedPage();
     progress->hide();
     w.searchBox()->show();
     w.quitSearchIcon()->hide();
@@ -241,7 +246,7 @@ void SearchController::performSearchInFields()
         m_searchState = 0;
         return;
     }
-    if (element->isVisibleTo(&m_ctx.window) && selectSearchWord(element, searchText())) {
+    if (isShownOnItsPage(element) && selectSearchWord(element, searchText())) {
         m_searchState = 2;
         showHitInBox();
         return;
@@ -257,6 +262,7 @@ void SearchController::performSearchInFields()
     if (m_newPageEntered && m_searchState != 2) {
         const TabMapping &tabs = m_ctx.window.tabs();
         if (containsRuleA(tabs.caption(tabs.tabIndex()), searchText())) {
+            showWalkedPage();
             trace::search(
                 QStringLiteral("hit page %1 tab %2").arg(m_ctx.session.currentCategory()).arg(tabs.tabIndex()));
             m_searchState = 2;
@@ -286,7 +292,7 @@ QWidget *SearchController::getNextFindFieldForSearch(QWidget *element)
 
     TabMapping &tabs = m_ctx.window.tabs();
     try {
-        selectTabAndShow(tabs.tabIndex() > tabs.numberOfPages() - 2 ? 0 : tabs.tabIndex() + 1);
+        selectTabOfWalk(tabs.tabIndex() > tabs.numberOfPages() - 2 ? 0 : tabs.tabIndex() + 1);
     } catch (...) {
         messages::showBugReportWithHead(u"TabIndex Exception in getNextFindFieldForSearch: ");
     }
@@ -315,7 +321,8 @@ void SearchController::findAndSelectNextCategory()
             ++m_categoriesLoaded;
             TabMapping &tabs = m_ctx.window.tabs();
             try {
-                selectTabAndShow(m_searchStartTab < tabs.numberOfPages() ? m_searchStartTab : 0);
+                selectTabOfWalk(m_searchStartTab < tabs.numberOfPages() ? m_searchStartTab : 0);
+                showWalkedPage();
             } catch (...) {
                 messages::showBugReportWithHead(u"TabIndex Exception in findAndSelectNextCategory: ");
             }
@@ -336,7 +343,8 @@ void SearchController::findAndSelectNextCategory()
             m_ctx.window.arrangeCategoryButtons();
             m_ctx.session.LoadCategory();
             ++m_categoriesLoaded;
-            selectTabAndShow(0);
+            selectTabOfWalk(0);
+            showWalkedPage();
             m_currentSearchElement = firstElementOfShownPage();
             setSelectionStartZero(m_currentSearchElement);
             if (containsRuleA(m_ctx.session.getCategoryName(), searchText())) {
@@ -378,6 +386,7 @@ bool SearchController::selectSearchWord(QWidget *element, const QString &text)
         found = richtext::findInDocument(*field->document(), text, from);
         if (found < 0)
             return false;
+        showWalkedPage();
         QTextCursor select(field->document());
         select.setPosition(int(found));
         select.setPosition(int(found + text.size()), QTextCursor::KeepAnchor);
@@ -392,6 +401,7 @@ bool SearchController::selectSearchWord(QWidget *element, const QString &text)
         found = indexOfRuleA(looked, text, from);
         if (found < 0)
             return false;
+        showWalkedPage();
         line->setFocus(Qt::OtherFocusReason);
         line->setSelection(int(found), int(text.size()));
     } else {
@@ -414,10 +424,22 @@ void SearchController::letEventsThrough()
         QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-void SearchController::selectTabAndShow(int tab)
+void SearchController::selectTabOfWalk(int tab)
 {
     if (m_ctx.window.tabs().selectTab(tab))
+        m_walkedPageHidden = true;
+}
+
+void SearchController::showWalkedPage()
+{
+    if (std::exchange(m_walkedPageHidden, false))
         m_pages.advTabSetClick(); // shows the selected tab's page
+}
+
+bool SearchController::isShownOnItsPage(QWidget *element)
+{
+    const QWidget *page = m_ctx.window.notebook().notebookPage(Notebook::getPageNumberOfLeafcupboardElement(element));
+    return page && element->isVisibleTo(page);
 }
 
 void SearchController::setSelectionStartZero(QWidget *element)

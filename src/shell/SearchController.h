@@ -74,7 +74,12 @@ private:
     bool checkCategoryForSearchWord(int position, const QString &text);
 
     void letEventsThrough();
-    void selectTabAndShow(int tab);
+    // The walk turns pages in the tab model only; the window shows a page when the walk stops on
+    // it. Showing a page lays out the text of all its fields, which is what a walk over many
+    // pages must not wait for: fields are tested on their stored text until one holds a hit.
+    void selectTabOfWalk(int tab);
+    void showWalkedPage();
+    bool isShownOnItsPage(QWidget *element);
     void setSelectionStartZero(QWidget *element);
     QWidget *firstElementOfShownPage();
     void showHitInBox();
@@ -92,6 +97,7 @@ private:
     int m_searchStartCategory = 1;
     int m_searchStartTab = 0;
     bool m_newPageEntered = false;
+    bool m_walkedPageHidden = false;
     int m_progress = 0;
     bool m_boxClickSelects = false;
     bool m_escapeClaimed = false;
