@@ -85,7 +85,10 @@ SearchController::SearchController(AppContext &context, PagesController &pages, 
     };
     connect(key(QKeySequence(Qt::Key_F3)), &QShortcut::activated, this, &SearchController::startOrContinue);
     connect(key(QKeySequence(Qt::ALT | Qt::Key_F)), &QShortcut::activated, this, &SearchController::startOrContinue);
-    connect(key(QKeySequence(Qt::Key_F4)), &QShortcut::activated, this, [this] { focusSearchBox(true); });
+    connect(key(QKeySequence(Qt::Key_F4)), &QShortcut::activated, this, [this] {
+        if (!freeformMode || !freeformMode())
+            focusSearchBox(true);
+    });
     // Escape during a run and Enter in an element while paused reach the search before the
     // window's own shortcuts and the element's typing.
     qApp->installEventFilter(this);
@@ -254,6 +257,9 @@ void SearchController::performSearchInFields()
     m_searchState = 1;
     m_currentSearchElement = getNextFindFieldForSearch(element);
     setSelectionStartZero(m_currentSearchElement);
+    // Stopped, or reset meanwhile (another category chosen, the box edited): nothing more to test.
+    if (m_searchState != 1)
+        return;
     if (m_findPageCounter > m_ctx.window.tabs().numberOfPages() - 1) {
         m_findPageCounter = 0;
         findAndSelectNextCategory();
