@@ -203,6 +203,7 @@ void TestSearchInWindow::walkVisitsHitsInOrderAndEndsAtTheStart()
         QCOMPARE(m_app->session().currentCategory(), hit.category);
         QCOMPARE(w.currentCategory(), hit.category);
         QCOMPARE(w.tabs().tabIndex(), hit.tab);
+        QCOMPARE(w.notebook().currentIndex(), w.tabs().shownPage()); // the page with the hit is on screen
         QCOMPARE(w.searchBox()->palette().color(QPalette::Text), QColor(0, 128, 0));
         QVERIFY(w.searchBox()->isVisibleTo(&w));
         QVERIFY(!w.searchProgressBar()->isVisibleTo(&w));
@@ -215,6 +216,7 @@ void TestSearchInWindow::walkVisitsHitsInOrderAndEndsAtTheStart()
     QCOMPARE(s.searchState(), 0);
     QCOMPARE(m_app->session().currentCategory(), 5);
     QCOMPARE(w.tabs().tabIndex(), 3);
+    QCOMPARE(w.notebook().currentIndex(), w.tabs().shownPage());
     QCOMPARE(w.searchBox()->palette().color(QPalette::Text), QColor(255, 0, 0));
     // 9, 12, 2 and the start category again; 7 and the empty ones were answered from the file.
     QCOMPARE(s.categoriesLoaded(), 4);
