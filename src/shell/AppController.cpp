@@ -105,13 +105,20 @@ void AppController::createWindowAndControllers()
         KeyboardRouter::Commands{[this] { ExitLeafcupboard(); }, [this] { m_tray->minimizeLeafcupboard(); }});
     m_links = std::make_unique<LinkLauncher>(*m_context, *m_editing);
     m_clipboard = std::make_unique<ClipboardExchange>(*m_context, *m_editing, *m_columnController, *m_pages);
-    m_search = std::make_unique<SearchController>(*m_context);
+    m_search = std::make_unique<SearchController>(*m_context, *m_pages);
     m_freeform = std::make_unique<FreeformController>(*m_context);
     wireControllers();
 }
 
 void AppController::wireControllers()
 {
+    // Freeform mode and the search know of each other only through these hooks.
+    m_search->freeformMode = [this] { return m_freeform->freeformMode(); };
+    m_freeform->searchIdle = [this] { return m_search->searchState() != 2; };
+    m_freeform->setSearchIdle = [this] {
+        if (m_search->searchState() != 0)
+            m_search->edtSearchBoxChange();
+    };
     m_editing->setFreeformModeQuery([this] {
         MainWindow &w = *m_window;
         return w.freeformModeActive && w.freeformModeActive();
@@ -252,6 +259,8 @@ void AppController::NotfallExitNixSpeichern(bool showMessage)
 {
     trace::Scope scope(u"NotfallExitNixSpeichern");
     m_run.setEmergencyExit();
+    if (m_search)
+        m_search->JvImageQuitSearchClick(); // a running search ends
     if (m_window)
         m_window->designer().TurnMaximizeModeOff();
     if (m_freeform)

@@ -63,6 +63,7 @@ public:
     ClipboardExchange &clipboard() { return *m_clipboard; }
     LinkLauncher &links() { return *m_links; }
     FreeformController &freeform() { return *m_freeform; }
+    SearchController &search() { return *m_search; }
 
     // Leaves the rename box, the full page view and freeform mode before a command changes what
     // is shown.

@@ -232,6 +232,7 @@ void CategorySession::CategorySelected(int n)
     if (n == m_currentCategory)
         return;
     m_window.notebook().clearFocusTracking();
+    Q_EMIT categorySelecting();
     SaveCategory();
     if (m_run.emergencyExit())
         return;

@@ -93,6 +93,11 @@ public:
     // The change test, public for the wiring: an element of the notebook changed.
     void ctlOnChangeSaveTest(QWidget *element);
 
+Q_SIGNALS:
+    // The user chose another category: what depends on the category on screen (the search)
+    // starts afresh.
+    void categorySelecting();
+
 private:
     void finishCategoryLoad();
     void requestLock();

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProgressBar>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
@@ -117,6 +118,14 @@ void MainWindow::createControls()
     m_startSearch = makeIcon(this, Icon::StartSearch, QStringLiteral("JvPanelStartSearch"), QString());
     m_quitSearch = makeIcon(this, Icon::QuitSearch, QStringLiteral("JvPanelQuitSearch"), QString());
     m_quitSearch->hide();
+    // Search: the progress bar takes the box's place while a search runs.
+    m_searchProgress = new QProgressBar(this);
+    m_searchProgress->setObjectName(QStringLiteral("ggpProgressBar"));
+    m_searchProgress->setRange(0, 100);
+    m_searchProgress->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_searchProgress->setToolTip(QStringLiteral("Stop the running search (ESC)"));
+    m_searchProgress->setContextMenuPolicy(Qt::PreventContextMenu);
+    m_searchProgress->hide();
 
     for (int i = 0; i < 20; ++i) {
         auto *button = new CategoryButton(this);
@@ -199,6 +208,7 @@ void MainWindow::placeWindowControls()
          std::initializer_list<QWidget *>{m_scrollBar, m_tabStrip, m_newTab, m_deleteTab, m_menuSymbol, m_exitIcon,
                                           m_minimizeIcon, m_maximizeIcon, m_searchBox, m_startSearch, m_quitSearch})
         control->setGeometry(bounds.value(control->objectName()));
+    m_searchProgress->setGeometry(bounds.value(QStringLiteral("edtSearchBox"))); // search
     arrangeCategoryButtons();
     if (m_saveButton->isVisible())
         m_saveButton->setGeometry(bounds.value(QStringLiteral("cbtSaveButton")));
@@ -265,6 +275,7 @@ void MainWindow::FormResizeOnlyFonts()
         QFont searchFont = m_searchBox->font();
         searchFont.setPointSize(m_fonts.searchBoxFontSize);
         m_searchBox->setFont(searchFont);
+        m_searchProgress->setFont(searchFont); // search
         m_saveButton->setFont(searchFont);
     } catch (...) {
         messages::showBugReport(u"FormResizeOnlyFonts");
@@ -305,7 +316,7 @@ void MainWindow::ApplyOnlyFontName()
                 line->setFont(font);
             }
         }
-        for (QWidget *widget : std::initializer_list<QWidget *>{m_tabStrip, m_saveButton, m_searchBox}) {
+        for (QWidget *widget : std::initializer_list<QWidget *>{m_tabStrip, m_saveButton, m_searchBox, m_searchProgress}) {
             QFont font = widget->font();
             font.setFamily(family);
             widget->setFont(font);

@@ -13,6 +13,7 @@
 #include <memory>
 
 class QLineEdit;
+class QProgressBar;
 class QScrollBar;
 
 namespace lc {
@@ -84,6 +85,11 @@ public:
     IconButton *deleteTabIcon() const { return m_deleteTab; }
     lc::AdvTabSet *tabStripWidget() const { return m_tabStrip; }
     QScrollBar *scrollBar() const { return m_scrollBar; }
+    // Search: the box, its start and stop icons and the progress bar that stands in its place.
+    QLineEdit *searchBox() const { return m_searchBox; }
+    IconButton *startSearchIcon() const { return m_startSearch; }
+    IconButton *quitSearchIcon() const { return m_quitSearch; }
+    QProgressBar *searchProgressBar() const { return m_searchProgress; }
     // Places the 20 buttons; the current one stands out to the left.
     void arrangeCategoryButtons();
     void setCurrentCategory(int position);
@@ -154,6 +160,7 @@ private:
     QLineEdit *m_searchBox = nullptr;
     IconButton *m_startSearch = nullptr;
     IconButton *m_quitSearch = nullptr;
+    QProgressBar *m_searchProgress = nullptr; // search: ggpProgressBar
     IconButton *m_minimizeField = nullptr;
     QWidget *m_minimizePanel = nullptr;
     std::array<CategoryButton *, 20> m_categoryButtons{};

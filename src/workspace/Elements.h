@@ -61,6 +61,9 @@ public:
     // Anything that works on document() of a field that may not have been shown calls it first.
     void ensureLoaded();
     bool isLoaded() const { return !m_hasPending; }
+    // The content handed to loadRtfWhenNeeded and not parsed yet (empty once loaded): the search
+    // tests it without loading the field.
+    const QByteArray &pendingRtf() const { return m_pendingRtf; }
     // Content not yet loaded is written back as it came when this program wrote it.
     QByteArray saveRtf() const;
     // These drop content not yet loaded (QTextEdit's own are not virtual).
