@@ -8,7 +8,8 @@ JOBS ?= $(shell nproc)
 # Debian packages the build and the tests need.
 PACKAGES := cmake ninja-build g++ clang qt6-base-dev qt6-base-dev-tools libgl-dev \
             libx11-dev libxcb1-dev libx11-xcb-dev \
-            xvfb xauth xdotool wmctrl openbox x11-utils imagemagick dbus-x11 fonts-dejavu-core
+            xvfb xauth xdotool wmctrl openbox x11-utils imagemagick dbus-x11 fonts-dejavu-core \
+            trayer
 
 .PHONY: all deps build run test test-asan fuzz format clean
 

@@ -16,6 +16,7 @@
 #include "StartUp.h"
 #include "TrayController.h"
 
+#include "base/DataFolderChoice.h"
 #include "base/Messages.h"
 #include "base/Trace.h"
 #include "storage/DataFolderSetup.h"
@@ -26,6 +27,7 @@
 #include "workspace/PageDesigner.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
@@ -45,6 +47,7 @@ AppController::AppController(const QStringList &arguments, QObject *parent)
     };
     hooks.registerHotkey = [this](int value) { m_tray->registerHotkey(value); };
     hooks.enableDrops = [this] { m_editing->enableDrops(); };
+    hooks.internationalize = [this] { m_tray->Internationalization(); };
     hooks.takeCurrentValues = [this](TUser &u) { takeCurrentValues(u); };
     hooks.clearChangedFlags = [this] {
         if (m_session)
@@ -98,7 +101,9 @@ void AppController::createWindowAndControllers()
     m_columnController = std::make_unique<ColumnController>(*m_context, *m_renameBox);
     m_pages = std::make_unique<PagesController>(*m_context, *m_renameBox);
     m_editing = std::make_unique<EditingController>(*m_context);
-    m_tray = std::make_unique<TrayController>(*m_context, *m_renameBox, [this] { saveUserData(); });
+    m_tray = std::make_unique<TrayController>(
+        *m_context, *m_renameBox,
+        TrayController::Commands{[this] { saveUserData(); }, [this] { ExitLeafcupboard(); }, [this] { Restart(); }});
     m_keyboard = std::make_unique<KeyboardRouter>(
         *m_context, *m_renameBox,
         KeyboardRouter::Commands{[this] { ExitLeafcupboard(); }, [this] { m_tray->minimizeLeafcupboard(); }});
@@ -131,6 +136,8 @@ void AppController::wireControllers()
             m_settings.userDataChanged = true;
     });
     m_window->closeHandler = [this] { return handleCloseRequest(); };
+    // Tray and symbol menu: the taskbar or tray mode is fixed with the window.
+    m_tray->ShowInTrayOrBar();
 }
 
 void AppController::leaveSpecialModes()
@@ -230,7 +237,9 @@ void AppController::Restart()
             return;
         if (m_releaseInstance)
             m_releaseInstance();
-        QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
+        // The new copy keeps this copy's data folder.
+        QProcess::startDetached(QCoreApplication::applicationFilePath(),
+                                {kDataFolderOption.toString(), QDir::cleanPath(dataFolder())});
     } catch (...) {
         messages::showBugReport(u"Restart");
     }
