@@ -77,6 +77,9 @@ public:
         m_startProgram = std::move(starter);
     }
 
+    // Tests: the restart recorded instead of a new process.
+    void setRestartCommand(std::function<void()> restart) { m_commands.restart = std::move(restart); }
+
     SymbolMenu &symbolMenu() { return *m_menu; }
     QSystemTrayIcon *trayIcon() const { return m_trayIcon; }
     SymbolMenuContext symbolMenuContext() const;
