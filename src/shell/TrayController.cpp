@@ -222,7 +222,7 @@ void TrayController::restoreToStoredPosition()
 {
     MainWindow &window = m_ctx.window;
     const bool wasHidden = !window.isVisible();
-    if (window.isMinimized() || wasHidden)
+    if (window.isMinimized() || window.isMaximized() || wasHidden)
         window.showNormal();
     window.move(m_ctx.settings.user.userFormPositionLeft, m_ctx.settings.user.userFormPositionTop);
     if (wasHidden)
@@ -435,7 +435,12 @@ bool TrayController::eventFilter(QObject *watched, QEvent *event)
         case QEvent::WindowStateChange: {
             const bool minimised = m_ctx.window.isMinimized();
             if (minimised && !m_wasMinimised) {
-                // Every minimisation saves, however it came about.
+                // Every minimisation saves, however it came about, and the place to come back to
+                // is where the window stood (the taskbar or the window manager may have done it).
+                if (!m_ctx.run.startingUp()) {
+                    m_ctx.settings.user.userFormPositionLeft = m_ctx.window.x();
+                    m_ctx.settings.user.userFormPositionTop = m_ctx.window.y();
+                }
                 const bool freeform = m_freeformActive && m_freeformActive();
                 if (!m_ctx.run.startingUp() && !m_ctx.run.emergencyExit() && !m_ctx.window.designer().maximizeMode()
                     && !freeform)

@@ -2,6 +2,7 @@
 // changes in the settings, in the window and in the saved settings file.
 #include "base/Messages.h"
 #include "base/Seams.h"
+#include "base/WebAddresses.h"
 #include "pagemodel/ElementNames.h"
 #include "shell/AppController.h"
 #include "shell/AppInfo.h"
@@ -38,6 +39,7 @@ private Q_SLOTS:
     void oneInstanceSavesAtOnce();
     void taskbarItemRestartsInTheOtherMode();
     void stayOnTopKeysAndCorner();
+    void helpAndMaximiseKeys();
     void menuSymbolPressFollowsTheSetting_data();
     void menuSymbolPressFollowsTheSetting();
     void hotkeyMinimisesAndRestoresToTheStoredPlace();
@@ -227,6 +229,22 @@ void TestTrayInWindow::stayOnTopKeysAndCorner()
     QVERIFY(m_app->user().userWindowStayOnTop);
     exitProgram();
     QVERIFY(savedUser().userWindowStayOnTop);
+}
+
+void TestTrayInWindow::helpAndMaximiseKeys()
+{
+    start();
+    MainWindow &w = m_app->window();
+    QTest::keyClick(&w, Qt::Key_F1);
+    QCOMPARE(m_addresses, QStringList{addresses::kOnlineManual.toString()});
+    m_app->tray().symbolMenu().item(u"mnuOnlineHelp")->trigger();
+    QCOMPARE(m_addresses.size(), 2);
+
+    QTest::keyClick(&w, Qt::Key_Return, Qt::AltModifier);
+    QTRY_VERIFY(w.isMaximized());
+    QVERIFY(m_app->settingsChanged());
+    QTest::keyClick(&w, Qt::Key_Return, Qt::AltModifier);
+    QTRY_VERIFY(!w.isMaximized());
 }
 
 void TestTrayInWindow::menuSymbolPressFollowsTheSetting_data()
