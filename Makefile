@@ -4,11 +4,14 @@ BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
+# Where `make run` keeps the notes: outside the build folders, so no clean or rebuild touches them.
+DATA_DIR ?= $(CURDIR)/data
 
 # Debian packages the build and the tests need.
 PACKAGES := cmake ninja-build g++ clang qt6-base-dev qt6-base-dev-tools libgl-dev \
             libx11-dev libxcb1-dev libx11-xcb-dev \
-            xvfb xauth xdotool wmctrl openbox x11-utils imagemagick dbus-x11 fonts-dejavu-core xclip
+            xvfb xauth xdotool wmctrl openbox x11-utils imagemagick dbus-x11 fonts-dejavu-core xclip \
+            trayer
 
 .PHONY: all deps build run test test-asan fuzz fuzz-run format clean
 
@@ -40,7 +43,8 @@ run: build
 	  echo "No display found (DISPLAY and WAYLAND_DISPLAY are unset): run it with 'xvfb-run -a $(BUILD_DIR)/bin/leafcupboard-lite' or from a desktop session."; \
 	  exit 1; \
 	fi
-	@$(BUILD_DIR)/bin/leafcupboard-lite
+	@mkdir -p "$(DATA_DIR)"
+	@$(BUILD_DIR)/bin/leafcupboard-lite --data-folder "$(DATA_DIR)"
 
 # The whole suite, then the unit, widget and end-to-end tests again on a build of the program
 # with AddressSanitizer and UBSan.
@@ -73,5 +77,16 @@ fuzz-run: fuzz
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
+# Never deletes notes: a build folder that holds a category, column or settings file (a copy
+# run straight from build/bin keeps its notes there) is left alone with a warning.
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) build-fuzz
+	@for d in $(BUILD_DIR) $(ASAN_DIR) build-fuzz; do \
+	  [ -d "$$d" ] || continue; \
+	  notes=$$(find "$$d" -type f \( -name '*-Category.lcw' -o -name 'Column1.xml' -o -name 'UserLite.xml' \) \
+	           -not -path '*/tests/*' -print -quit); \
+	  if [ -n "$$notes" ]; then \
+	    echo "Not deleting $$d: it holds notes ($$notes). Move them to $(DATA_DIR) first."; \
+	  else \
+	    rm -rf "$$d"; \
+	  fi; \
+	done

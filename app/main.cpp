@@ -1,3 +1,4 @@
+#include "base/DataFolderChoice.h"
 #include "base/Seams.h"
 #include "platform/Desktop.h"
 #include "platform/SingleInstance.h"
@@ -10,6 +11,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -25,16 +30,28 @@ int main(int argc, char *argv[])
     if (instance.tryRunningCopy() == lc::platform::SingleInstance::RaisedRunningCopy)
         return 0;
 
+    // The notes live next to the program when its folder is writable (a portable copy), in the
+    // user's data folder for an installed copy, or where --data-folder says.
+    const lc::DataFolderChoice folder = lc::chooseDataFolder(
+        app.arguments().mid(1), QApplication::applicationDirPath(),
+        [](const QString &path) { return QFileInfo(path).isDir() && QFileInfo(path).isWritable(); },
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/leafcupboard-lite"));
+    if (!folder.error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(folder.error));
+        return 2;
+    }
+    QDir().mkpath(folder.folder);
+
     // Where the program meets its surroundings; the window layer adds its message boxes later.
     lc::Seams seams;
-    seams.dataFolder = QApplication::applicationDirPath(); // the notes live next to the program
+    seams.dataFolder = folder.folder;
     seams.desktop = lc::platform::desktopHooks();
     seams.wait = &lc::platform::waitWithoutUserInput;
     seams.fileFault = lc::fileops::faultRuleFromEnvironment();
     lc::installSeams(std::move(seams));
     QDir::setCurrent(lc::dataFolder());
 
-    lc::shell::AppController controller(app.arguments().mid(1));
+    lc::shell::AppController controller(folder.arguments);
     QObject::connect(&controller, &lc::shell::AppController::quitRequested, &app, &QApplication::quit,
                      Qt::QueuedConnection);
     instance.listen([&controller] { return controller.user().userStartOneInstance; },

@@ -16,6 +16,7 @@
 #include "StartUp.h"
 #include "TrayController.h"
 
+#include "base/DataFolderChoice.h"
 #include "base/Messages.h"
 #include "base/Trace.h"
 #include "storage/DataFolderSetup.h"
@@ -27,6 +28,7 @@
 #include "workspace/RichTextMenu.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
@@ -46,6 +48,7 @@ AppController::AppController(const QStringList &arguments, QObject *parent)
     };
     hooks.registerHotkey = [this](int value) { m_tray->registerHotkey(value); };
     hooks.enableDrops = [this] { m_editing->enableDrops(); };
+    hooks.internationalize = [this] { m_tray->Internationalization(); };
     hooks.takeCurrentValues = [this](TUser &u) { takeCurrentValues(u); };
     hooks.clearChangedFlags = [this] {
         if (m_session)
@@ -99,7 +102,9 @@ void AppController::createWindowAndControllers()
     m_columnController = std::make_unique<ColumnController>(*m_context, *m_renameBox);
     m_pages = std::make_unique<PagesController>(*m_context, *m_renameBox);
     m_editing = std::make_unique<EditingController>(*m_context);
-    m_tray = std::make_unique<TrayController>(*m_context, *m_renameBox, [this] { saveUserData(); });
+    m_tray = std::make_unique<TrayController>(
+        *m_context, *m_renameBox,
+        TrayController::Commands{[this] { saveUserData(); }, [this] { ExitLeafcupboard(); }, [this] { Restart(); }});
     m_keyboard = std::make_unique<KeyboardRouter>(
         *m_context, *m_renameBox,
         KeyboardRouter::Commands{[this] { ExitLeafcupboard(); }, [this] { m_tray->minimizeLeafcupboard(); }});
@@ -148,6 +153,8 @@ void AppController::wireControllers()
     m_session->setLeaveSpecialModes([this] { leaveSpecialModes(); });
     m_freeform->attachStartItem(m_editing->richTextMenu().mnuFreeformDesignRichEdit);
     m_freeform->emergencyExit = [this] { NotfallExitNixSpeichern(true); };
+    // Tray and symbol menu: the taskbar or tray mode is fixed with the window.
+    m_tray->ShowInTrayOrBar();
 }
 
 void AppController::leaveSpecialModes()
@@ -249,7 +256,9 @@ void AppController::Restart()
             return;
         if (m_releaseInstance)
             m_releaseInstance();
-        QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
+        // The new copy keeps this copy's data folder.
+        QProcess::startDetached(QCoreApplication::applicationFilePath(),
+                                {kDataFolderOption.toString(), QDir::cleanPath(dataFolder())});
     } catch (...) {
         messages::showBugReport(u"Restart");
     }

@@ -52,6 +52,7 @@ public:
     const TUser &user() const { return m_settings.user; }
     const TColumn &column() const { return m_column.column; }
     const RunState &run() const { return m_run; }
+    bool settingsChanged() const { return m_settings.userDataChanged; }
     bool exitRequested() const { return m_exitRequested; }
 
     CategorySession &session() { return *m_session; }

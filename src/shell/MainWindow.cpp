@@ -5,12 +5,12 @@
 #include "CategoryButton.h"
 #include "WindowChrome.h"
 
+#include "base/Messages.h"
+#include "base/Trace.h"
 #include "pagemodel/ElementNames.h"
 #include "pagemodel/PageDesignGeometry.h"
 #include "storage/FileOperations.h"
 #include "storage/FileOps.h"
-#include "base/Messages.h"
-#include "base/Trace.h"
 #include "workspace/CategoryColumn.h"
 #include "workspace/Elements.h"
 #include "workspace/Notebook.h"
@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -111,6 +112,8 @@ void MainWindow::createControls()
     connect(m_maximizeIcon, &IconButton::activated, this, &MainWindow::maximizeRequested);
     connect(m_minimizeIcon, &IconButton::activated, this, &MainWindow::minimizeRequested);
     connect(m_menuSymbol, &IconButton::rightPressed, this, &MainWindow::symbolMenuRequested);
+    // Tray and symbol menu: the left press acts as the settings say (the controller decides).
+    connect(m_menuSymbol, &IconButton::activated, this, [this] { Q_EMIT menuSymbolPressed(QCursor::pos()); });
 
     m_searchBox = new QLineEdit(this);
     m_searchBox->setObjectName(QStringLiteral("edtSearchBox"));
@@ -408,6 +411,12 @@ void MainWindow::FormResize()
     layoutWindow();
     if (!m_sizingWindow) {
         m_designer->makeAllPagesDesign();
+        if (isVisible()) {
+            // Window placement: sized from outside (a keyboard resize, tiling, another tool);
+            // it counts once it has settled, like the end of a frame drag.
+            m_resizedFromOutside = true;
+            m_sizeMoveSettle.start();
+        }
         return;
     }
     // While the frame is dragged only the shown page follows; the rest waits for the end.
@@ -418,6 +427,11 @@ void MainWindow::FormResize()
 
 void MainWindow::sizeMoveFinished()
 {
+    if (std::exchange(m_resizedFromOutside, false) && !m_sizingWindow) {
+        if (!startingUp)
+            Q_EMIT userMovedOrResized();
+        return;
+    }
     if (!m_sizingWindow)
         return;
     m_sizingWindow = false;
@@ -432,6 +446,12 @@ void MainWindow::sizeMoveFinished()
 void MainWindow::FakeClient(QMouseEvent *event, QWidget *source)
 {
     if (event->button() == Qt::RightButton) {
+        // Tray and symbol menu: the corner image at the top right toggles stay-on-top.
+        const QPoint local = mapFromGlobal(event->globalPosition().toPoint());
+        if (source != m_notebook && QRect(width() - 250, 0, 250, 100).contains(local)) {
+            Q_EMIT cornerRightPressed();
+            return;
+        }
         if (source == m_notebook)
             Q_EMIT pageAreaMenuRequested(event->globalPosition().toPoint());
         else

@@ -112,6 +112,9 @@ Q_SIGNALS:
     void categoryButtonClicked(int position);
     void saveButtonClicked();
     void symbolMenuRequested(const QPoint &globalPos);
+    // Tray and symbol menu: a left press on the menu symbol, a right press on the corner image.
+    void menuSymbolPressed(const QPoint &globalPos);
+    void cornerRightPressed();
     void pageAreaMenuRequested(const QPoint &globalPos);
     void userMovedOrResized();
     // A tab was dragged from one position to another; the model decides (and may refuse).
@@ -174,6 +177,9 @@ private:
     bool m_stayOnTop = false;
     bool m_sizingWindow = false;
     bool m_updatingTabs = false;
+    // Window placement: a size change from outside the window (window manager keys, tiling,
+    // another tool) waits for the settle timer like the end of a frame drag.
+    bool m_resizedFromOutside = false;
     // The anti-flicker timer sets the page area while the frame is dragged; the settle timer
     // stands for the end of the drag, which X11 does not report.
     QTimer m_tmrAntiFlackern;

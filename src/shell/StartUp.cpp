@@ -176,8 +176,11 @@ void StartUp::tmrAnwendungStartOneSecondTimer()
     trace::Scope scope(u"tmrAnwendungStartOneSecondTimer");
     m_tmrAnwendungStartOneSecond.stop();
     MainWindow &window = m_context->window;
-    for (const QString &message : internationalizationMessages())
-        messages::error(message);
+    if (m_hooks.internationalize)
+        m_hooks.internationalize();
+    else
+        for (const QString &message : internationalizationMessages())
+            messages::error(message);
     if (m_hooks.enableDrops)
         m_hooks.enableDrops();
     setApplicationHintLook({QColor(201, 227, 253), 999, 3000});

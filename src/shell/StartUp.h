@@ -36,6 +36,7 @@ public:
         std::function<void()> enableDrops;              // files may be dropped from now on
         std::function<void(TUser &)> takeCurrentValues; // the window's state into the settings
         std::function<void()> clearChangedFlags;        // nothing to save any more
+        std::function<void()> internationalize;         // Internationalization, once per run
     };
 
     StartUp(const QStringList &arguments, RunState &run, UserSettings &settings, StorageSession &storage, Hooks hooks);

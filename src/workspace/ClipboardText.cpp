@@ -1,4 +1,5 @@
 #include "ClipboardText.h"
+#include "storage/CategoryEmptiness.h"
 #include "storage/CategoryReader.h"
 #include "storage/CategoryEmptiness.h"
 #include "storage/CategoryWriter.h"

@@ -1,0 +1,338 @@
+// The tray, the symbol menu and its configuration items in the real window: what each item
+// changes in the settings, in the window and in the saved settings file.
+#include "base/Messages.h"
+#include "base/Seams.h"
+#include "base/WebAddresses.h"
+#include "pagemodel/ElementNames.h"
+#include "shell/AppController.h"
+#include "shell/AppInfo.h"
+#include "shell/MainWindow.h"
+#include "shell/SymbolMenu.h"
+#include "shell/TrayAvailability.h"
+#include "shell/TrayController.h"
+#include "storage/ColumnFile.h"
+#include "storage/FileOperations.h"
+#include "storage/FileOps.h"
+#include "storage/UserFile.h"
+#include "workspace/Elements.h"
+#include "workspace/Notebook.h"
+#include "workspace/PageDesigner.h"
+
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace lc;
+using namespace lc::shell;
+
+class TestTrayInWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void menuFollowsTheWindowState();
+    void configurationItems_data();
+    void configurationItems();
+    void oneInstanceSavesAtOnce();
+    void taskbarItemRestartsInTheOtherMode();
+    void stayOnTopKeysAndCorner();
+    void helpAndMaximiseKeys();
+    void menuSymbolPressFollowsTheSetting_data();
+    void menuSymbolPressFollowsTheSetting();
+    void hotkeyMinimisesAndRestoresToTheStoredPlace();
+    void noTrayFallsBackToTheTaskbarOnce();
+    void outsideResizeIsSaved();
+    void internationalizationRunsOnce();
+
+private:
+    void start(const std::function<void(TUser &)> &adjust = {});
+    TUser savedUser() const;
+    void exitProgram();
+
+    ScopedSeams m_seams;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<messages::Recorder> m_recorder;
+    std::unique_ptr<AppController> m_app;
+    int m_restarts = 0;
+    QStringList m_addresses;
+};
+
+void TestTrayInWindow::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_seams->dataFolder = m_dir->path();
+    m_recorder = std::make_unique<messages::Recorder>();
+    m_recorder->setDefaultAnswer(true);
+    m_restarts = 0;
+    m_addresses.clear();
+}
+
+void TestTrayInWindow::cleanup()
+{
+    m_app.reset();
+    m_recorder.reset();
+    m_dir.reset();
+}
+
+void TestTrayInWindow::start(const std::function<void(TUser &)> &adjust)
+{
+    TUser user;
+    setUserDefaults(user);
+    user.userStartOneInstance = false;
+    if (adjust)
+        adjust(user);
+    fileops::writeFile(dataFolder() + "UserLite.xml", serializeUser(user));
+    TColumn column;
+    resetColumn(column);
+    fileops::writeFile(dataFolder() + "Column1.xml", serializeColumn(column));
+    m_app = std::make_unique<AppController>(QStringList{});
+    m_app->start();
+    m_app->tray().setRestartCommand([this] { ++m_restarts; });
+    m_app->tray().setAddressOpener([this](const QString &address) { m_addresses.append(address); });
+    QTRY_VERIFY(!m_app->run().startingUp());
+}
+
+TUser TestTrayInWindow::savedUser() const
+{
+    return parseUserFileBytes(fileops::readAll(dataFolder() + "UserLite.xml").value_or(QByteArray()));
+}
+
+void TestTrayInWindow::exitProgram()
+{
+    m_app->ExitLeafcupboard();
+    QVERIFY(m_app->exitRequested());
+}
+
+void TestTrayInWindow::menuFollowsTheWindowState()
+{
+    start();
+    TrayController &tray = m_app->tray();
+    SymbolMenu &menu = tray.symbolMenu();
+    MainWindow &w = m_app->window();
+
+    menu.pmnSymbolMenuOnPopup(tray.symbolMenuContext());
+    QVERIFY(menu.item(u"mnuStayOnTopTray")->isVisible());
+    QVERIFY(menu.item(u"mnuMinimizeTray")->isVisible());
+    QVERIFY(!menu.item(u"mnuRestore")->isVisible());
+
+    w.designer().TurnMaximizeModeOn(w.notebook().getTextFieldIfMissingCreate(1, 1));
+    menu.pmnSymbolMenuOnPopup(tray.symbolMenuContext());
+    QVERIFY(!menu.item(u"mnuMinimizeTray")->isVisible());
+    w.designer().TurnMaximizeModeOff();
+
+    tray.setFreeformQuery([] { return true; });
+    menu.pmnSymbolMenuOnPopup(tray.symbolMenuContext());
+    QVERIFY(!menu.item(u"mnuConfiguration")->isEnabled());
+    tray.setFreeformQuery({});
+
+    tray.minimizeLeafcupboard();
+    QTRY_VERIFY(w.isMinimized());
+    menu.pmnSymbolMenuOnPopup(tray.symbolMenuContext());
+    QVERIFY(menu.item(u"mnuRestore")->isVisible());
+    QVERIFY(!menu.item(u"mnuStayOnTopTray")->isVisible());
+    QVERIFY(!menu.item(u"mnuMinimizeTray")->isVisible());
+
+    menu.item(u"mnuRestore")->trigger();
+    QTRY_VERIFY(!w.isMinimized());
+}
+
+void TestTrayInWindow::configurationItems_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<std::function<bool(const TUser &)>>("changed");
+
+    using Check = std::function<bool(const TUser &)>;
+    QTest::newRow("font") << "mnuFontVerdana" << Check([](const TUser &u) { return u.userFontMain == "Verdana"; });
+    QTest::newRow("hotkey F5") << "mnuHotkey6" << Check([](const TUser &u) { return u.userHotkey == 6; });
+    QTest::newRow("no hotkey") << "mnuHotkey0" << Check([](const TUser &u) { return u.userHotkey == 0; });
+    QTest::newRow("symbol exits") << "mnuSymbolExit"
+                                  << Check([](const TUser &u) { return u.userClickedOnSymbol == SYMBOLEXIT; });
+    QTest::newRow("esc exits") << "mnuESCKeyExit" << Check([](const TUser &u) { return u.userClosingWithESC; });
+    QTest::newRow("word wrap off") << "mnuConfigurationWordWrap"
+                                   << Check([](const TUser &u) { return !u.userWordWrap; });
+}
+
+void TestTrayInWindow::configurationItems()
+{
+    QFETCH(QString, item);
+    QFETCH(std::function<bool(const TUser &)>, changed);
+    start();
+    MainWindow &w = m_app->window();
+    workspace::TextFieldElement *field = w.notebook().getTextFieldIfMissingCreate(1, 1);
+    SymbolMenu &menu = m_app->tray().symbolMenu();
+    menu.pmnSymbolMenuOnPopup(m_app->tray().symbolMenuContext());
+    QAction *action = menu.item(item);
+    QVERIFY(action);
+    action->trigger();
+
+    QVERIFY(changed(m_app->user()));
+    if (item == u"mnuFontVerdana") {
+        QCOMPARE(field->document()->defaultFont().family(), QStringLiteral("Verdana"));
+        QCOMPARE(w.fontSettings().mainFont, QStringLiteral("Verdana"));
+    }
+    if (item == u"mnuConfigurationWordWrap") {
+        QCOMPARE(field->lineWrapMode(), QTextEdit::NoWrap);
+        // A field made later takes the setting too.
+        QCOMPARE(w.notebook().getTextFieldIfMissingCreate(1, 2)->lineWrapMode(), QTextEdit::NoWrap);
+    }
+    // The menu shows the new state the next time it opens.
+    menu.pmnSymbolMenuOnPopup(m_app->tray().symbolMenuContext());
+    if (action->isCheckable() && item != u"mnuConfigurationWordWrap")
+        QVERIFY(action->isChecked());
+
+    exitProgram();
+    QVERIFY(changed(savedUser()));
+    QCOMPARE(m_restarts, 0);
+}
+
+void TestTrayInWindow::oneInstanceSavesAtOnce()
+{
+    start([](TUser &u) { u.userStartOneInstance = true; });
+    m_app->tray().symbolMenu().item(u"mnuConfigurationAllowOnlyOneInstance")->trigger();
+    QVERIFY(!m_app->user().userStartOneInstance);
+    QCOMPARE(m_app->window().windowTitle(), kOrganizerCaption.toString());
+    QVERIFY(!savedUser().userStartOneInstance); // written before any exit
+    m_app->tray().symbolMenu().item(u"mnuConfigurationAllowOnlyOneInstance")->trigger();
+    QCOMPARE(m_app->window().windowTitle(), kMainWindowCaption.toString());
+    QVERIFY(savedUser().userStartOneInstance);
+}
+
+void TestTrayInWindow::taskbarItemRestartsInTheOtherMode()
+{
+    start();
+    SymbolMenu &menu = m_app->tray().symbolMenu();
+    menu.pmnSymbolMenuOnPopup(m_app->tray().symbolMenuContext());
+    QAction *taskbar = menu.item(u"mnuConfigurationShowSymbolInTaskbar");
+    QVERIFY(taskbar->isChecked());
+    taskbar->trigger(); // now unchecked: the tray
+    QCOMPARE(m_app->user().userShowInstance, TRAYSYMBOL);
+    QTRY_COMPARE(m_restarts, 1);
+}
+
+void TestTrayInWindow::stayOnTopKeysAndCorner()
+{
+    start();
+    MainWindow &w = m_app->window();
+    w.activateWindow();
+    QTest::keyClick(&w, Qt::Key_T, Qt::ControlModifier);
+    QVERIFY(m_app->user().userWindowStayOnTop);
+    QVERIFY(w.windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(w.findChild<QWidget *>("pnlImageMainMenu")->toolTip().contains("'Stay on Top'"));
+    QTest::keyClick(&w, Qt::Key_T, Qt::AltModifier);
+    QVERIFY(!m_app->user().userWindowStayOnTop);
+    QVERIFY(!(w.windowFlags() & Qt::WindowStaysOnTopHint));
+    // A right press on the corner image at the top right.
+    QTest::mousePress(&w, Qt::RightButton, {}, QPoint(w.width() - 100, 50));
+    QVERIFY(m_app->user().userWindowStayOnTop);
+    exitProgram();
+    QVERIFY(savedUser().userWindowStayOnTop);
+}
+
+void TestTrayInWindow::helpAndMaximiseKeys()
+{
+    start();
+    MainWindow &w = m_app->window();
+    QTest::keyClick(&w, Qt::Key_F1);
+    QCOMPARE(m_addresses, QStringList{addresses::kOnlineManual.toString()});
+    m_app->tray().symbolMenu().item(u"mnuOnlineHelp")->trigger();
+    QCOMPARE(m_addresses.size(), 2);
+
+    QTest::keyClick(&w, Qt::Key_Return, Qt::AltModifier);
+    QTRY_VERIFY(w.isMaximized());
+    QVERIFY(m_app->settingsChanged());
+    QTest::keyClick(&w, Qt::Key_Return, Qt::AltModifier);
+    QTRY_VERIFY(!w.isMaximized());
+}
+
+void TestTrayInWindow::menuSymbolPressFollowsTheSetting_data()
+{
+    QTest::addColumn<int>("setting");
+    QTest::newRow("exit") << int(SYMBOLEXIT);
+    QTest::newRow("minimize") << int(SYMBOLMINIMIZE);
+    QTest::newRow("menu") << int(SYMBOLMENU);
+}
+
+void TestTrayInWindow::menuSymbolPressFollowsTheSetting()
+{
+    QFETCH(int, setting);
+    start([setting](TUser &u) { u.userClickedOnSymbol = TClickedOnSymbol(setting); });
+    MainWindow &w = m_app->window();
+    auto *symbol = w.findChild<QWidget *>("pnlImageMainMenu");
+    QTest::mousePress(symbol, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(m_app->exitRequested(), setting == SYMBOLEXIT);
+    if (setting == SYMBOLMINIMIZE)
+        QTRY_VERIFY(w.isMinimized());
+    if (setting == SYMBOLMENU) {
+        QTRY_VERIFY(m_app->tray().symbolMenu().isVisible());
+        m_app->tray().symbolMenu().close();
+    }
+    if (setting != SYMBOLEXIT) {
+        // A right press always opens the menu.
+        m_app->tray().symbolMenu().close();
+        QTest::mousePress(symbol, Qt::RightButton, {}, QPoint(5, 5));
+        QTRY_VERIFY(m_app->tray().symbolMenu().isVisible());
+        m_app->tray().symbolMenu().close();
+    }
+}
+
+void TestTrayInWindow::hotkeyMinimisesAndRestoresToTheStoredPlace()
+{
+    start();
+    MainWindow &w = m_app->window();
+    w.activateWindow();
+    QTRY_VERIFY(w.isActiveWindow());
+    const QPoint place = w.pos();
+    m_app->tray().WMHotkey();
+    QTRY_VERIFY(w.isMinimized());
+    QCOMPARE(QPoint(m_app->user().userFormPositionLeft, m_app->user().userFormPositionTop), place);
+    m_app->tray().WMHotkey();
+    QTRY_VERIFY(!w.isMinimized());
+    QCOMPARE(w.pos(), place);
+}
+
+void TestTrayInWindow::noTrayFallsBackToTheTaskbarOnce()
+{
+    if (systemTrayAvailable())
+        QSKIP("a tray exists here");
+    start([](TUser &u) { u.userShowInstance = TRAYSYMBOL; });
+    QCOMPARE(m_recorder->texts().count(noTrayMessage()), 1);
+    QVERIFY(!m_app->tray().trayIcon() || !m_app->tray().trayIcon()->isVisible());
+    m_app->tray().minimizeLeafcupboard();
+    QTRY_VERIFY(m_app->window().isMinimized()); // on the taskbar, not hidden for good
+    m_app->tray().mnuRestoreClick();
+    QTRY_VERIFY(m_app->window().isVisible() && !m_app->window().isMinimized());
+    QCOMPARE(m_recorder->texts().count(noTrayMessage()), 1);
+    exitProgram();
+    QCOMPARE(savedUser().userShowInstance, TRAYSYMBOL); // the choice itself is kept
+}
+
+void TestTrayInWindow::outsideResizeIsSaved()
+{
+    start([](TUser &u) {
+        u.userZoomWindowHorizontal = 6000;
+        u.userZoomWindowVertical = 6000;
+    });
+    MainWindow &w = m_app->window();
+    QVERIFY(!m_app->settingsChanged());
+    w.resize(w.size() + QSize(60, 40)); // as a window manager's keyboard resize or tiling does
+    QTRY_VERIFY(m_app->settingsChanged());
+    exitProgram();
+    const TUser saved = savedUser();
+    QVERIFY2(saved.userZoomWindowHorizontal > 6000, qPrintable(QString::number(saved.userZoomWindowHorizontal)));
+    QVERIFY(saved.userZoomWindowVertical > 6000);
+}
+
+void TestTrayInWindow::internationalizationRunsOnce()
+{
+    start();
+    QVERIFY(m_app->tray().internationalized());
+    QCOMPARE(m_recorder->texts(), QStringList());
+    Q_EMIT m_app->tray().symbolMenu().preparing();
+    QCOMPARE(m_recorder->texts(), QStringList());
+}
+
+QTEST_MAIN(TestTrayInWindow)
+#include "tst_trayinwindow.moc"
