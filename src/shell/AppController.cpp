@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QProcess>
 #include <QScreen>
 
@@ -153,6 +154,15 @@ void AppController::wireControllers()
     m_session->setLeaveSpecialModes([this] { leaveSpecialModes(); });
     m_freeform->attachStartItem(m_editing->richTextMenu().mnuFreeformDesignRichEdit);
     m_freeform->emergencyExit = [this] { NotfallExitNixSpeichern(true); };
+    // Internationalization runs once: at the second start-up step, or earlier when the first
+    // context menu opens.
+    const auto internationalizeOnOpen = [this](QMenu *menu) {
+        if (menu)
+            connect(menu, &QMenu::aboutToShow, m_tray.get(), &TrayController::Internationalization);
+    };
+    internationalizeOnOpen(w->findChild<QMenu *>(QStringLiteral("pmnCategoriesMenu")));
+    internationalizeOnOpen(w->findChild<QMenu *>(QStringLiteral("pmnPagesMenu")));
+    internationalizeOnOpen(m_editing->richTextMenu().menu);
     // Tray and symbol menu: the taskbar or tray mode is fixed with the window.
     m_tray->ShowInTrayOrBar();
 }

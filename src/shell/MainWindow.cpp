@@ -319,7 +319,8 @@ void MainWindow::ApplyOnlyFontName()
                 line->setFont(font);
             }
         }
-        for (QWidget *widget : std::initializer_list<QWidget *>{m_tabStrip, m_saveButton, m_searchBox, m_searchProgress}) {
+        for (QWidget *widget :
+             std::initializer_list<QWidget *>{m_tabStrip, m_saveButton, m_searchBox, m_searchProgress}) {
             QFont font = widget->font();
             font.setFamily(family);
             widget->setFont(font);
@@ -443,12 +444,19 @@ void MainWindow::sizeMoveFinished()
     Q_EMIT userMovedOrResized();
 }
 
+QRect MainWindow::topRightCorner() const
+{
+    return QRect(width() - 250, 0, 250, 100);
+}
+
 void MainWindow::FakeClient(QMouseEvent *event, QWidget *source)
 {
+    m_cornerPressed = false;
+    const QPoint local = mapFromGlobal(event->globalPosition().toPoint());
+    const bool onCorner = source != m_notebook && topRightCorner().contains(local);
     if (event->button() == Qt::RightButton) {
         // Tray and symbol menu: the corner image at the top right toggles stay-on-top.
-        const QPoint local = mapFromGlobal(event->globalPosition().toPoint());
-        if (source != m_notebook && QRect(width() - 250, 0, 250, 100).contains(local)) {
+        if (onCorner) {
             Q_EMIT cornerRightPressed();
             return;
         }
@@ -460,7 +468,12 @@ void MainWindow::FakeClient(QMouseEvent *event, QWidget *source)
     }
     if (event->button() != Qt::LeftButton || !windowHandle())
         return;
-    const Qt::Edges edges = resizeEdgesAt(mapFromGlobal(event->globalPosition().toPoint()), size());
+    const Qt::Edges edges = resizeEdgesAt(local, size());
+    if (!edges && onCorner) {
+        // The corner image is a button for the about box, not a handle: it acts on the click.
+        m_cornerPressed = true;
+        return;
+    }
     if (edges) {
         m_sizingWindow = true;
         if (!windowHandle()->startSystemResize(edges))
@@ -476,6 +489,16 @@ void MainWindow::FakeClient(QMouseEvent *event, QWidget *source)
 void MainWindow::mousePressEvent(QMouseEvent *event)
 {
     FakeClient(event, this);
+}
+
+void MainWindow::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && std::exchange(m_cornerPressed, false)
+        && topRightCorner().contains(event->position().toPoint())) {
+        Q_EMIT cornerClicked();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
 }
 
 void MainWindow::mouseMoveEvent(QMouseEvent *event)

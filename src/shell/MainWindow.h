@@ -115,6 +115,7 @@ Q_SIGNALS:
     // Tray and symbol menu: a left press on the menu symbol, a right press on the corner image.
     void menuSymbolPressed(const QPoint &globalPos);
     void cornerRightPressed();
+    void cornerClicked(); // a left click on the corner image at the top right
     void pageAreaMenuRequested(const QPoint &globalPos);
     void userMovedOrResized();
     // A tab was dragged from one position to another; the model decides (and may refuse).
@@ -133,6 +134,7 @@ protected:
     void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
@@ -143,6 +145,7 @@ private:
     void FormResize();
     void sizeMoveFinished();
     void FakeClient(QMouseEvent *event, QWidget *source);
+    QRect topRightCorner() const;
     QWidget *windowForHandles();
     void applyRegion();
 
@@ -176,6 +179,7 @@ private:
     int m_currentCategory = 1;
     bool m_stayOnTop = false;
     bool m_sizingWindow = false;
+    bool m_cornerPressed = false; // a left press on the top-right corner image, waiting for its release
     bool m_updatingTabs = false;
     // Window placement: a size change from outside the window (window manager keys, tiling,
     // another tool) waits for the settle timer like the end of a frame drag.

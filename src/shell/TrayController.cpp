@@ -73,6 +73,7 @@ TrayController::TrayController(AppContext &context, RenameBox &renameBox, Comman
     connect(&window, &MainWindow::menuSymbolPressed, this, &TrayController::imgMenuMouseDown);
     connect(&window, &MainWindow::symbolMenuRequested, this, &TrayController::openSymbolMenu);
     connect(&window, &MainWindow::cornerRightPressed, this, &TrayController::mnuStayOnTopClick);
+    connect(&window, &MainWindow::cornerClicked, this, &TrayController::showAbout);
     window.installEventFilter(this);
 
     m_menu = new SymbolMenu(&window);

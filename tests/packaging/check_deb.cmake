@@ -19,7 +19,9 @@ endif()
 foreach(expected
         "./usr/bin/leafcupboard-lite"
         "./usr/share/applications/leafcupboard-lite.desktop"
-        "./usr/share/icons/hicolor/scalable/apps/leafcupboard-lite.svg")
+        "./usr/share/icons/hicolor/scalable/apps/leafcupboard-lite.svg"
+        "./usr/share/icons/hicolor/48x48/apps/leafcupboard-lite.png"
+        "./usr/share/icons/hicolor/256x256/apps/leafcupboard-lite.png")
     string(FIND "${files}" "${expected}" at)
     if(at EQUAL -1)
         message(FATAL_ERROR "the package lacks ${expected}:\n${files}")

@@ -4,8 +4,10 @@
 #include "base/Seams.h"
 #include "base/WebAddresses.h"
 #include "pagemodel/ElementNames.h"
+#include "shell/AboutBox.h"
 #include "shell/AppController.h"
 #include "shell/AppInfo.h"
+#include "shell/EditingController.h"
 #include "shell/MainWindow.h"
 #include "shell/SymbolMenu.h"
 #include "shell/TrayAvailability.h"
@@ -17,11 +19,15 @@
 #include "workspace/Elements.h"
 #include "workspace/Notebook.h"
 #include "workspace/PageDesigner.h"
+#include "workspace/RichTextMenu.h"
 
+#include <QApplication>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace lc;
 using namespace lc::shell;
@@ -46,9 +52,13 @@ private Q_SLOTS:
     void noTrayFallsBackToTheTaskbarOnce();
     void outsideResizeIsSaved();
     void internationalizationRunsOnce();
+    void firstContextMenuRunsInternationalization_data();
+    void firstContextMenuRunsInternationalization();
+    void cornerClickOpensTheAboutBox();
 
 private:
-    void start(const std::function<void(TUser &)> &adjust = {});
+    // Starts the program; with waitForStartUp false it returns before the start-up steps ran.
+    void start(const std::function<void(TUser &)> &adjust = {}, bool waitForStartUp = true);
     TUser savedUser() const;
     void exitProgram();
 
@@ -77,7 +87,7 @@ void TestTrayInWindow::cleanup()
     m_dir.reset();
 }
 
-void TestTrayInWindow::start(const std::function<void(TUser &)> &adjust)
+void TestTrayInWindow::start(const std::function<void(TUser &)> &adjust, bool waitForStartUp)
 {
     TUser user;
     setUserDefaults(user);
@@ -92,7 +102,8 @@ void TestTrayInWindow::start(const std::function<void(TUser &)> &adjust)
     m_app->start();
     m_app->tray().setRestartCommand([this] { ++m_restarts; });
     m_app->tray().setAddressOpener([this](const QString &address) { m_addresses.append(address); });
-    QTRY_VERIFY(!m_app->run().startingUp());
+    if (waitForStartUp)
+        QTRY_VERIFY(!m_app->run().startingUp());
 }
 
 TUser TestTrayInWindow::savedUser() const
@@ -332,6 +343,52 @@ void TestTrayInWindow::internationalizationRunsOnce()
     QCOMPARE(m_recorder->texts(), QStringList());
     Q_EMIT m_app->tray().symbolMenu().preparing();
     QCOMPARE(m_recorder->texts(), QStringList());
+}
+
+void TestTrayInWindow::firstContextMenuRunsInternationalization_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::newRow("category menu") << "pmnCategoriesMenu";
+    QTest::newRow("page tab menu") << "pmnPagesMenu";
+    QTest::newRow("text field menu") << "pmnRichTextMenu";
+}
+
+void TestTrayInWindow::firstContextMenuRunsInternationalization()
+{
+    QFETCH(QString, menu);
+    start({}, false); // the second start-up step has not run yet
+    QVERIFY(!m_app->tray().internationalized());
+    QMenu *opened =
+        menu == "pmnRichTextMenu" ? m_app->editing().richTextMenu().menu : m_app->window().findChild<QMenu *>(menu);
+    QVERIFY(opened);
+    Q_EMIT opened->aboutToShow();
+    QVERIFY(m_app->tray().internationalized());
+}
+
+void TestTrayInWindow::cornerClickOpensTheAboutBox()
+{
+    start();
+    MainWindow &w = m_app->window();
+    QString opened;
+    int boxes = 0;
+    const auto closeBox = [&] {
+        if (QWidget *box = QApplication::activeModalWidget()) {
+            ++boxes;
+            opened = QString::fromLatin1(box->metaObject()->className());
+            box->close();
+        }
+    };
+    QTimer::singleShot(0, closeBox);
+    QTest::mouseClick(&w, Qt::LeftButton, {}, QPoint(w.width() - 100, 50));
+    QCOMPARE(boxes, 1);
+    QVERIFY2(opened.endsWith("TAboutBox"), qPrintable(opened));
+
+    // A press that is released elsewhere is no click.
+    QTimer::singleShot(0, closeBox);
+    QTest::mousePress(&w, Qt::LeftButton, {}, QPoint(w.width() - 100, 50));
+    QTest::mouseRelease(&w, Qt::LeftButton, {}, QPoint(w.width() / 2, w.height() / 2));
+    QApplication::processEvents();
+    QCOMPARE(boxes, 1);
 }
 
 QTEST_MAIN(TestTrayInWindow)
