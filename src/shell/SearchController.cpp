@@ -18,6 +18,7 @@
 #include "workspace/Notebook.h"
 #include "workspace/PageDesigner.h"
 #include "workspace/SearchPreCheck.h"
+#include "workspace/SearchPreCheckAhead.h"
 #include "workspace/SearchRules.h"
 #include "workspace/TabStrip.h"
 
@@ -58,6 +59,7 @@ SearchController::SearchController(AppContext &context, PagesController &pages, 
     : QObject(parent)
     , m_ctx(context)
     , m_pages(pages)
+    , m_ahead(std::make_unique<SearchPreCheckAhead>())
 {
     MainWindow &w = m_ctx.window;
     QLineEdit *box = w.searchBox();
@@ -155,6 +157,7 @@ void SearchController::JvImageQuitSearchClick()
 
 void SearchController::edtSearchBoxChange()
 {
+    m_ahead->cancel();
     setBoxColours(kBoxText, kBoxBackground);
     m_searchState = 0;
     m_ctx.window.startSearchIcon()->setActive(!searchText().isEmpty());
@@ -196,6 +199,7 @@ void SearchController::initNewSearch()
         m_findPageCounter = 0;
         m_searchStartCategory = m_ctx.session.currentCategory();
         m_searchStartTab = tabs.tabIndex();
+
         m_progress = 0;
         m_ctx.window.searchProgressBar()->setValue(0);
         Notebook &notebook = m_ctx.window.notebook();
@@ -228,8 +232,10 @@ void SearchController::continueSearch()
     progress->repaint();
     w.quitSearchIcon()->show();
     m_searchState = 1;
+    m_eventClock.start();
     while (m_searchState == 1)
         performSearchInFields();
+    m_ahead->cancel();
     // However the walk ended, the window shows the page it had reached.
     showWalkedPage();
     progress->hide();
@@ -315,6 +321,13 @@ void SearchController::findAndSelectNextCategory()
     // The position being tested; the category on screen changes only when one is loaded, so a
     // stop while categories are skipped leaves the shown category current.
     int position = m_ctx.session.currentCategory();
+    // The files of the categories up to the start category are checked on worker threads ahead
+    // of the loop below; the answers are dropped when this walk ends, so nothing the user does
+    // while the search is paused can make one stale.
+    QStringList ahead;
+    for (int p = position % 20 + 1; p != m_searchStartCategory && ahead.size() < 19; p = p % 20 + 1)
+        ahead.append(dataFolder() + categoryFileName(p));
+    m_ahead->start(searchText(), ahead);
     bool chosen = false;
     QProgressBar *progress = m_ctx.window.searchProgressBar();
     while (!chosen && m_searchState == 1 && !m_stopRequested) {
@@ -341,8 +354,8 @@ void SearchController::findAndSelectNextCategory()
             break;
         }
         m_progress = m_progress >= 90 ? 100 : m_progress + 5;
+        // Painted when the walk next lets events through: a repaint here costs more than a check.
         progress->setValue(m_progress);
-        progress->repaint();
         if (checkCategoryForSearchWord(position, searchText())) {
             chosen = true;
             m_ctx.session.setCurrentCategory(position);
@@ -367,7 +380,9 @@ void SearchController::findAndSelectNextCategory()
 bool SearchController::checkCategoryForSearchWord(int position, const QString &text)
 {
     const QString name = m_ctx.column.column.columnCategories[std::size_t(position - 1)].categoryName;
-    return lc::checkCategoryForSearchWord(dataFolder() + categoryFileName(position), text, name);
+    if (text.isEmpty())
+        return false;
+    return containsRuleA(name, text) || m_ahead->mayHold(dataFolder() + categoryFileName(position), text);
 }
 
 bool SearchController::selectSearchWord(QWidget *element, const QString &text)
@@ -424,10 +439,16 @@ bool SearchController::selectSearchWord(QWidget *element, const QString &text)
 
 void SearchController::letEventsThrough()
 {
-    if (processPendingEvents)
+    if (processPendingEvents) {
         processPendingEvents();
-    else
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        return;
+    }
+    // Serving the event queue costs more than a step of the walk: on a short clock the stop
+    // icon, Escape and the progress bar still act at once, and the walk runs at full speed.
+    if (m_eventClock.isValid() && !m_eventClock.hasExpired(kEventIntervalMs))
+        return;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    m_eventClock.start();
 }
 
 void SearchController::selectTabOfWalk(int tab)

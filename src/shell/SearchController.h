@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -9,6 +10,9 @@
 
 class QWidget;
 
+namespace lc {
+class SearchPreCheckAhead;
+}
 namespace lc::richtext {
 class RtfTextScanner;
 }
@@ -21,9 +25,9 @@ class PagesController;
 // Searching the notes: the search box of the window with its start and stop icons, a walk from
 // the page on screen through the pages of the category and then through the other categories in
 // column order, pausing at every hit, and the keys that belong to it. Categories that are not on
-// screen are tested from their files first; only one that may hold the text is loaded. The walk
-// runs on the window's thread and lets pending events through after every step, so the stop
-// icon and Escape end it at once.
+// screen are tested from their files first (on worker threads, ahead of the walk); only one that
+// may hold the text is loaded. The walk runs on the window's thread and lets pending events
+// through every few milliseconds, so the stop icon and Escape end it at once.
 class SearchController final : public QObject
 {
     Q_OBJECT
@@ -101,10 +105,15 @@ private:
     int m_progress = 0;
     bool m_boxClickSelects = false;
     bool m_escapeClaimed = false;
+    // When the walk last served the event queue.
+    QElapsedTimer m_eventClock;
+    static constexpr int kEventIntervalMs = 25;
     int m_categoriesLoaded = 0;
     // The text-field scanner of the running search, prepared once per search text.
     QString m_scannerText;
     std::unique_ptr<richtext::RtfTextScanner> m_scanner;
+    // The file checks of the categories the walk will reach.
+    std::unique_ptr<SearchPreCheckAhead> m_ahead;
 };
 
 } // namespace lc::shell

@@ -1,9 +1,10 @@
 // Rule A and the category file pre-check of the search.
+#include "storage/CategoryDocument.h"
 #include "storage/CategoryReader.h"
 #include "storage/CategoryWriter.h"
-#include "storage/CategoryDocument.h"
 #include "storage/FileOps.h"
 #include "workspace/SearchPreCheck.h"
+#include "workspace/SearchPreCheckAhead.h"
 #include "workspace/SearchRules.h"
 
 #include <QDir>
@@ -70,6 +71,7 @@ private Q_SLOTS:
     void preCheck_data();
     void preCheck();
     void preCheckFiles();
+    void preCheckAheadFollowsTheFiles();
 };
 
 void TestSearch::ruleA_data()
@@ -194,6 +196,46 @@ void TestSearch::preCheckFiles()
     QVERIFY(checkCategoryForSearchWord(path, u"bread"_qs));
     ScopedFault fault([](fileops::Op op, const QString &) { return op == fileops::Op::Read; });
     QVERIFY(checkCategoryForSearchWord(path, u"zebra"_qs));
+}
+
+void TestSearch::preCheckAheadFollowsTheFiles()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const auto write = [](const QString &path, const QByteArray &bytes, int secondsAgo) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo), QFileDevice::FileModificationTime));
+    };
+    const QString withBread = dir.filePath(u"01-01-Category.lcw"_qs);
+    const QString withoutBread = dir.filePath(u"01-02-Category.lcw"_qs);
+    const QString missing = dir.filePath(u"01-03-Category.lcw"_qs);
+    write(withBread, sampleBytes(), 60);
+    CategoryDocument plain = sample();
+    plain.pages[0].fields[0] = field(u"Monday"_qs, "milk");
+    write(withoutBread, serializeCategory(plain, u"Home"_qs), 60);
+
+    SearchPreCheckAhead ahead;
+    ahead.start(u"bread"_qs, {withBread, withoutBread, missing});
+    QVERIFY(ahead.mayHold(withBread, u"bread"_qs));
+    QVERIFY(!ahead.mayHold(withoutBread, u"bread"_qs));
+    QVERIFY(ahead.mayHold(missing, u"bread"_qs)); // a missing file is loaded to find out
+
+    // A file another copy rewrote after the worker read it is checked again.
+    ahead.start(u"bread"_qs, {withBread, withoutBread});
+    ahead.waitForDone();
+    write(withBread, serializeCategory(plain, u"Home"_qs), 0);
+    write(withoutBread, sampleBytes(), 0);
+    QVERIFY(!ahead.mayHold(withBread, u"bread"_qs));
+    QVERIFY(ahead.mayHold(withoutBread, u"bread"_qs));
+
+    // Answers for another text, or after a cancel, are never used.
+    ahead.start(u"milk"_qs, {withBread});
+    QVERIFY(!ahead.mayHold(withBread, u"bread"_qs));
+    ahead.start(u"zebra"_qs, {withoutBread});
+    ahead.cancel();
+    QVERIFY(ahead.mayHold(withoutBread, u"bread"_qs));
 }
 
 QTEST_MAIN(TestSearch)
