@@ -37,6 +37,13 @@ using namespace lc::bench;
 
 namespace {
 
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 void waitEvents(int msecs)
 {
     QDeadlineTimer deadline(msecs);
@@ -105,7 +112,7 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    std::vector<double> walk, walkCpu, pause, preCheck, preCheckCpu, grep, load, loadCpu;
+    std::vector<double> walk, walkCpu, walkThreadCpu, pause, preCheck, preCheckCpu, grep, load, loadCpu;
     int loadsPerWalk = 0;
     for (int r = 0; r < runs; ++r) {
         // Category 1 on its first page, as the user left it.
@@ -134,12 +141,14 @@ int main(int argc, char **argv)
         const int loads0 = search.categoriesLoaded();
         tick.start();
         const double c0 = cpuMs();
+        const double w0 = threadCpuMs();
         last = Clock::now();
         const auto t0 = Clock::now();
         search.startOrContinue(); // F3
         const auto t1 = Clock::now();
         longest = std::max(longest, ms(t1 - last));
         walkCpu.push_back(cpuMs() - c0);
+        walkThreadCpu.push_back(threadCpuMs() - w0);
         tick.stop();
         walk.push_back(ms(t1 - t0));
         pause.push_back(longest);
@@ -173,6 +182,9 @@ int main(int argc, char **argv)
                 qPrintable(word), runs);
     std::printf("F3 to the hit in the window:          %8.1f ms (cpu %.1f ms), categories loaded %d\n", median(walk),
                 median(walkCpu), loadsPerWalk);
+    // The file checks run on worker threads; with a core free for them the walk takes about
+    // the window thread's share plus what it waits for the checks.
+    std::printf("  of it on the window's thread:       %8.1f ms cpu\n", median(walkThreadCpu));
     std::printf("longest pause of the event loop:      %8.1f ms (worst run %.1f ms)\n", median(pause),
                 *std::max_element(pause.begin(), pause.end()));
     std::printf("pre-check of the 19 skipped files:    %8.1f ms (cpu %.1f ms)\n", median(preCheck),

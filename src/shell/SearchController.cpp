@@ -229,10 +229,17 @@ void SearchController::continueSearch()
     progress->setValue(m_progress);
     w.searchBox()->hide();
     progress->show();
-    progress->repaint();
     w.quitSearchIcon()->show();
     m_searchState = 1;
     m_eventClock.start();
+    // While the walk tests the category on screen, the files of the categories after it (up to
+    // the start category) are checked on worker threads. The answers are dropped when this run
+    // ends, so nothing the user does while the search is paused can make one stale.
+    QStringList ahead;
+    for (int p = m_ctx.session.currentCategory() % 20 + 1; p != m_searchStartCategory && ahead.size() < 19;
+         p = p % 20 + 1)
+        ahead.append(dataFolder() + categoryFileName(p));
+    m_ahead->start(searchText(), ahead);
     while (m_searchState == 1)
         performSearchInFields();
     m_ahead->cancel();
@@ -321,23 +328,12 @@ void SearchController::findAndSelectNextCategory()
     // The position being tested; the category on screen changes only when one is loaded, so a
     // stop while categories are skipped leaves the shown category current.
     int position = m_ctx.session.currentCategory();
-    // The files of the categories up to the start category are checked on worker threads ahead
-    // of the loop below; the answers are dropped when this walk ends, so nothing the user does
-    // while the search is paused can make one stale.
-    QStringList ahead;
-    for (int p = position % 20 + 1; p != m_searchStartCategory && ahead.size() < 19; p = p % 20 + 1)
-        ahead.append(dataFolder() + categoryFileName(p));
-    m_ahead->start(searchText(), ahead);
     bool chosen = false;
-    QProgressBar *progress = m_ctx.window.searchProgressBar();
     while (!chosen && m_searchState == 1 && !m_stopRequested) {
         position = position >= 20 ? 1 : position + 1;
         if (position == m_searchStartCategory) {
             chosen = true;
-            m_ctx.session.setCurrentCategory(position);
-            m_ctx.window.arrangeCategoryButtons();
-            m_ctx.session.LoadCategory();
-            ++m_categoriesLoaded;
+            loadCategoryOfWalk(position);
             TabMapping &tabs = m_ctx.window.tabs();
             try {
                 selectTabOfWalk(m_searchStartTab < tabs.numberOfPages() ? m_searchStartTab : 0);
@@ -353,20 +349,18 @@ void SearchController::findAndSelectNextCategory()
             m_searchState = 0;
             break;
         }
+        // Shown when the walk next lets events through: the bar repaints the window on every new
+        // value, which costs more than a check.
         m_progress = m_progress >= 90 ? 100 : m_progress + 5;
-        // Painted when the walk next lets events through: a repaint here costs more than a check.
-        progress->setValue(m_progress);
         if (checkCategoryForSearchWord(position, searchText())) {
             chosen = true;
-            m_ctx.session.setCurrentCategory(position);
-            m_ctx.window.arrangeCategoryButtons();
-            m_ctx.session.LoadCategory();
-            ++m_categoriesLoaded;
+            loadCategoryOfWalk(position);
             selectTabOfWalk(0);
-            showWalkedPage();
+            turnToWalkedPage();
             m_currentSearchElement = firstElementOfShownPage();
             setSelectionStartZero(m_currentSearchElement);
             if (containsRuleA(m_ctx.session.getCategoryName(), searchText())) {
+                showWalkedPage();
                 trace::search(QStringLiteral("hit category %1").arg(position));
                 m_searchState = 2;
                 showHitInBox();
@@ -447,6 +441,7 @@ void SearchController::letEventsThrough()
     // icon, Escape and the progress bar still act at once, and the walk runs at full speed.
     if (m_eventClock.isValid() && !m_eventClock.hasExpired(kEventIntervalMs))
         return;
+    m_ctx.window.searchProgressBar()->setValue(m_progress);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     m_eventClock.start();
 }
@@ -457,10 +452,29 @@ void SearchController::selectTabOfWalk(int tab)
         m_walkedPageHidden = true;
 }
 
-void SearchController::showWalkedPage()
+void SearchController::turnToWalkedPage()
 {
     if (std::exchange(m_walkedPageHidden, false))
         m_pages.advTabSetClick(); // shows the selected tab's page
+}
+
+void SearchController::showWalkedPage()
+{
+    turnToWalkedPage();
+    if (std::exchange(m_pageAreaHidden, false))
+        m_ctx.window.notebook().show();
+}
+
+void SearchController::loadCategoryOfWalk(int position)
+{
+    // Hidden, the page area lays out no fields while the category loads: the walk shows only
+    // the page where it stops, and its fields are read then.
+    if (!std::exchange(m_pageAreaHidden, true))
+        m_ctx.window.notebook().hide();
+    m_ctx.session.setCurrentCategory(position);
+    m_ctx.window.arrangeCategoryButtons();
+    m_ctx.session.LoadCategory();
+    ++m_categoriesLoaded;
 }
 
 bool SearchController::isShownOnItsPage(QWidget *element)

@@ -83,6 +83,9 @@ private:
     // pages must not wait for: fields are tested on their stored text until one holds a hit.
     void selectTabOfWalk(int tab);
     void showWalkedPage();
+    // The page the walk reached becomes the tab set's current page; the page area may stay hidden.
+    void turnToWalkedPage();
+    void loadCategoryOfWalk(int position);
     bool isShownOnItsPage(QWidget *element);
     void setSelectionStartZero(QWidget *element);
     QWidget *firstElementOfShownPage();
@@ -102,6 +105,7 @@ private:
     int m_searchStartTab = 0;
     bool m_newPageEntered = false;
     bool m_walkedPageHidden = false;
+    bool m_pageAreaHidden = false; // hidden while the walk loads categories
     int m_progress = 0;
     bool m_boxClickSelects = false;
     bool m_escapeClaimed = false;
