@@ -278,6 +278,7 @@ void TestKeyboardInWindow::everyRow_data()
     // Group E
     row("F3 with text", "t", "field", Qt::Key_F3, none, "paused at two", true, false);
     row("Alt+F with text", "t", "window", Qt::Key_F, alt, "paused at two", true, false);
+    row("F3 while paused continues", "H", "field", Qt::Key_F3, none, "paused further", true, false);
     row("F3 with an empty box", "", "field", Qt::Key_F3, none, "box focused", false, true);
     row("F4 with an empty box", "", "field", Qt::Key_F4, none, "box focused", false, true);
     row("F4 during the start", "s", "window", Qt::Key_F4, none, "box focused", false, true);
