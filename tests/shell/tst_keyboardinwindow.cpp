@@ -339,6 +339,7 @@ void TestKeyboardInWindow::everyRow_data()
     row("A letter while paused ends it", "H", "field", Qt::Key_X, none, "search reset", false, true);
     row("An arrow while paused keeps it", "H", "field", Qt::Key_Right, none, "still paused", false, true);
     row("A letter is typed", "", "field", Qt::Key_Z, none, "z typed", false, true);
+    row("Alt and a letter of no row types nothing", "", "field", Qt::Key_Q, alt, "text kept", false, false);
 }
 
 void TestKeyboardInWindow::everyRow()
