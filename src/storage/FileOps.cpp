@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -202,6 +203,20 @@ std::optional<QDateTime> lastModified(const QString &path)
     if (!time.isValid())
         return std::nullopt;
     return time;
+}
+
+std::optional<FileStamp> stamp(const QString &path)
+{
+    std::error_code error;
+    const std::filesystem::path file(path.toStdU16String());
+    const auto size = std::filesystem::file_size(file, error);
+    if (error)
+        return std::nullopt;
+    const auto written = std::filesystem::last_write_time(file, error);
+    if (error)
+        return std::nullopt;
+    return FileStamp{qint64(size),
+                     qint64(std::chrono::duration_cast<std::chrono::nanoseconds>(written.time_since_epoch()).count())};
 }
 
 } // namespace lc::fileops

@@ -42,4 +42,14 @@ bool setReadOnly(const QString &path, bool readOnly);
 bool isReadOnly(const QString &path);
 std::optional<QDateTime> lastModified(const QString &path);
 
+// What tells one version of a file from the next: its size and its last-write time to the
+// nanosecond where the file system keeps it (a file rewritten within the same millisecond
+// still differs in one of them, almost always).
+struct FileStamp {
+    qint64 size = 0;
+    qint64 modified = 0;
+    friend bool operator==(const FileStamp &, const FileStamp &) = default;
+};
+std::optional<FileStamp> stamp(const QString &path);
+
 } // namespace lc::fileops

@@ -36,7 +36,7 @@ void SearchPreCheckAhead::start(const QString &text, const QStringList &paths)
                 job->promise.set_value(true);
                 return;
             }
-            job->stamp = fileops::lastModified(job->path);
+            job->stamp = fileops::stamp(job->path);
             job->promise.set_value(checkCategoryForSearchWord(job->path, job->text));
         });
     }
@@ -61,7 +61,7 @@ bool SearchPreCheckAhead::mayHold(const QString &path, const QString &text)
         const std::shared_ptr<Job> job = *found;
         m_jobs.erase(found);
         const bool answer = job->answer.get();
-        if (job->stamp && job->stamp == fileops::lastModified(path))
+        if (job->stamp && job->stamp == fileops::stamp(path))
             return answer;
     }
     return checkCategoryForSearchWord(path, text);

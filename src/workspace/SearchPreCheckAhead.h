@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDateTime>
+#include "storage/FileOps.h"
+
 #include <QString>
 #include <QStringList>
 #include <QThreadPool>
@@ -15,8 +16,8 @@ namespace lc {
 
 // Runs the file pre-check (SearchPreCheck.h) of the categories a search walk will reach on
 // worker threads, while the walk still tests the category on screen. The walk then takes the
-// answers in its own order; an answer counts only while its file is unchanged (same last-write
-// time as when the worker looked), otherwise the file is checked again on the spot. So the
+// answers in its own order; an answer counts only while its file is unchanged (same size and
+// last-write time as when the worker looked), otherwise the file is checked again on the spot. So the
 // answer is always the one checkCategoryForSearchWord gives for the file as it is now.
 class SearchPreCheckAhead
 {
@@ -44,7 +45,7 @@ private:
     struct Job {
         QString path;
         QString text;
-        std::optional<QDateTime> stamp; // written by the worker before it reads the file
+        std::optional<fileops::FileStamp> stamp; // written by the worker before it reads the file
         std::promise<bool> promise;
         std::shared_future<bool> answer;
     };

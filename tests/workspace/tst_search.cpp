@@ -206,6 +206,7 @@ void TestSearch::preCheckAheadFollowsTheFiles()
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
+        QVERIFY(file.flush());
         QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo), QFileDevice::FileModificationTime));
     };
     const QString withBread = dir.filePath(u"01-01-Category.lcw"_qs);
