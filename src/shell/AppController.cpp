@@ -105,13 +105,16 @@ void AppController::createWindowAndControllers()
     m_tray = std::make_unique<TrayController>(
         *m_context, *m_renameBox,
         TrayController::Commands{[this] { saveUserData(); }, [this] { ExitLeafcupboard(); }, [this] { Restart(); }});
-    m_keyboard = std::make_unique<KeyboardRouter>(
-        *m_context, *m_renameBox,
-        KeyboardRouter::Commands{[this] { ExitLeafcupboard(); }, [this] { m_tray->minimizeLeafcupboard(); }});
     m_links = std::make_unique<LinkLauncher>(*m_context, *m_editing);
     m_clipboard = std::make_unique<ClipboardExchange>(*m_context, *m_editing, *m_columnController, *m_pages);
     m_search = std::make_unique<SearchController>(*m_context, *m_pages);
     m_freeform = std::make_unique<FreeformController>(*m_context);
+    // The whole keyboard table, over the commands of the controllers above.
+    m_keyboard = std::make_unique<KeyboardRouter>(*m_context,
+                                                  KeyboardRouter::Controllers{*m_renameBox, *m_columnController,
+                                                                              *m_pages, *m_editing, *m_tray, *m_search,
+                                                                              *m_freeform, *m_clipboard},
+                                                  [this] { ExitLeafcupboard(); });
     wireControllers();
 }
 
@@ -119,7 +122,6 @@ void AppController::wireControllers()
 {
     // Freeform mode and the search know of each other only through these hooks.
     m_search->freeformMode = [this] { return m_freeform->freeformMode(); };
-    m_freeform->searchIdle = [this] { return m_search->searchState() != 2; };
     m_freeform->setSearchIdle = [this] {
         if (m_search->searchState() != 0)
             m_search->edtSearchBoxChange();
@@ -152,6 +154,8 @@ void AppController::wireControllers()
     // Freeform mode
     m_session->setLeaveSpecialModes([this] { leaveSpecialModes(); });
     m_freeform->attachStartItem(m_editing->richTextMenu().mnuFreeformDesignRichEdit);
+    // Attached: the text menu's rules enable it from now on (and so decide where its F5 acts).
+    m_editing->richTextMenu().pendingItems.removeAll(m_editing->richTextMenu().mnuFreeformDesignRichEdit);
     m_freeform->emergencyExit = [this] { NotfallExitNixSpeichern(true); };
     // Tray and symbol menu: the taskbar or tray mode is fixed with the window.
     m_tray->ShowInTrayOrBar();

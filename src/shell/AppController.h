@@ -65,6 +65,7 @@ public:
     LinkLauncher &links() { return *m_links; }
     FreeformController &freeform() { return *m_freeform; }
     SearchController &search() { return *m_search; }
+    KeyboardRouter &keyboard() { return *m_keyboard; }
 
     // Leaves the rename box, the full page view and freeform mode before a command changes what
     // is shown.
@@ -110,11 +111,11 @@ private:
     std::unique_ptr<PagesController> m_pages;
     std::unique_ptr<EditingController> m_editing;
     std::unique_ptr<TrayController> m_tray;
-    std::unique_ptr<KeyboardRouter> m_keyboard;
     std::unique_ptr<LinkLauncher> m_links;
     std::unique_ptr<ClipboardExchange> m_clipboard;
     std::unique_ptr<SearchController> m_search;
     std::unique_ptr<FreeformController> m_freeform;
+    std::unique_ptr<KeyboardRouter> m_keyboard; // uses the controllers above: made after, gone before
     bool m_exitRequested = false;
     bool m_inExit = false;
     bool m_exitWaiting = false; // asked for during a category move

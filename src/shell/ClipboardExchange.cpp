@@ -29,7 +29,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTextEdit>
@@ -56,8 +55,6 @@ QString withSupportAddress(QStringView text)
     return text + messages::kSupportEmail;
 }
 
-constexpr Qt::KeyboardModifiers kCtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
-
 } // namespace
 
 QString damagedCategoryMessage()
@@ -80,16 +77,9 @@ ClipboardExchange::ClipboardExchange(AppContext &context, EditingController &edi
     connect(menu.mnuPastePlainText, &QAction::triggered, this, &ClipboardExchange::tbnPasteTextOnlyClick);
     m_editing.setClipboardQueries([] { return !clipboardText().isEmpty(); },
                                   [] { return clipboard::isPlainPasteText(clipboardText()); });
-    // The keys are looked at before the focused element sees them: an element would take
-    // Ctrl+V as its own paste.
-    qApp->installEventFilter(this);
 }
 
-ClipboardExchange::~ClipboardExchange()
-{
-    if (qApp)
-        qApp->removeEventFilter(this);
-}
+ClipboardExchange::~ClipboardExchange() = default;
 
 void ClipboardExchange::addMenuItems()
 {
@@ -114,7 +104,7 @@ void ClipboardExchange::addMenuItems()
         QAction *copy = pagesMenu->addAction(QStringLiteral("&Copy Page"));
         copy->setObjectName(QStringLiteral("mnuCopyPage"));
         copy->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-        copy->setShortcutContext(Qt::WidgetShortcut); // the key itself is handled below
+        copy->setShortcutContext(Qt::WidgetShortcut); // shown only; the keyboard router has the key
         copy->setShortcutVisibleInContextMenu(true);
         connect(copy, &QAction::triggered, this, &ClipboardExchange::mnuCopyPageClick);
         QAction *paste = pagesMenu->addAction(QStringLiteral("&Paste Page"));
@@ -354,44 +344,6 @@ void ClipboardExchange::tbnPasteTextOnlyClick()
     } catch (...) {
         messages::showBugReport(u"tbnPasteTextOnlyClick");
     }
-}
-
-// --- Keys --------------------------------------------------------------------------------------
-
-bool ClipboardExchange::keyForUs(const QKeyEvent *event) const
-{
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    if (mods == Qt::ControlModifier)
-        return event->key() == Qt::Key_V && (isLeafcupboardCategoryInClipboard() || isLeafcupboardPageInClipboard());
-    if (mods == kCtrlShift)
-        return event->key() == Qt::Key_C || event->key() == Qt::Key_V;
-    return false;
-}
-
-bool ClipboardExchange::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
-        return false;
-    auto *widget = qobject_cast<QWidget *>(watched);
-    if (!widget || widget->window() != &m_ctx.window || m_ctx.run.startingUp())
-        return false;
-    auto *key = static_cast<QKeyEvent *>(event);
-    if (!keyForUs(key))
-        return false;
-    if (event->type() == QEvent::ShortcutOverride) {
-        // Delivered as a key press (to this filter), not as some element's shortcut.
-        event->accept();
-        return true;
-    }
-    if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
-        pasteKey();
-    } else if (key->key() == Qt::Key_C) {
-        m_ctx.leaveSpecialModes();
-        mnuCopyPageClick();
-    } else {
-        tbnPasteTextOnlyClick();
-    }
-    return true;
 }
 
 } // namespace lc::shell

@@ -4,7 +4,6 @@
 #include <QString>
 
 class QAction;
-class QKeyEvent;
 
 namespace lc::shell {
 
@@ -47,12 +46,8 @@ public:
     // used up); otherwise the element pastes as usual.
     bool pasteKey();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void addMenuItems();
-    bool keyForUs(const QKeyEvent *event) const;
     // "It is not possible to insert a new Page…" when the category is full.
     bool refuseFullCategory();
 

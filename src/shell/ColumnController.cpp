@@ -62,6 +62,9 @@ void ColumnController::createMenu()
     m_pmnCategoriesMenu->setObjectName(QStringLiteral("pmnCategoriesMenu"));
     QAction *renameCategoryItem = m_pmnCategoriesMenu->addAction(QStringLiteral("&Rename"));
     renameCategoryItem->setObjectName(QStringLiteral("mnuRenameCategory"));
+    renameCategoryItem->setShortcut(QKeySequence(Qt::Key_F2));
+    renameCategoryItem->setShortcutContext(Qt::WidgetShortcut); // shown only; the keyboard router has F2
+    renameCategoryItem->setShortcutVisibleInContextMenu(true);
     connect(renameCategoryItem, &QAction::triggered, this, [this] { renameCategory(m_ctx.session.currentCategory()); });
     QAction *deleteCategory = m_pmnCategoriesMenu->addAction(QStringLiteral("&Delete"));
     deleteCategory->setObjectName(QStringLiteral("mnuDeleteCategory"));

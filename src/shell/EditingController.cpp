@@ -15,6 +15,7 @@
 #include "workspace/DesignChooserDialog.h"
 #include "workspace/Elements.h"
 #include "workspace/FileDrops.h"
+#include "workspace/KeyTable.h"
 #include "workspace/Notebook.h"
 #include "workspace/PageDesigner.h"
 #include "workspace/ProtectedText.h"
@@ -22,6 +23,7 @@
 #include "workspace/TextFormatting.h"
 #include "workspace/TextMenuRules.h"
 
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -228,6 +230,95 @@ void EditingController::pmnRichTextMenuOnPopup(QWidget *element)
     s.fullPageView = window.designer().maximizeMode();
     s.minimizeWasVisible = m_richMenu->mnuMinimizeField->isVisible();
     applyTextMenuState(*m_richMenu, textMenuState(s));
+}
+
+void EditingController::elementKeyCommand(QWidget *element, keys::ElementCommand command)
+{
+    if (!element)
+        return;
+    auto *field = qobject_cast<TextFieldElement *>(element);
+    const auto lock = [this] { return m_ctx.session.lockActualCategory(); };
+    switch (command) {
+    case keys::ElementCommand::None:
+        break;
+    case keys::ElementCommand::ToggleItalic:
+        if (field)
+            toggleCharacterStyle(field, CharacterStyle::Italic);
+        break;
+    case keys::ElementCommand::FontSmaller:
+    case keys::ElementCommand::FontBigger:
+        if (field)
+            stepFontSize(field, command == keys::ElementCommand::FontBigger ? 1 : -1);
+        break;
+    case keys::ElementCommand::UnIndent:
+        if (field)
+            unIndentParagraphs(field);
+        break;
+    case keys::ElementCommand::Indent:
+        if (field)
+            indentParagraphs(field);
+        break;
+    case keys::ElementCommand::FullPageView:
+        if (m_ctx.window.designer().maximizeMode())
+            m_ctx.window.designer().TurnMaximizeModeOff();
+        else
+            m_ctx.window.designer().TurnMaximizeModeOn(element);
+        break;
+    case keys::ElementCommand::BackgroundRose:
+        setElementBackgroundColor(element, QColor(255, 224, 224), lock);
+        break;
+    case keys::ElementCommand::BackgroundGrey:
+        setElementBackgroundColor(element, QColor(232, 232, 232), lock);
+        break;
+    case keys::ElementCommand::ColorRed:
+        applyTextColor(element, QColor(255, 0, 0), lock);
+        break;
+    case keys::ElementCommand::ColorSilver:
+        applyTextColor(element, QColor(192, 192, 192), lock);
+        break;
+    case keys::ElementCommand::Normalize:
+        if (field)
+            normalizeText(field,
+                          StandardFormat{m_ctx.settings.user.userFontMain, m_ctx.window.fontSizes().textFieldFontSize},
+                          lock);
+        else
+            applyTextColor(element, QColor(0, 0, 0), lock);
+        break;
+    case keys::ElementCommand::SelectAll:
+        if (auto *text = qobject_cast<QTextEdit *>(element))
+            text->selectAll();
+        else if (auto *line = qobject_cast<QLineEdit *>(element))
+            line->selectAll();
+        break;
+    }
+}
+
+bool EditingController::menuShortcut(QWidget *element, const QKeySequence &key)
+{
+    if (!element || key.isEmpty())
+        return false;
+    QAction *item = nullptr;
+    const std::function<QAction *(const QMenu *)> find = [&](const QMenu *menu) -> QAction * {
+        for (QAction *action : menu->actions()) {
+            if (action->menu()) {
+                if (QAction *inner = find(action->menu()))
+                    return inner;
+            } else if (!action->isSeparator() && action->shortcut() == key) {
+                return action;
+            }
+        }
+        return nullptr;
+    };
+    item = find(m_richMenu->menu);
+    if (!item)
+        return false;
+    // Prepared as if the menu opened on the element: its rules decide whether the item is live.
+    m_menuElement = element;
+    pmnRichTextMenuOnPopup(element);
+    if (!item->isEnabled() || !item->isVisible())
+        return false;
+    item->trigger();
+    return true;
 }
 
 bool EditingController::applyCopiedFormatOnce(TextFieldElement *field)

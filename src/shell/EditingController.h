@@ -6,7 +6,12 @@
 #include <functional>
 #include <memory>
 
+class QKeySequence;
 class QMenu;
+
+namespace lc::workspace::keys {
+enum class ElementCommand;
+}
 
 namespace lc::workspace {
 class FileDropFilter;
@@ -44,6 +49,11 @@ public:
     // answers) and about freeform mode (the freeform capability answers; off until it does).
     void setClipboardQueries(std::function<bool()> hasText, std::function<bool()> hasPlainText);
     void setFreeformModeQuery(std::function<bool()> freeformMode) { m_freeformMode = std::move(freeformMode); }
+    // The keys of a focused element: runs the formatting command of its row.
+    void elementKeyCommand(QWidget *element, workspace::keys::ElementCommand command);
+    // A shortcut of the text field menu pressed in element: the menu is prepared for it as if it
+    // opened there, and an enabled item with that shortcut runs. False when none has it.
+    bool menuShortcut(QWidget *element, const QKeySequence &key);
     // A double click on a plain word applies a copied format once (with the write lock) and
     // forgets it. False when no format was copied.
     bool applyCopiedFormatOnce(workspace::TextFieldElement *field);

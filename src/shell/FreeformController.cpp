@@ -9,7 +9,6 @@
 #include "base/Trace.h"
 #include "workspace/CategoryView.h"
 #include "workspace/Elements.h"
-#include "workspace/FieldNavigation.h"
 #include "workspace/FreeformEditor.h"
 #include "workspace/FreeformPanel.h"
 #include "workspace/Notebook.h"
@@ -18,7 +17,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
@@ -34,7 +32,6 @@ FreeformController::FreeformController(AppContext &context, QObject *parent)
     MainWindow &window = m_ctx.window;
     m_editor = std::make_unique<FreeformEditor>(window.notebook(), window.pageLayouts(), window.tabs(),
                                                 window.designer(), m_ctx.view);
-    m_navigation = std::make_unique<FieldNavigation>(window.notebook(), window.tabs(), window.designer());
     m_panel = new FreeformPanel(&window);
     m_panel->hide();
     m_editor->setPanel(m_panel);
@@ -63,7 +60,7 @@ FreeformController::FreeformController(AppContext &context, QObject *parent)
         auto *item = new QAction(QStringLiteral("&Freeform Design"), pagesMenu);
         item->setObjectName(QStringLiteral("mnuFreeformDesignNotebook"));
         item->setShortcut(QKeySequence(Qt::Key_F5));
-        item->setShortcutContext(Qt::WidgetShortcut); // shown only; F5 is handled below
+        item->setShortcutContext(Qt::WidgetShortcut); // shown only; the keyboard router has F5
         item->setShortcutVisibleInContextMenu(true);
         QAction *after = pagesMenu->findChild<QAction *>(QStringLiteral("mnuPageDesign2"));
         const QList<QAction *> actions = pagesMenu->actions();
@@ -191,86 +188,18 @@ void FreeformController::setPageControlsAvailable(bool available)
     }
 }
 
-bool FreeformController::inMainWindow(QObject *object) const
+void FreeformController::modeKey(int key)
 {
-    auto *widget = qobject_cast<QWidget *>(object);
-    return widget && widget->window() == &m_ctx.window;
-}
-
-bool FreeformController::isModeKey(const QKeyEvent *event) const
-{
-    if (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))
-        return false;
-    switch (event->key()) {
-    case Qt::Key_F5:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        return true;
-    case Qt::Key_Delete:
-    case Qt::Key_Backspace:
-    case Qt::Key_Insert:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        return freeformMode();
-    default:
-        return false;
-    }
+    m_editor->handleFreeformKey(key);
 }
 
 bool FreeformController::eventFilter(QObject *watched, QEvent *event)
 {
-    const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride && type != QEvent::ContextMenu)
+    // No menus while the fields are being arranged.
+    if (event->type() != QEvent::ContextMenu || !freeformMode())
         return false;
-    if (!inMainWindow(watched))
-        return false;
-    if (type == QEvent::ContextMenu)
-        return freeformMode(); // no menus while the fields are being arranged
-
-    auto *key = static_cast<QKeyEvent *>(event);
-    const bool mode = freeformMode();
-    if (type == QEvent::ShortcutOverride) {
-        // The mode's keys (and F5) come here as key presses, before any window shortcut (the
-        // Escape that would minimise or exit).
-        const bool renaming = m_ctx.window.renameEdit()->isVisible();
-        if ((mode && !renaming && isModeKey(key)) || (!m_ctx.run.startingUp() && key->key() == Qt::Key_F5)) {
-            key->accept();
-            return true;
-        }
-        return false;
-    }
-
-    if (key->key() == Qt::Key_F5 && !(key->modifiers() & ~Qt::KeypadModifier)) {
-        if (m_ctx.run.startingUp())
-            return false;
-        f5Pressed();
-        return true;
-    }
-    if (mode) {
-        // A rename opened meanwhile (a category button) keeps its own Enter and Escape.
-        if (!isModeKey(key) || m_ctx.window.renameEdit()->isVisible())
-            return false;
-        switch (key->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            accept();
-            return true;
-        case Qt::Key_Escape:
-            cancel();
-            return true;
-        default:
-            return m_editor->handleFreeformKey(key->key());
-        }
-    }
-
-    // Moving between the elements of the shown page.
-    if (!qobject_cast<TextFieldElement *>(watched) && !qobject_cast<LineElement *>(watched))
-        return false;
-    auto *element = static_cast<QWidget *>(watched);
-    if (!m_ctx.window.notebook().isAncestorOf(element))
-        return false;
-    return m_navigation->handleMovementKey(element, key, !searchIdle || searchIdle());
+    auto *widget = qobject_cast<QWidget *>(watched);
+    return widget && widget->window() == &m_ctx.window;
 }
 
 } // namespace lc::shell

@@ -7,10 +7,8 @@
 #include <memory>
 
 class QAction;
-class QKeyEvent;
 
 namespace lc::workspace {
-class FieldNavigation;
 class FreeformEditor;
 class FreeformPanel;
 } // namespace lc::workspace
@@ -21,8 +19,7 @@ struct AppContext;
 
 // Freeform mode in the window: starting it (F5 and the three "Freeform Design" items) after the
 // lock, the panel above the page, the tab strip, the page icons and the window size while it
-// runs, and its keys. Outside the mode it also moves the caret between the elements of the
-// shown page by where they stand (the movement keys of titles, captions and text fields).
+// runs, and the commands its keys run (the keyboard router decides which).
 class FreeformController final : public QObject
 {
     Q_OBJECT
@@ -46,12 +43,15 @@ public:
     // Cancels the mode if it is on (part of leaving the special modes).
     void leaveSpecialModes();
 
+    // A key of the mode (Enter, Delete, Backspace, Insert, Home, End) on the selected field,
+    // where the panel offers that command.
+    void modeKey(int key);
+
     // A menu item that starts the mode when triggered.
     void attachStartItem(QAction *action);
 
-    // How the window's search is told to go idle and asked whether it is (none yet: idle).
+    // How the window's search is told to go idle.
     std::function<void()> setSearchIdle;
-    std::function<bool()> searchIdle;
     // The emergency exit without saving (an element went missing while renumbering).
     std::function<void()> emergencyExit;
 
@@ -59,14 +59,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool inMainWindow(QObject *object) const;
-    bool isModeKey(const QKeyEvent *event) const;
     void modeEnded();
     void setPageControlsAvailable(bool available);
 
     AppContext &m_ctx;
     std::unique_ptr<workspace::FreeformEditor> m_editor;
-    std::unique_ptr<workspace::FieldNavigation> m_navigation;
     QPointer<workspace::FreeformPanel> m_panel;
 };
 

@@ -519,11 +519,6 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
                 Q_EMIT renameFinished();
                 return true;
             }
-            if (key == Qt::Key_Escape) {
-                Q_EMIT renameCancelled();
-                Q_EMIT renameFinished();
-                return true;
-            }
             break;
         }
         case QEvent::FocusOut: {

@@ -121,8 +121,6 @@ Q_SIGNALS:
     void tabMoveRequested(int from, int to);
     // The rename box was left: Enter, focus loss or a right click.
     void renameFinished();
-    // Escape in the rename box.
-    void renameCancelled();
     void categoryButtonPressed(int position, QMouseEvent *event);
     void categoryButtonMoved(int position, QMouseEvent *event);
     void categoryButtonReleased(int position, QMouseEvent *event);

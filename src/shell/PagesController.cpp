@@ -158,6 +158,15 @@ void PagesController::MovePageRightWithKey()
         advTabSetClick();
 }
 
+void PagesController::selectTab(int tab)
+{
+    TabMapping &tabs = m_ctx.window.tabs();
+    if (tab < 0 || tab >= tabs.numberOfPages())
+        return;
+    if (tabs.selectTab(tab))
+        advTabSetClick();
+}
+
 void PagesController::renamePage()
 {
     m_renameBox.renamePage();

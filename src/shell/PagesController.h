@@ -27,6 +27,9 @@ public:
     void clearPage();
     void MovePageLeftWithKey();
     void MovePageRightWithKey();
+    // Selects tab position tab and shows its page (nothing when it is already selected or out of
+    // range); the keys step pages with it.
+    void selectTab(int tab);
 
     // The keyboard is with the pages (not with the category column).
     bool pagesHaveFocus() const { return m_pagesHaveFocus; }

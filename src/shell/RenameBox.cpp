@@ -23,7 +23,6 @@ RenameBox::RenameBox(AppContext &context, QObject *parent)
     , m_ctx(context)
 {
     connect(&m_ctx.window, &MainWindow::renameFinished, this, &RenameBox::RenameFinished);
-    connect(&m_ctx.window, &MainWindow::renameCancelled, this, &RenameBox::cancel);
 }
 
 bool RenameBox::isOpen() const

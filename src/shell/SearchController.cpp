@@ -25,7 +25,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QShortcut>
 #include <QTextCursor>
 
 #include <utility>
@@ -46,11 +45,6 @@ const QColor kFocusBackground(166, 202, 240);
 
 // How many characters of a line after the last hit are looked at.
 constexpr qsizetype kLineLookAhead = 255;
-
-bool isElement(const QObject *object)
-{
-    return qobject_cast<const LineElement *>(object) || qobject_cast<const TextFieldElement *>(object);
-}
 
 } // namespace
 
@@ -78,27 +72,10 @@ SearchController::SearchController(AppContext &context, PagesController &pages, 
             [this](QWidget *element, QMouseEvent *event) { ctlDescriptionMouseDown(element, event->button()); });
     connect(&m_ctx.session, &CategorySession::categorySelecting, this, &SearchController::edtSearchBoxChange);
 
-    const auto key = [&w](const QKeySequence &sequence) {
-        auto *shortcut = new QShortcut(sequence, &w);
-        shortcut->setContext(Qt::WindowShortcut);
-        return shortcut;
-    };
-    connect(key(QKeySequence(Qt::Key_F3)), &QShortcut::activated, this, &SearchController::startOrContinue);
-    connect(key(QKeySequence(Qt::ALT | Qt::Key_F)), &QShortcut::activated, this, &SearchController::startOrContinue);
-    connect(key(QKeySequence(Qt::Key_F4)), &QShortcut::activated, this, [this] {
-        if (!freeformMode || !freeformMode())
-            focusSearchBox(true);
-    });
-    // Escape during a run and Enter in an element while paused reach the search before the
-    // window's own shortcuts and the element's typing.
-    qApp->installEventFilter(this);
     edtSearchBoxChange();
 }
 
-SearchController::~SearchController()
-{
-    qApp->removeEventFilter(this);
-}
+SearchController::~SearchController() = default;
 
 QString SearchController::searchText() const
 {
@@ -110,7 +87,7 @@ void SearchController::startOrContinue()
     if (freeformMode && freeformMode())
         return;
     if (searchText().isEmpty()) {
-        focusSearchBox(false);
+        focusSearchBox(true);
         return;
     }
     if (m_searchState != 1)
@@ -158,6 +135,11 @@ void SearchController::edtSearchBoxChange()
     setBoxColours(kBoxText, kBoxBackground);
     m_searchState = 0;
     m_ctx.window.startSearchIcon()->setActive(!searchText().isEmpty());
+}
+
+void SearchController::resetSearchState()
+{
+    m_searchState = 0;
 }
 
 void SearchController::ctlDescriptionMouseDown(QWidget *, Qt::MouseButton button)
@@ -235,7 +217,6 @@ void SearchController::continueSearch()
     progress->hide();
     w.searchBox()->show();
     w.quitSearchIcon()->hide();
-    m_escapeClaimed = false;
     trace::search(QStringLiteral("paused %1 category %2 tab %3")
                       .arg(m_searchState)
                       .arg(m_ctx.session.currentCategory())
@@ -468,91 +449,46 @@ QWidget *SearchController::firstElementOfShownPage()
     return m_ctx.window.notebook().getFirstElementOfPage(m_ctx.window.tabs().shownPage() + 1);
 }
 
-bool SearchController::handleElementKey(QWidget *element, int key, Qt::KeyboardModifiers modifiers)
-{
-    Q_UNUSED(element);
-    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (enter && m_searchState == 2 && !(modifiers & Qt::ShiftModifier)) {
-        StartSearchClick();
-        return true;
-    }
-    switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_F3:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_Meta:
-    case Qt::Key_AltGr:
-        break;
-    default:
-        // Typing in an element ends a paused search: the next start begins from there.
-        m_searchState = 0;
-        break;
-    }
-    return false;
-}
-
 bool SearchController::eventFilter(QObject *watched, QEvent *event)
 {
-    const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride && type != QEvent::FocusIn
-        && type != QEvent::FocusOut && type != QEvent::MouseButtonRelease)
-        return false;
     QLineEdit *box = m_ctx.window.searchBox();
-    if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride) {
-        auto *keyEvent = static_cast<QKeyEvent *>(event);
-        const int key = keyEvent->key();
-        if (key == Qt::Key_Escape && (m_searchState == 1 || m_escapeClaimed)) {
-            // A running search takes Escape: it stops the search and nothing else (no exit, no
-            // minimising).
-            if (type == QEvent::ShortcutOverride) {
-                m_escapeClaimed = true;
-                event->accept();
-            } else {
-                m_escapeClaimed = false;
-                JvImageQuitSearchClick();
-            }
-            return true;
-        }
-        if (type != QEvent::KeyPress)
-            return false;
-        if (watched == box) {
-            if (freeformMode && freeformMode())
-                return false;
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                if (!box->text().isEmpty() && m_searchState != 1)
-                    StartSearchClick();
-                return true;
-            }
-            if (key == Qt::Key_Down && keyEvent->modifiers() == Qt::NoModifier) {
-                if (QWidget *first = firstElementOfShownPage())
-                    first->setFocus(Qt::OtherFocusReason);
-                return true;
-            }
-            return false;
-        }
-        if (isElement(watched) && static_cast<QWidget *>(watched)->window() == &m_ctx.window)
-            return handleElementKey(static_cast<QWidget *>(watched), key, keyEvent->modifiers());
-        return false;
-    }
     if (watched != box)
         return false;
-    if (type == QEvent::FocusIn) {
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        // The box's own keys, for what the window's keys left (edtSearchBoxKeyDown).
+        if (freeformMode && freeformMode())
+            return false;
+        auto *keyEvent = static_cast<QKeyEvent *>(event);
+        const int key = keyEvent->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (!box->text().isEmpty() && m_searchState != 1)
+                StartSearchClick();
+            return true;
+        }
+        if (key == Qt::Key_Down && keyEvent->modifiers() == Qt::NoModifier) {
+            if (QWidget *first = firstElementOfShownPage())
+                first->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+        return false;
+    }
+    case QEvent::FocusIn:
         m_boxClickSelects = static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason;
-    } else if (type == QEvent::FocusOut) {
+        return false;
+    case QEvent::FocusOut:
         m_boxClickSelects = false;
         setBoxColours(box->palette().color(QPalette::Text), kBoxBackground);
-    } else if (type == QEvent::MouseButtonRelease && m_boxClickSelects) {
-        m_boxClickSelects = false;
-        box->selectAll();
+        return false;
+    case QEvent::MouseButtonRelease:
+        if (m_boxClickSelects) {
+            m_boxClickSelects = false;
+            box->selectAll();
+        }
+        return false;
+    default:
+        return false;
     }
-    return false;
 }
 
 } // namespace lc::shell

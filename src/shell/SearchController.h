@@ -20,7 +20,7 @@ class PagesController;
 
 // Searching the notes: the search box of the window with its start and stop icons, a walk from
 // the page on screen through the pages of the category and then through the other categories in
-// column order, pausing at every hit, and the keys that belong to it. Categories that are not on
+// column order, pausing at every hit; the search box's own keys. Categories that are not on
 // screen are tested from their files first; only one that may hold the text is loaded. The walk
 // runs on the window's thread and lets pending events through after every step, so the stop
 // icon and Escape end it at once.
@@ -38,7 +38,8 @@ public:
     // The commands the keyboard table calls.
     // F3 and Alt+F: start or continue when the box holds text, else put the focus into the box.
     void startOrContinue();
-    // F4 (and F3 with an empty box): focus the box, select its text; colour marks F4.
+    // F4 (and F3 with an empty box): focus the box, select its text; colour marks it as the
+    // key's doing.
     void focusSearchBox(bool colour);
     // The start icon, Enter in the box, Enter in an element while paused.
     void StartSearchClick();
@@ -47,6 +48,8 @@ public:
 
     // The search box's change handler, also called by others to reset the search.
     void edtSearchBoxChange();
+    // searchState := 0: the next start begins a new search (a key in an element).
+    void resetSearchState();
     // A mouse press in a title or description line: the left button resets the search.
     void ctlDescriptionMouseDown(QWidget *element, Qt::MouseButton button);
 
@@ -84,7 +87,6 @@ private:
     QWidget *firstElementOfShownPage();
     void showHitInBox();
     void setBoxColours(const QColor &text, const QColor &background);
-    bool handleElementKey(QWidget *element, int key, Qt::KeyboardModifiers modifiers);
     QString searchText() const;
 
     AppContext &m_ctx;
@@ -100,7 +102,6 @@ private:
     bool m_walkedPageHidden = false;
     int m_progress = 0;
     bool m_boxClickSelects = false;
-    bool m_escapeClaimed = false;
     int m_categoriesLoaded = 0;
     // The text-field scanner of the running search, prepared once per search text.
     QString m_scannerText;

@@ -32,7 +32,6 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QShortcut>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWindow>
@@ -77,39 +76,11 @@ TrayController::TrayController(AppContext &context, RenameBox &renameBox, Comman
 
     m_menu = new SymbolMenu(&window);
     wireMenu();
-    installKeys();
 }
 
 TrayController::~TrayController()
 {
     delete m_trayIcon;
-}
-
-void TrayController::installKeys()
-{
-    MainWindow *window = &m_ctx.window;
-    const auto key = [window](const QKeySequence &sequence) {
-        auto *shortcut = new QShortcut(sequence, window);
-        shortcut->setContext(Qt::WindowShortcut);
-        return shortcut;
-    };
-    // While the program starts up only the help key acts.
-    const auto toggleTop = [this] {
-        if (!m_ctx.run.startingUp())
-            mnuStayOnTopClick();
-    };
-    connect(key(QKeySequence(Qt::CTRL | Qt::Key_T)), &QShortcut::activated, this, toggleTop);
-    connect(key(QKeySequence(Qt::ALT | Qt::Key_T)), &QShortcut::activated, this, toggleTop);
-    const auto maximise = [this] {
-        if (m_ctx.run.startingUp())
-            return;
-        if (m_ctx.leaveSpecialModes)
-            m_ctx.leaveSpecialModes();
-        MaximizeMinimizeWindow();
-    };
-    connect(key(QKeySequence(Qt::ALT | Qt::Key_Return)), &QShortcut::activated, this, maximise);
-    connect(key(QKeySequence(Qt::ALT | Qt::Key_Enter)), &QShortcut::activated, this, maximise);
-    connect(key(QKeySequence(Qt::Key_F1)), &QShortcut::activated, this, &TrayController::openOnlineHelp);
 }
 
 void TrayController::wireMenu()

@@ -90,7 +90,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void installKeys();
     void wireMenu();
     // The stored position, the normal state, and the category and column reloaded when another
     // copy changed them.
