@@ -516,7 +516,14 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         case QEvent::KeyPress: {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                Q_EMIT renameFinished();
+                // Enter goes on to the first text field of the page (leaving the box ends the
+                // rename), so that the keyboard is in the page again and not on whatever control
+                // follows the hidden box.
+                TextFieldElement *first = m_notebook->getFirstTextFieldOfPage(m_tabs.shownPage() + 1);
+                if (first && first->isVisible())
+                    first->setFocus(Qt::OtherFocusReason);
+                if (m_edtRename->isVisible())
+                    Q_EMIT renameFinished();
                 return true;
             }
             break;

@@ -355,6 +355,15 @@ void TestAccessibility::everyControlIsReachedWithoutAMouse()
     QTest::keyClick(caption, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), notebook().textField(textFieldName(shown, 1)));
 
+    // Enter in the rename box brings the keyboard back into the page, to its first field.
+    m_app->columnController().renameCategory(1);
+    QLineEdit *rename = w.renameEdit();
+    QTRY_COMPARE(QApplication::focusWidget(), rename);
+    QTest::keyClick(rename, Qt::Key_Return);
+    QVERIFY(!rename->isVisible());
+    QCOMPARE(QApplication::focusWidget(), notebook().textField(textFieldName(shown, 1)));
+    QCOMPARE(w.categoryButton(1)->text(), QStringLiteral("Work"));
+
     // The menu symbol by the keyboard: Space is its left click, Shift+F10 and the menu key its
     // right click; the menu opens under the symbol.
     auto *symbol = w.findChild<QAbstractButton *>(QStringLiteral("pnlImageMainMenu"));
