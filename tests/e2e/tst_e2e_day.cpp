@@ -21,11 +21,8 @@
 #include "storage/UserFile.h"
 
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QTest>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QThread>
@@ -99,7 +96,7 @@ private:
 
     // ---- small steps of the day ----
     void firstStart();
-    void chooseCategory(int position); // Ctrl/Alt + 1..3, or Ctrl+Down / Ctrl+Up
+    void chooseCategory(const QString &keys); // Ctrl or Alt + 1..3, Ctrl+Up, Ctrl+Down
     void renameCategory(const QString &name);
     void newPage(const QString &name);
     void renamePage(const QString &name);
@@ -191,9 +188,10 @@ void TestE2eDay::firstStart()
     snap(QStringLiteral("first-start"));
 }
 
-void TestE2eDay::chooseCategory(int position)
+// The current category is saved, the chosen one loaded, with its first page on screen.
+void TestE2eDay::chooseCategory(const QString &keys)
 {
-    pressAndWait(QStringLiteral("ctrl+%1").arg(position), QStringLiteral("CategorySelected"));
+    pressAndWait(keys, QStringLiteral("CategorySelected"));
 }
 
 // F2 right after choosing a category renames it; Enter goes on into the page.
@@ -293,7 +291,7 @@ void TestE2eDay::aDayOfUse()
 
     // 08:00 Work. Ctrl+2 opens the second category, still empty: a page of four fields and a
     // page of one. F2 names the category, and its first page takes the name too.
-    chooseCategory(2);
+    chooseCategory(QStringLiteral("ctrl+2"));
     renameCategory(QStringLiteral("Work"));
     type(QStringLiteral("Call the bank at nine"));
     captionAbove(QStringLiteral("Calls"));
@@ -323,7 +321,7 @@ void TestE2eDay::aDayOfUse()
     snap(QStringLiteral("work-pages"));
 
     // 10:00 Home, the third category: two fields side by side, a second page for the holidays.
-    chooseCategory(3);
+    chooseCategory(QStringLiteral("ctrl+3"));
     renameCategory(QStringLiteral("Home"));
     type(QStringLiteral("Water the plants"));
     captionAbove(QStringLiteral("Daily"));
@@ -349,14 +347,21 @@ void TestE2eDay::aDayOfUse()
     // 13:00 Ctrl+Shift+C copies that page; Ctrl+3 and Ctrl+Down go to Home, now fourth, where
     // Ctrl+V puts the page after the one on screen.
     pressAndWait(QStringLiteral("ctrl+shift+c"), QStringLiteral("mnuCopyPageClick"));
-    chooseCategory(3);
-    pressAndWait(QStringLiteral("ctrl+Down"), QStringLiteral("CategorySelected"));
+    chooseCategory(QStringLiteral("ctrl+3"));
+    chooseCategory(QStringLiteral("ctrl+Down"));
     pressAndWait(QStringLiteral("ctrl+v"), QStringLiteral("PastePage"));
     snap(QStringLiteral("pasted"));
 
+    // 13:30 A line in a diary: Alt+1 opens the first category, the tutorial; its second page,
+    // empty so far, becomes the diary.
+    chooseCategory(QStringLiteral("alt+1"));
+    press(QStringLiteral("alt+Right"));
+    renamePage(QStringLiteral("Diary"));
+    type(QStringLiteral("A good day"));
+
     // 14:00 Back to work. Ctrl+2 opens Work with the caret at the start of its first field;
     // Ctrl+Space shows the field over the whole page for a note, and takes it back.
-    chooseCategory(2);
+    chooseCategory(QStringLiteral("ctrl+2"));
     press(QStringLiteral("ctrl+space"), 500);
     snap(QStringLiteral("full-page"));
     type(QStringLiteral("Remember the meeting. "));
@@ -401,7 +406,11 @@ void TestE2eDay::checkTheFiles()
             described.append(describe(page));
         return described;
     };
-    QCOMPARE(category(1).pages.value(0).title.text, QStringLiteral("Welcome to Leafcupboard Lite!"));
+    const QStringList tutorial = pages(1);
+    QCOMPARE(tutorial.size(), 2);
+    QVERIFY2(tutorial[0].startsWith(QStringLiteral("Page 1 | Welcome to Leafcupboard Lite! | 1 Welcome: Thank you")),
+             qPrintable(tutorial[0]));
+    QCOMPARE(tutorial[1], QStringLiteral("Diary | Diary | 1 : A good day"));
     QCOMPARE(pages(2), QStringList({"Work | Work | 1 Calls: Remember the meeting. After the break. Call the bank at "
                                     "nine | 3 Mail: Answer Tom and Anna, urgent\nAsk Anna",
                                     "Ideas | Ideas | 1 : A garden bench",
