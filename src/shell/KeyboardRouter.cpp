@@ -65,14 +65,17 @@ bool KeyboardRouter::eventFilter(QObject *watched, QEvent *event)
     auto *widget = static_cast<QWidget *>(watched);
     if (widget->window() != &m_ctx.window)
         return false;
+    auto *key = static_cast<QKeyEvent *>(event);
     // A control that leaves a key passes it up to its parents; they are shown the same event.
-    if (event == m_pressInFlight && m_pressReceiver && widget->isAncestorOf(m_pressReceiver)) {
+    if (event == m_pressInFlight && key->keyCombination() == m_pressKey && m_pressReceiver
+        && widget != m_pressReceiver && widget->isAncestorOf(m_pressReceiver)) {
         m_pressReceiver = widget;
         return false;
     }
     m_pressInFlight = event;
+    m_pressKey = key->keyCombination();
     m_pressReceiver = widget;
-    if (!route(widget, static_cast<QKeyEvent *>(event)))
+    if (!route(widget, key))
         return false;
     event->accept();
     return true;

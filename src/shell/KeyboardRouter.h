@@ -83,6 +83,7 @@ private:
     // The key press being passed up from a control to its parents (each of them is shown the
     // same event; only the first one counts).
     const QEvent *m_pressInFlight = nullptr;
+    QKeyCombination m_pressKey;
     QPointer<QWidget> m_pressReceiver;
 };
 

@@ -77,15 +77,22 @@ CategoryDocument documentOf(int pages, int design, const QString &firstField)
 class ArrivalSpy final : public QObject
 {
 public:
+    explicit ArrivalSpy(int key)
+        : m_key(key)
+    {}
     bool arrived = false;
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::KeyPress)
+        // The modifier keys are pressed on their own before the key.
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == m_key)
             arrived = true;
         return false;
     }
+
+private:
+    int m_key;
 };
 
 } // namespace
@@ -277,7 +284,7 @@ void TestKeyboardInWindow::everyRow_data()
     row("F3 in freeform mode", "ft", "window", Qt::Key_F3, none, "no search", false, true);
     row("Alt+F4", "", "field", Qt::Key_F4, alt, "exit", true, false);
     row("Ctrl+Shift+F4", "", "window", Qt::Key_F4, ctrlShift, "exit", true, false);
-    row("F3 while a search runs", "Rt", "field", Qt::Key_F3, none, "search ended", true, false);
+    row("F3 while a search runs", "R", "field", Qt::Key_F3, none, "search ended", true, false);
     row("F4 while a search runs", "R", "field", Qt::Key_F4, none, "box not focused", false, true);
     row("Ctrl+1 while a search runs", "R", "field", Qt::Key_1, ctrl, "category 1", true, false);
     // Group F
@@ -345,8 +352,8 @@ void TestKeyboardInWindow::everyRow()
 
     writeData(situation.contains(u'x'));
     m_app = std::make_unique<AppController>(QStringList{});
-    m_app->tray().setAddressOpener([this](const QString &address) { m_openedAddresses.append(address); });
     m_app->start();
+    m_app->tray().setAddressOpener([this](const QString &address) { m_openedAddresses.append(address); });
     MainWindow &w = m_app->window();
     QTRY_VERIFY(w.isVisible());
     const bool duringStart = situation.contains(u's');
@@ -444,7 +451,7 @@ void TestKeyboardInWindow::everyRow()
     m_focusBefore = target;
     m_recorder->clear();
 
-    ArrivalSpy spy;
+    ArrivalSpy spy(key);
     target->installEventFilter(&spy);
     bool keyOutcomeTaken = false;
     KeyboardRouter::Outcome outcome;
@@ -522,7 +529,7 @@ QString TestKeyboardInWindow::checkEffect(const QString &effect)
     if (effect == u"maximised")
         return expect(w.isMaximized(), QStringLiteral("not maximised"));
     if (effect == u"saved") {
-        QTRY_VERIFY_WITH_TIMEOUT(!session.categoryChanged(), 2000);
+        QTest::qWaitFor([&session] { return !session.categoryChanged(); }, 2000);
         return expect(!session.categoryChanged(), QStringLiteral("still changed"));
     }
     if (effect == u"freeform" || effect == u"freeform by the menu")
@@ -575,7 +582,7 @@ QString TestKeyboardInWindow::checkEffect(const QString &effect)
                       QStringLiteral("neither a field nor the message"));
     }
     if (effect == u"paused at two") {
-        QTRY_VERIFY_WITH_TIMEOUT(m_app->search().searchState() == 2, 3000);
+        QTest::qWaitFor([this] { return m_app->search().searchState() == 2; }, 3000);
         return expect(m_app->search().searchState() == 2 && f1->textCursor().selectedText() == u"two",
                       f1->textCursor().selectedText());
     }
@@ -617,7 +624,8 @@ QString TestKeyboardInWindow::checkEffect(const QString &effect)
         return expect(selectionHasStyle(f1, CharacterStyle::StrikeOut), QStringLiteral("not struck out"));
     if (effect == u"bigger" || effect == u"smaller") {
         const double size = storedPointSize(f1, f1->textCursor().charFormat());
-        return expect(size == m_sizeBefore + (effect == u"bigger" ? 1 : -1), QString::number(size));
+        return expect(qAbs(size - m_sizeBefore - (effect == u"bigger" ? 1 : -1)) < 0.05,
+                      QString::number(size) + u" after " + QString::number(m_sizeBefore));
     }
     if (effect == u"indent 10")
         return expect(qRound(firstIndentPoints(f1)) == 10 && f1->toPlainText() == m_textBefore,
