@@ -67,8 +67,8 @@ bool KeyboardRouter::eventFilter(QObject *watched, QEvent *event)
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
     // A control that leaves a key passes it up to its parents; they are shown the same event.
-    if (event == m_pressInFlight && key->keyCombination() == m_pressKey && m_pressReceiver
-        && widget != m_pressReceiver && widget->isAncestorOf(m_pressReceiver)) {
+    if (event == m_pressInFlight && key->keyCombination() == m_pressKey && m_pressReceiver && widget != m_pressReceiver
+        && widget->isAncestorOf(m_pressReceiver)) {
         m_pressReceiver = widget;
         return false;
     }
@@ -174,8 +174,9 @@ bool KeyboardRouter::route(QWidget *receiver, QKeyEvent *event)
         if (auto *field = qobject_cast<QTextEdit *>(target.data()))
             workspace::toggleCharacterStyle(field, *character.toggledStyle);
     }
-    m_last.reachedControl = !character.swallowed;
-    return character.swallowed;
+    const bool swallowed = character.swallowed || altKeyMakesNoCharacter(key, text);
+    m_last.reachedControl = !swallowed;
+    return swallowed;
 }
 
 void KeyboardRouter::runForm(const FormDecision &d, int key)

@@ -338,6 +338,12 @@ int characterOf(const KeyPress &key, QStringView text)
     return text.front().unicode();
 }
 
+bool altKeyMakesNoCharacter(const KeyPress &key, QStringView text)
+{
+    const Mods m(key.modifiers);
+    return m.alt && !m.ctrl && !text.isEmpty() && text.front().isPrint();
+}
+
 CharacterDecision characterStage(int character, CharacterFlags &flags, bool textField)
 {
     CharacterDecision d;

@@ -156,6 +156,10 @@ void elementSwallows(CharacterFlags &flags);
 // Ctrl+letter (Ctrl+B is 2), otherwise the key's text; 0 for none.
 int characterOf(const KeyPress &key, QStringView text);
 
+// A key with Alt and without Ctrl makes no character for the control (a menu key where the
+// window system makes none); AltGr characters come without Alt and stay.
+bool altKeyMakesNoCharacter(const KeyPress &key, QStringView text);
+
 struct CharacterDecision {
     bool swallowed = false;
     std::optional<CharacterStyle> toggledStyle; // ctlOnKeyPress: Ctrl+B/F bold, K italic, U underline, D strike-out

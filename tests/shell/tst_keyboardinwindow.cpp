@@ -278,6 +278,7 @@ void TestKeyboardInWindow::everyRow_data()
     // Group E
     row("F3 with text", "t", "field", Qt::Key_F3, none, "paused at two", true, false);
     row("Alt+F with text", "t", "window", Qt::Key_F, alt, "paused at two", true, false);
+    row("F3 while paused continues", "H", "field", Qt::Key_F3, none, "paused further", true, false);
     row("F3 with an empty box", "", "field", Qt::Key_F3, none, "box focused", false, true);
     row("F4 with an empty box", "", "field", Qt::Key_F4, none, "box focused", false, true);
     row("F4 during the start", "s", "window", Qt::Key_F4, none, "box focused", false, true);
@@ -338,6 +339,7 @@ void TestKeyboardInWindow::everyRow_data()
     row("A letter while paused ends it", "H", "field", Qt::Key_X, none, "search reset", false, true);
     row("An arrow while paused keeps it", "H", "field", Qt::Key_Right, none, "still paused", false, true);
     row("A letter is typed", "", "field", Qt::Key_Z, none, "z typed", false, true);
+    row("Alt and a letter of no row types nothing", "", "field", Qt::Key_Q, alt, "text kept", false, false);
 }
 
 void TestKeyboardInWindow::everyRow()

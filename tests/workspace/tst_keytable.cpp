@@ -111,6 +111,7 @@ private Q_SLOTS:
     void characterStage_data();
     void characterStage();
     void flagsOfTheFormSurviveTheElementOnly();
+    void altLettersTypeNothing();
 };
 
 void TestKeyTable::windowKeys_data()
@@ -462,6 +463,15 @@ void TestKeyTable::flagsOfTheFormSurviveTheElementOnly()
     elementSwallows(flags);
     QVERIFY(keys::characterStage(u'a', flags, true).swallowed);
     QVERIFY(!keys::characterStage(u'a', flags, true).swallowed);
+}
+
+void TestKeyTable::altLettersTypeNothing()
+{
+    QVERIFY(altKeyMakesNoCharacter({Qt::Key_Q, Qt::AltModifier}, u"q"));
+    QVERIFY(altKeyMakesNoCharacter({Qt::Key_Q, Qt::AltModifier | Qt::ShiftModifier}, u"Q"));
+    QVERIFY(!altKeyMakesNoCharacter({Qt::Key_Left, Qt::AltModifier}, u""));
+    QVERIFY(!altKeyMakesNoCharacter({Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier}, u"@"));
+    QVERIFY(!altKeyMakesNoCharacter({Qt::Key_Q, Qt::NoModifier}, u"q"));
 }
 
 QTEST_GUILESS_MAIN(TestKeyTable)
