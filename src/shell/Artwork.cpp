@@ -1,5 +1,7 @@
 #include "Artwork.h"
 
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -138,8 +140,13 @@ IconButton::IconButton(Icon icon, QWidget *parent)
     : QAbstractButton(parent)
     , m_icon(icon)
 {
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
+    // Space (QAbstractButton's key) is the only way to a click: presses are taken below.
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (m_active)
+            Q_EMIT activated();
+    });
 }
 
 void IconButton::setIcon(Icon icon)
@@ -159,6 +166,13 @@ void IconButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     paintIcon(painter, m_icon, QRectF(rect()), m_active, m_hover);
+    if (hasFocus()) {
+        // Where the keyboard is: only ever reached with Tab.
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(QPen(QColor(40, 110, 190), 1.0, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    }
 }
 
 void IconButton::mousePressEvent(QMouseEvent *event)
@@ -169,6 +183,35 @@ void IconButton::mousePressEvent(QMouseEvent *event)
     }
     if (event->button() == Qt::LeftButton && m_active)
         Q_EMIT activated();
+}
+
+void IconButton::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        if (m_active)
+            Q_EMIT activated();
+        return;
+    }
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        Q_EMIT rightPressed(menuPoint());
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void IconButton::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The menu key; a right mouse press has acted already.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        Q_EMIT rightPressed(menuPoint());
+        return;
+    }
+    event->ignore();
+}
+
+QPoint IconButton::menuPoint() const
+{
+    return mapToGlobal(QPoint(0, height()));
 }
 
 void IconButton::enterEvent(QEnterEvent *)

@@ -27,7 +27,9 @@ enum class Icon {
     MinimizeField,
 };
 
-// A flat picture button that acts on the mouse press, as the window's icons do.
+// A flat picture button that acts on the mouse press, as the window's icons do. Reached with
+// Tab (a click does not take the focus): Space or Enter act as the left press, the menu key or
+// Shift+F10 as the right one.
 class IconButton final : public QAbstractButton
 {
     Q_OBJECT
@@ -50,8 +52,12 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    QPoint menuPoint() const;
+
     Icon m_icon;
     bool m_active = true;
     bool m_hover = false;

@@ -2,6 +2,8 @@
 
 #include "Artwork.h"
 
+#include "workspace/ElementAccessibility.h"
+
 #include <QPainter>
 
 namespace lc::shell {
@@ -19,6 +21,22 @@ void CategoryButton::setFace(int face)
         return;
     m_face = face;
     update();
+}
+
+void CategoryButton::makeCategoryButton(int position)
+{
+    m_position = position;
+    setCheckable(true);
+    setAutoExclusive(true);
+    setAccessibleName(workspace::categoryButtonAccessibleName(text(), position));
+    setAccessibleDescription(QStringLiteral("Category %1 of 20").arg(position));
+}
+
+void CategoryButton::setCategoryName(const QString &name)
+{
+    setText(name);
+    if (m_position > 0)
+        setAccessibleName(workspace::categoryButtonAccessibleName(name, m_position));
 }
 
 void CategoryButton::paintEvent(QPaintEvent *)

@@ -16,11 +16,21 @@ public:
     void setFace(int face);
     int face() const { return m_face; }
 
+    // Makes this the button of a category position: one of a group of which exactly the current
+    // category is checked, as screen readers announce it.
+    void makeCategoryButton(int position);
+    int position() const { return m_position; }
+    // The caption, and the name a screen reader announces ("Category 3" for a blank name).
+    void setCategoryName(const QString &name);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // A click selects the category; whether it became the current one is the program's to say.
+    void nextCheckState() override {}
 
 private:
     int m_face = 0;
+    int m_position = 0;
 };
 
 } // namespace lc::shell

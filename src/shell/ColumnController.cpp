@@ -122,7 +122,7 @@ void ColumnController::refreshColumns()
     for (int i = 1; i <= 20; ++i) {
         CategoryButton *button = m_ctx.window.categoryButton(i);
         const TCategory &entry = m_ctx.column.column.columnCategories[std::size_t(i - 1)];
-        button->setText(entry.categoryName);
+        button->setCategoryName(entry.categoryName);
         if (const std::optional<int> face = categorycolumn::buttonFace(entry.categoryColor))
             button->setFace(*face);
     }

@@ -3,6 +3,7 @@
 #include "AppInfo.h"
 #include "Artwork.h"
 #include "CategoryButton.h"
+#include "WindowAccessibility.h"
 #include "WindowChrome.h"
 
 #include "base/Messages.h"
@@ -62,6 +63,7 @@ MainWindow::MainWindow(QWidget *parent)
     setPalette(palette);
 
     createControls();
+    prepareWindowForScreenReaders(*this); // accessibility
 
     m_tmrAntiFlackern.setSingleShot(true);
     m_tmrAntiFlackern.setInterval(20);
@@ -113,7 +115,11 @@ void MainWindow::createControls()
     connect(m_minimizeIcon, &IconButton::activated, this, &MainWindow::minimizeRequested);
     connect(m_menuSymbol, &IconButton::rightPressed, this, &MainWindow::symbolMenuRequested);
     // Tray and symbol menu: the left press acts as the settings say (the controller decides).
-    connect(m_menuSymbol, &IconButton::activated, this, [this] { Q_EMIT menuSymbolPressed(QCursor::pos()); });
+    // Accessibility: activated with the keyboard, the menu opens under the symbol.
+    connect(m_menuSymbol, &IconButton::activated, this, [this] {
+        Q_EMIT menuSymbolPressed(m_menuSymbol->hasFocus() ? m_menuSymbol->mapToGlobal(QPoint(0, m_menuSymbol->height()))
+                                                          : QCursor::pos());
+    });
 
     m_searchBox = new QLineEdit(this);
     m_searchBox->setObjectName(QStringLiteral("edtSearchBox"));
@@ -133,6 +139,7 @@ void MainWindow::createControls()
     for (int i = 0; i < 20; ++i) {
         auto *button = new CategoryButton(this);
         button->setObjectName(QStringLiteral("Site%1").arg(i + 1));
+        button->makeCategoryButton(i + 1);
         connect(button, &QPushButton::clicked, this, [this, i] { Q_EMIT categoryButtonClicked(i + 1); });
         button->installEventFilter(this);
         m_categoryButtons[std::size_t(i)] = button;
@@ -230,6 +237,7 @@ void MainWindow::arrangeCategoryButtons()
 {
     for (int i = 1; i <= 20; ++i)
         categoryButton(i)->setGeometry(categoryButtonRect(m_layout, i, i == m_currentCategory));
+    categoryButton(m_currentCategory)->setChecked(true); // accessibility: the others uncheck
 }
 
 void MainWindow::FormResizeOnlyFonts()
@@ -353,6 +361,9 @@ void MainWindow::showTabState()
     if (m_notebook->pagesCreated() < m_tabs.shownPage() + 1)
         m_notebook->createPage(m_tabs.shownPage() + 1);
     m_notebook->setCurrentIndex(m_tabs.shownPage());
+    // Accessibility: elements are announced with their page's tab position.
+    for (int tab = 0; tab < m_tabs.numberOfPages(); ++tab)
+        m_notebook->setPagePosition(m_tabs.tabToPage(tab) + 1, tab + 1);
     m_deleteTab->setActive(m_tabs.canDeletePage() && !m_designer->maximizeMode());
     m_newTab->setActive(m_tabs.canInsertPage());
     m_newTab->setToolTip(insertPageHint(m_newTab->isActive()));
@@ -527,7 +538,14 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         case QEvent::KeyPress: {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                Q_EMIT renameFinished();
+                // Enter goes on to the first text field of the page (leaving the box ends the
+                // rename), so that the keyboard is in the page again and not on whatever control
+                // follows the hidden box.
+                TextFieldElement *first = m_notebook->getFirstTextFieldOfPage(m_tabs.shownPage() + 1);
+                if (first && first->isVisible())
+                    first->setFocus(Qt::OtherFocusReason);
+                if (m_edtRename->isVisible())
+                    Q_EMIT renameFinished();
                 return true;
             }
             break;

@@ -108,7 +108,7 @@ void RenameBox::RenameFinished()
             categorycolumn::finishCategoryRename(text, button->text(), tabs.caption(tabs.tabIndex()));
         if (rename.changed) {
             m_ctx.column.column.columnCategories[std::size_t(m_renamedButton - 1)].categoryName = text;
-            button->setText(text);
+            button->setCategoryName(text);
             if (rename.nameSelectedTab)
                 tabs.setCaption(tabs.tabIndex(), text);
             window.showTabState();

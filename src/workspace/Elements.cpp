@@ -260,6 +260,8 @@ void TextFieldElement::loadNow(QByteArrayView rtf)
     richtext::readRtf(rtf, document(), m_zoom / 100.0);
     setBaseFont(m_baseFont);
     document()->clearUndoRedoStacks();
+    // The text read in pushed the caret behind it; the first key typed belongs at the start.
+    setTextCursor(QTextCursor(document()));
 }
 
 void TextFieldElement::loadRtf(QByteArrayView rtf)

@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <utility>
+
 namespace lc::workspace {
 
 namespace {
@@ -94,6 +96,15 @@ FreeformPanel::FreeformPanel(QWidget *parent)
                        selectFirst);
     m_toggle = addPair(QStringLiteral("imgFreeformToggleDescription"), Toggle,
                        QStringLiteral("Toggle Description Line of actual field on/off [HOME]"), selectFirst);
+    // Screen readers: the pictures' hints, which name the keys, are their descriptions.
+    const std::pair<Pair *, QString> names[] = {{&m_insert, QStringLiteral("Insert a field")},
+                                                {&m_split, QStringLiteral("Split the field")},
+                                                {&m_delete, QStringLiteral("Delete the field")},
+                                                {&m_toggle, QStringLiteral("Show or hide the caption")}};
+    for (const auto &[pair, name] : names) {
+        pair->active->setAccessibleName(name);
+        pair->deactivated->setAccessibleName(name);
+    }
     connect(m_insert.active, &FreeformPicture::clicked, this, &FreeformPanel::insertClicked);
     connect(m_split.active, &FreeformPicture::clicked, this, &FreeformPanel::splitClicked);
     connect(m_delete.active, &FreeformPicture::clicked, this, &FreeformPanel::deleteClicked);

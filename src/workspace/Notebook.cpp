@@ -1,5 +1,6 @@
 #include "Notebook.h"
 
+#include "ElementAccessibility.h"
 #include "Elements.h"
 
 #include "base/Messages.h"
@@ -85,6 +86,62 @@ void Notebook::registerElement(QWidget *element, const QString &name)
 {
     element->setObjectName(name);
     m_registry.add(element);
+    watchForScreenReaders(element);
+}
+
+void Notebook::watchForScreenReaders(QWidget *element)
+{
+    // Renumbering (freeform mode) renames elements; a caption's text names its field.
+    connect(element, &QObject::objectNameChanged, this, [this, element] { nameForScreenReaders(element); });
+    if (auto *line = qobject_cast<LineElement *>(element))
+        connect(line, &QLineEdit::textChanged, this, [this, line] { nameForScreenReaders(line); });
+    nameForScreenReaders(element);
+}
+
+void Notebook::nameForScreenReaders(QWidget *element)
+{
+    const std::optional<ElementIdentity> identity = identifyElement(element->objectName());
+    if (!identity)
+        return;
+    const int stored = m_pagePositions[std::size_t(identity->pageNumber - 1)];
+    const int position = stored > 0 ? stored : identity->pageNumber;
+    switch (identity->type) {
+    case ELEMENT_TITLELINE:
+        nameElementForScreenReaders(element, position, QString());
+        break;
+    case ELEMENT_DESCRIPTIONLINE: {
+        nameElementForScreenReaders(element, position, QString());
+        const auto *line = qobject_cast<LineElement *>(element);
+        nameElementForScreenReaders(textField(textFieldName(identity->pageNumber, identity->fieldNumber)), position,
+                                    line ? line->text() : QString());
+        break;
+    }
+    case ELEMENT_TEXTFIELD: {
+        const LineElement *line = lineElement(descriptionLineName(identity->pageNumber, identity->fieldNumber));
+        nameElementForScreenReaders(element, position, line ? line->text() : QString());
+        break;
+    }
+    }
+}
+
+void Notebook::setPagePosition(int pageNumber, int position)
+{
+    if (pageNumber < 1 || pageNumber > kMaxPages)
+        return;
+    int &stored = m_pagePositions[std::size_t(pageNumber - 1)];
+    if (stored == position)
+        return;
+    stored = position;
+    if (QWidget *title = element(titleLineName(pageNumber)))
+        nameForScreenReaders(title);
+    for (int m = 1; m <= kMaxFields; ++m) {
+        QWidget *line = element(descriptionLineName(pageNumber, m));
+        QWidget *field = element(textFieldName(pageNumber, m));
+        if (line)
+            nameForScreenReaders(line); // and its field
+        else if (field)
+            nameForScreenReaders(field);
+    }
 }
 
 void Notebook::renameElement(QWidget *element, const QString &newName)

@@ -4,9 +4,11 @@
 #include "pagemodel/PageLayout.h"
 
 #include <QHash>
+
 #include <QMenu>
 #include <QPointer>
 #include <QStackedWidget>
+#include <array>
 
 namespace lc::workspace {
 
@@ -90,6 +92,10 @@ public:
     QPointer<LineElement> lastEnteredLine;
     void clearFocusTracking();
 
+    // Screen readers: notebook page N stands at this position among the tabs (1-based); its
+    // elements are announced with it (see ElementAccessibility).
+    void setPagePosition(int pageNumber, int position);
+
 Q_SIGNALS:
     // A text field was made; the window attaches what each field needs.
     void textFieldCreated(TextFieldElement *field);
@@ -107,11 +113,14 @@ private:
     void registerElement(QWidget *element, const QString &name);
     void wireLine(LineElement *line);
     void ensurePage(int pageNumber);
+    void watchForScreenReaders(QWidget *element);
+    void nameForScreenReaders(QWidget *element);
 
     pagemodel::ElementRegistry m_registry;
     ElementStyle m_style;
     QPointer<QMenu> m_contextMenu;
     int m_pagesCreated = 0;
+    std::array<int, kMaxPages> m_pagePositions{}; // 0: not told, the page number stands
 };
 
 } // namespace lc::workspace

@@ -1,4 +1,5 @@
 #include "workspace/TabStrip.h"
+#include "workspace/TabStripAccessibility.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -124,6 +125,11 @@ AdvTabSet::AdvTabSet(QWidget *parent)
     m_scrollRight->setObjectName(QStringLiteral("AdvTabSetScrollRight"));
     m_scrollLeft->hide();
     m_scrollRight->hide();
+    // Screen readers.
+    installTabStripAccessibility();
+    setAccessibleName(QStringLiteral("Pages"));
+    m_scrollLeft->setAccessibleName(QStringLiteral("Scroll the tabs left"));
+    m_scrollRight->setAccessibleName(QStringLiteral("Scroll the tabs right"));
     connect(m_scrollLeft, &QAbstractButton::clicked, this, [this] { scrollTabs(-1); });
     connect(m_scrollRight, &QAbstractButton::clicked, this, [this] { scrollTabs(1); });
     m_autoScroll->setInterval(kAutoScrollInterval);
@@ -155,6 +161,7 @@ void AdvTabSet::setTabs(const QStringList &captions, int selected)
     relayout();
     ensureTabVisible(m_current);
     updateGeometry();
+    announceTabStripChange(this);
 }
 
 void AdvTabSet::setTabText(int index, const QString &caption)
@@ -183,6 +190,7 @@ void AdvTabSet::selectTab(int index)
     m_current = index;
     ensureTabVisible(index);
     update();
+    announceTabStripChange(this);
     Q_EMIT currentChanged(index);
 }
 
@@ -212,6 +220,7 @@ void AdvTabSet::removeTab(int index)
     relayout();
     ensureTabVisible(m_current);
     updateGeometry();
+    announceTabStripChange(this);
     if (wasSelected && m_current >= 0)
         Q_EMIT currentChanged(m_current);
 }

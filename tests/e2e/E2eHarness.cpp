@@ -14,7 +14,33 @@ QString builtExecutable()
     return QStringLiteral(LC_BINARY_DIR "/bin/leafcupboard-lite");
 }
 
-XSession::XSession(int width, int height)
+namespace {
+
+// An openbox configuration without key bindings: every key reaches the program.
+QString writeKeylessOpenboxConfig(const QString &folder)
+{
+    const QString path = folder + QStringLiteral("/openbox-rc.xml");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
+  <desktops><number>1</number></desktops>
+  <keyboard></keyboard>
+  <mouse>
+    <context name="Client">
+      <mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
+    </context>
+  </mouse>
+</openbox_config>
+)");
+    return path;
+}
+
+} // namespace
+
+XSession::XSession(int width, int height, WindowManagerKeys keys)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) {
         m_error = QStringLiteral("Xvfb is not installed");
@@ -43,7 +69,13 @@ XSession::XSession(int width, int height)
 
     m_wm.setProcessEnvironment(environment());
     m_wm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    QStringList wmArgs{QStringLiteral("--sm-disable")};
+    if (keys == WindowManagerKeys::None) {
+        const QString config = writeKeylessOpenboxConfig(m_runtime.path());
+        if (!config.isEmpty())
+            wmArgs << QStringLiteral("--config-file") << config;
+    }
+    m_wm.start(QStringLiteral("openbox"), wmArgs);
     m_wm.waitForStarted(10000);
     // The window manager is ready once it has claimed the screen.
     QDeadlineTimer wmDeadline(30000);

@@ -17,7 +17,12 @@ namespace lc::e2e {
 class XSession final
 {
 public:
-    XSession(int width = 1280, int height = 1024);
+    // Whether the window manager takes its usual keys (Ctrl+Alt+arrows switch desktops, Alt+F4
+    // closes, Alt+Space opens the window menu, ...) before the program sees them. A keyboard
+    // test of the program's own keys runs without them, as on a desktop that leaves them free.
+    enum class WindowManagerKeys { Usual, None };
+
+    XSession(int width = 1280, int height = 1024, WindowManagerKeys keys = WindowManagerKeys::Usual);
     ~XSession();
     Q_DISABLE_COPY_MOVE(XSession)
 

@@ -386,6 +386,8 @@ void TestKeyboardInWindow::everyRow()
         QVERIFY(f1);
         f1->ensureLoaded();
         if (situation.contains(u'i')) {
+            // The paragraph the key will find the caret in (a loaded field has it at the start).
+            f1->moveCursor(QTextCursor::End);
             indentParagraphs(f1);
             indentParagraphs(f1);
         }

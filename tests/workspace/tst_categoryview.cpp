@@ -4,13 +4,13 @@
 #include "workspace/PageDesigner.h"
 #include "workspace/TabMapping.h"
 
+#include "base/Messages.h"
 #include "pagemodel/ElementNames.h"
 #include "pagemodel/LayoutValues.h"
 #include "storage/CategoryDocument.h"
 #include "storage/CategoryEmptiness.h"
 #include "storage/CategoryReader.h"
 #include "storage/CategoryWriter.h"
-#include "base/Messages.h"
 
 #include <QFile>
 #include <QTest>
@@ -67,6 +67,7 @@ private Q_SLOTS:
     void clearingResetsEverything();
     void fieldsLoadWhenTheirPageIsShown_data();
     void fieldsLoadWhenTheirPageIsShown();
+    void caretStandsAtTheStartAfterLoading();
 };
 
 void TestCategoryView::oldFileBecomesStable_data()
@@ -176,6 +177,59 @@ void TestCategoryView::fieldsLoadWhenTheirPageIsShown()
     }
     QVERIFY(!window.view.checkIfWholeCategoryIsEmpty(QString()));
     QCOMPARE(serializeCategory(window.view.collectDocument(true), QStringLiteral("Name")), ours);
+    QVERIFY(recorder.entries().isEmpty());
+}
+
+void TestCategoryView::caretStandsAtTheStartAfterLoading()
+{
+    // The first key of the day goes before the old text, whether a field was read when its page
+    // was shown or earlier because its content was needed, and on the first or a later load.
+    messages::Recorder recorder;
+    const QByteArray old = fixture(QStringLiteral("storage/category_full.lcw"));
+    Window source;
+    const QByteArray ours = source.roundTrip(old);
+    Window window;
+    // Every loaded field with content; each one's caret must stand at its start.
+    const auto loadedFields = [&] {
+        QList<TextFieldElement *> fields;
+        for (int page = 1; page <= window.tabs.numberOfPages(); ++page) {
+            for (int m = 1; m <= kMaxFields; ++m) {
+                TextFieldElement *field = window.notebook.textField(pagemodel::textFieldName(page, m));
+                if (!field)
+                    break;
+                if (field->isLoaded() && !field->isEmptyField())
+                    fields.append(field);
+            }
+        }
+        return fields;
+    };
+    const auto caretsAtStart = [&] {
+        for (TextFieldElement *field : loadedFields()) {
+            if (field->textCursor().position() != 0 || field->textCursor().hasSelection())
+                return field->objectName();
+        }
+        return QString();
+    };
+
+    window.roundTrip(old); // read at once: the content is needed to write it
+    QVERIFY(loadedFields().size() > 1);
+    QCOMPARE(caretsAtStart(), QString());
+
+    window.view.ClearWholeCategory();
+    window.view.showDocument(parseCategoryFileBytes(ours).document); // read when shown
+    window.notebook.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window.notebook));
+    for (int page = 1; page <= window.tabs.numberOfPages(); ++page)
+        window.notebook.setCurrentIndex(page - 1);
+    QVERIFY(loadedFields().size() > 1);
+    QCOMPARE(caretsAtStart(), QString());
+
+    TextFieldElement *field = loadedFields().constLast();
+    window.notebook.setCurrentIndex(Notebook::getPageNumberOfLeafcupboardElement(field) - 1);
+    const QString before = field->toPlainText();
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("Z"));
+    QCOMPARE(field->toPlainText(), u'Z' + before);
     QVERIFY(recorder.entries().isEmpty());
 }
 

@@ -1,0 +1,391 @@
+// What a screen reader finds in the real window, read the way it reads it: through the
+// accessibility interfaces, not the widgets. And every control of the window can be reached
+// without a mouse.
+#include "base/Seams.h"
+#include "shell/AppController.h"
+#include "shell/CategoryButton.h"
+#include "shell/CategorySession.h"
+#include "shell/ColumnController.h"
+#include "shell/MainWindow.h"
+#include "shell/PagesController.h"
+
+#include "base/Messages.h"
+#include "pagemodel/ElementNames.h"
+#include "storage/CategoryDocument.h"
+#include "storage/CategoryReader.h"
+#include "storage/CategoryWriter.h"
+#include "storage/ColumnFile.h"
+#include "storage/FileOperations.h"
+#include "storage/FileOps.h"
+#include "storage/UserFile.h"
+#include "workspace/Elements.h"
+#include "workspace/Notebook.h"
+#include "workspace/TabMapping.h"
+#include "workspace/TabStrip.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace lc;
+using namespace lc::shell;
+using lc::pagemodel::descriptionLineName;
+using lc::pagemodel::textFieldName;
+using lc::pagemodel::titleLineName;
+using lc::workspace::LineElement;
+using lc::workspace::TextFieldElement;
+
+namespace {
+
+QAccessibleInterface *accessible(QObject *object)
+{
+    return object ? QAccessible::queryAccessibleInterface(object) : nullptr;
+}
+
+QString nameOf(QObject *object)
+{
+    QAccessibleInterface *iface = accessible(object);
+    return iface ? iface->text(QAccessible::Name) : QStringLiteral("<no interface>");
+}
+
+CategoryPage page(const QString &caption, const QString &title, PageDesign design, const QStringList &captions)
+{
+    CategoryPage p;
+    p.caption = caption;
+    p.title.text = title;
+    p.design = design;
+    for (const QString &text : captions) {
+        CategoryField field;
+        field.descriptionText = text;
+        p.fields.append(field);
+    }
+    return p;
+}
+
+} // namespace
+
+class TestAccessibility : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void pageElementsAreNamedAndFollowChanges();
+    void categoryButtonsAndTabsHaveNamesAndStates();
+    void windowControlsHaveNames();
+    void everyControlIsReachedWithoutAMouse();
+
+private:
+    void start();
+    MainWindow &window() { return m_app->window(); }
+    workspace::Notebook &notebook() { return m_app->window().notebook(); }
+    // Element names of the page shown at a tab position.
+    int pageAt(int tab) { return window().tabs().tabToPage(tab) + 1; }
+
+    ScopedSeams m_seams;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<messages::Recorder> m_recorder;
+    std::unique_ptr<AppController> m_app;
+};
+
+void TestAccessibility::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_seams->dataFolder = m_dir->path();
+    m_recorder = std::make_unique<messages::Recorder>();
+    m_recorder->setDefaultAnswer(true);
+}
+
+void TestAccessibility::cleanup()
+{
+    m_app.reset();
+    m_recorder.reset();
+    m_dir.reset();
+}
+
+void TestAccessibility::start()
+{
+    TUser user;
+    setUserDefaults(user);
+    user.userStartOneInstance = false;
+    fileops::writeFile(dataFolder() + "UserLite.xml", serializeUser(user));
+    TColumn column;
+    resetColumn(column);
+    column.columnCategories[0].categoryName = "Work";
+    column.columnCategories[1].categoryName = "Home";
+    column.columnCategories[2].categoryName = "  ";
+    fileops::writeFile(dataFolder() + "Column1.xml", serializeColumn(column));
+    CategoryDocument doc;
+    doc.pages = {page("Plans", "Plans for May", TWO_FIELDS_VERTICAL, {"Monday", ""}), page("-", "", ONE_FIELD, {""}),
+                 page("Ideas", "Ideas", THREE_FIELDS_VERTICAL, {"A", "  ", "C"})};
+    fileops::writeFile(dataFolder() + categoryFileName(1), serializeCategory(doc, "Work"));
+
+    m_app = std::make_unique<AppController>(QStringList{});
+    m_app->start();
+    QTRY_VERIFY(window().isVisible());
+    QTRY_VERIFY(!m_app->run().startingUp());
+    window().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window()));
+}
+
+void TestAccessibility::pageElementsAreNamedAndFollowChanges()
+{
+    start();
+    const auto title = [&](int tab) { return notebook().lineElement(titleLineName(pageAt(tab))); };
+    const auto caption = [&](int tab, int m) { return notebook().lineElement(descriptionLineName(pageAt(tab), m)); };
+    const auto field = [&](int tab, int m) { return notebook().textField(textFieldName(pageAt(tab), m)); };
+
+    // Titles by the page's place among the tabs; captions by their field; a field by its caption.
+    const QList<QStringList> expectedFields{{"Monday", "Field 2"}, {"Field 1"}, {"A", "Field 2", "C"}};
+    for (int tab = 0; tab < 3; ++tab) {
+        QAccessibleInterface *t = accessible(title(tab));
+        QVERIFY(t);
+        QCOMPARE(t->role(), QAccessible::EditableText);
+        QCOMPARE(t->text(QAccessible::Name), QStringLiteral("Page %1 title").arg(tab + 1));
+        for (int m = 1; m <= expectedFields[tab].size(); ++m) {
+            QCOMPARE(nameOf(caption(tab, m)), QStringLiteral("Field %1 caption").arg(m));
+            QAccessibleInterface *f = accessible(field(tab, m));
+            QVERIFY(f);
+            QCOMPARE(f->role(), QAccessible::EditableText);
+            QCOMPARE(f->text(QAccessible::Name), expectedFields[tab][m - 1]);
+            QCOMPARE(f->text(QAccessible::Description), QStringLiteral("Page %1, field %2").arg(tab + 1).arg(m));
+        }
+    }
+
+    // Typing a caption names its field; emptying it gives the number back.
+    caption(0, 2)->setText(QStringLiteral("Tuesday"));
+    QCOMPARE(nameOf(field(0, 2)), QStringLiteral("Tuesday"));
+    caption(0, 2)->setText(QString());
+    QCOMPARE(nameOf(field(0, 2)), QStringLiteral("Field 2"));
+
+    // A page moved to another tab is announced by its new place, and so is the one it passed.
+    LineElement *plans = title(0);
+    TextFieldElement *monday = field(0, 1);
+    m_app->pages().MovePageRightWithKey();
+    QCOMPARE(title(1), plans);
+    QCOMPARE(nameOf(plans), QStringLiteral("Page 2 title"));
+    QCOMPARE(nameOf(title(0)), QStringLiteral("Page 1 title"));
+    QCOMPARE(accessible(monday)->text(QAccessible::Description), QStringLiteral("Page 2, field 1"));
+
+    // Renumbered fields (freeform mode swaps their names) are announced by their new numbers;
+    // a field keeps its caption's name.
+    const int plansPage = pageAt(1);
+    notebook().switchFieldsAndDescriptionLines(plansPage, 1, 2);
+    QCOMPARE(monday->objectName(), textFieldName(plansPage, 2));
+    QCOMPARE(nameOf(monday), QStringLiteral("Monday"));
+    QCOMPARE(accessible(monday)->text(QAccessible::Description), QStringLiteral("Page 2, field 2"));
+    QCOMPARE(nameOf(caption(1, 2)), QStringLiteral("Field 2 caption"));
+    QCOMPARE(nameOf(field(1, 1)), QStringLiteral("Field 1"));
+
+    // A new page is named by its place too.
+    window().tabStripWidget()->setCurrentIndex(2);
+    m_app->pages().InsertPage();
+    QCOMPARE(window().tabs().tabIndex(), 3);
+    QCOMPARE(nameOf(title(3)), QStringLiteral("Page 4 title"));
+}
+
+void TestAccessibility::categoryButtonsAndTabsHaveNamesAndStates()
+{
+    start();
+    const auto checkedButtons = [&] {
+        QList<int> checked;
+        for (int i = 1; i <= 20; ++i) {
+            QAccessibleInterface *button = accessible(window().categoryButton(i));
+            if (button && button->state().checked)
+                checked.append(i);
+        }
+        return checked;
+    };
+    for (int i = 1; i <= 20; ++i) {
+        QAccessibleInterface *button = accessible(window().categoryButton(i));
+        QVERIFY(button);
+        QCOMPARE(button->role(), QAccessible::RadioButton);
+        QVERIFY(button->state().checkable);
+        const QString expected = i == 1   ? QStringLiteral("Work")
+                                 : i == 2 ? QStringLiteral("Home")
+                                          : QStringLiteral("Category %1").arg(i);
+        QCOMPARE(button->text(QAccessible::Name), expected);
+        QCOMPARE(button->text(QAccessible::Description), QStringLiteral("Category %1 of 20").arg(i));
+    }
+    QCOMPARE(checkedButtons(), QList<int>{1});
+
+    // Another category: its button is the checked one. A click on the current button keeps it
+    // checked; a click on another selects that category.
+    m_app->session().CategorySelected(2);
+    QCOMPARE(checkedButtons(), QList<int>{2});
+    window().categoryButton(2)->click();
+    QCOMPARE(checkedButtons(), QList<int>{2});
+    window().categoryButton(5)->click();
+    QCOMPARE(checkedButtons(), QList<int>{5});
+    m_app->session().CategorySelected(1);
+    QCOMPARE(checkedButtons(), QList<int>{1});
+
+    // A renamed category is announced by its new name.
+    m_app->columnController().renameCategory(4);
+    QLineEdit *edit = window().renameEdit();
+    QVERIFY(edit->isVisible());
+    QCOMPARE(nameOf(edit), QStringLiteral("New name"));
+    edit->setText(QStringLiteral("Travel"));
+    Q_EMIT window().renameFinished();
+    QCOMPARE(nameOf(window().categoryButton(4)), QStringLiteral("Travel"));
+
+    // The tabs: a list of page tabs named by the pages, the current one selected.
+    AdvTabSet *strip = window().tabStripWidget();
+    QAccessibleInterface *list = accessible(strip);
+    QVERIFY(list);
+    QCOMPARE(list->role(), QAccessible::PageTabList);
+    QCOMPARE(list->text(QAccessible::Name), QStringLiteral("Pages"));
+    QCOMPARE(list->childCount(), 3 + 2); // and the two scroll arrows
+    const auto tabNames = [&] {
+        QStringList names;
+        for (int i = 0; i < list->childCount(); ++i) {
+            QAccessibleInterface *tab = list->child(i);
+            if (tab && tab->role() == QAccessible::PageTab)
+                names.append(tab->text(QAccessible::Name) + (tab->state().selected ? "*" : ""));
+        }
+        return names;
+    };
+    QCOMPARE(tabNames(), QStringList({"Plans*", "Page 2", "Ideas"}));
+    QCOMPARE(list->child(3)->text(QAccessible::Name), QStringLiteral("Scroll the tabs left"));
+    QCOMPARE(list->indexOfChild(list->child(2)), 2);
+    QCOMPARE(list->child(2)->parent(), list);
+    QVERIFY(list->child(2)->rect().isValid());
+
+    // Pressing a tab through its action selects the page, as a click does.
+    QAccessibleActionInterface *press = list->child(2)->actionInterface();
+    QVERIFY(press);
+    press->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(window().tabs().tabIndex(), 2);
+    QCOMPARE(window().notebook().currentIndex(), window().tabs().shownPage());
+    QCOMPARE(tabNames(), QStringList({"Plans", "Page 2", "Ideas*"}));
+
+    // More tabs: the list follows.
+    m_app->pages().InsertPage();
+    QCOMPARE(list->childCount(), 4 + 2);
+    QCOMPARE(tabNames(), QStringList({"Plans", "Page 2", "Ideas", "Page 4*"}));
+}
+
+void TestAccessibility::windowControlsHaveNames()
+{
+    start();
+    MainWindow &w = window();
+    const auto icon = [&](const char *objectName) { return w.findChild<QAbstractButton *>(QLatin1String(objectName)); };
+    struct Expected {
+        QObject *control;
+        QAccessible::Role role;
+        QString name;
+    };
+    const QList<Expected> controls{
+        {w.searchBox(), QAccessible::EditableText, "Search"},
+        {icon("pnlImageMainMenu"), QAccessible::Button, "Menu"},
+        {icon("JvPanelStartSearch"), QAccessible::Button, "Start search"},
+        {icon("JvPanelQuitSearch"), QAccessible::Button, "Stop search"},
+        {icon("pnlNewTab"), QAccessible::Button, "Insert a new page"},
+        {icon("pnlDeleteTab"), QAccessible::Button, "Delete the page"},
+        {icon("imgMinimizeIcon"), QAccessible::Button, "Minimize"},
+        {icon("imgMaximizeIcon"), QAccessible::Button, "Maximize"},
+        {icon("imgExitIcon"), QAccessible::Button, "Exit"},
+        {icon("imgMinimizeField"), QAccessible::Button, "Back from full page view"},
+        {w.saveButton(), QAccessible::Button, "Save"},
+        {w.scrollBar(), QAccessible::ScrollBar, "Pages"},
+        {w.findChild<QWidget *>("imgFreeformInsertField"), QAccessible::Graphic, "Insert a field"},
+        {w.findChild<QWidget *>("imgFreeformSplitFieldDeactivated"), QAccessible::Graphic, "Split the field"},
+        {w.findChild<QWidget *>("imgFreeformDeleteField"), QAccessible::Graphic, "Delete the field"},
+        {w.findChild<QWidget *>("imgFreeformToggleDescription"), QAccessible::Graphic, "Show or hide the caption"},
+    };
+    for (const Expected &expected : controls) {
+        QAccessibleInterface *iface = accessible(expected.control);
+        QVERIFY2(iface, qPrintable(expected.name));
+        QCOMPARE(iface->role(), expected.role);
+        QCOMPARE(iface->text(QAccessible::Name), expected.name);
+    }
+    // The descriptions of the icons are their hints, which name their keys.
+    QCOMPARE(accessible(icon("imgExitIcon"))->text(QAccessible::Description), QStringLiteral("Exit & Save [ESC]"));
+    QCOMPARE(accessible(icon("imgMinimizeIcon"))->text(QAccessible::Description), QStringLiteral("Minimize [F12]"));
+    // The window itself is announced by its caption.
+    QCOMPARE(nameOf(&w), w.windowTitle());
+}
+
+void TestAccessibility::everyControlIsReachedWithoutAMouse()
+{
+    start();
+    MainWindow &w = window();
+    const int shown = pageAt(0);
+    LineElement *title = notebook().lineElement(titleLineName(shown));
+    title->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), title);
+
+    // Tab goes round: the title, the captions in field order, then the window's controls, and
+    // back to the title. Every stop is shown and has a name.
+    QStringList stops;
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QVERIFY2(focus->isVisible(), qPrintable(focus->objectName()));
+        QVERIFY2(!nameOf(focus).isEmpty(), qPrintable(focus->objectName()));
+        if (focus == title)
+            break;
+        stops.append(focus->objectName());
+    }
+    const QStringList captions{descriptionLineName(shown, 1), descriptionLineName(shown, 2)};
+    const QStringList controls{"pnlImageMainMenu", "edtSearchBox",    "JvPanelStartSearch", "pnlNewTab",
+                               "pnlDeleteTab",     "imgMinimizeIcon", "imgMaximizeIcon",    "imgExitIcon"};
+    QStringList visibleCaptions;
+    for (const QString &name : captions) {
+        if (notebook().lineElement(name)->isVisible())
+            visibleCaptions.append(name);
+    }
+    QVERIFY(!visibleCaptions.isEmpty());
+    QCOMPARE(stops, visibleCaptions + controls);
+
+    // Shift+Tab walks back.
+    QTest::keyClick(title, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), controls.last());
+
+    // The text fields are not Tab stops: Enter in a caption goes down into its field.
+    LineElement *caption = notebook().lineElement(visibleCaptions.first());
+    caption->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(caption, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), notebook().textField(textFieldName(shown, 1)));
+
+    // Enter in the rename box brings the keyboard back into the page, to its first field.
+    m_app->columnController().renameCategory(1);
+    QLineEdit *rename = w.renameEdit();
+    QTRY_COMPARE(QApplication::focusWidget(), rename);
+    QTest::keyClick(rename, Qt::Key_Return);
+    QVERIFY(!rename->isVisible());
+    QCOMPARE(QApplication::focusWidget(), notebook().textField(textFieldName(shown, 1)));
+    QCOMPARE(w.categoryButton(1)->text(), QStringLiteral("Work"));
+
+    // The menu symbol by the keyboard: Space is its left click, Shift+F10 and the menu key its
+    // right click; the menu opens under the symbol.
+    auto *symbol = w.findChild<QAbstractButton *>(QStringLiteral("pnlImageMainMenu"));
+    symbol->setFocus(Qt::TabFocusReason);
+    QSignalSpy left(&w, &MainWindow::menuSymbolPressed);
+    QSignalSpy right(&w, &MainWindow::symbolMenuRequested);
+    const auto closeMenu = [] {
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+    };
+    QTest::keyClick(symbol, Qt::Key_Space);
+    closeMenu();
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(left.first().first().toPoint(), symbol->mapToGlobal(QPoint(0, symbol->height())));
+    QTest::keyClick(symbol, Qt::Key_F10, Qt::ShiftModifier);
+    closeMenu();
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(2, 2));
+    QApplication::sendEvent(symbol, &menuKey);
+    closeMenu();
+    QCOMPARE(right.size(), 2);
+    QCOMPARE(left.size(), 1);
+}
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
