@@ -5,7 +5,7 @@
 //  - the CPU time of one keystroke at the start and at the end of the field of 6,000
 //    paragraphs, the events that follow it included (layout, highlighting, change tracking);
 //  - the peak memory, and the memory per page once every page of the largest one was shown.
-//   bench_scale_window [folder] [runs]
+//   bench_scale_window [folder] [runs]      (BENCH_KEYS=n keystrokes at each end, default 40)
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include "FullCategory.h"
 #include "ScaleCategories.h"
@@ -30,6 +30,7 @@
 #include <QDir>
 #include <QTest>
 #include <QTextCursor>
+#include <QTextEdit>
 
 #include <cstdio>
 #include <cstdlib>
@@ -68,7 +69,8 @@ int main(int argc, char **argv)
     messages::Recorder startRecorder;
     const QString folder = QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath())
                                .filePath(QStringLiteral("bench_scale_window.tmpdir"));
-    const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 7;
+    const int runs = argc > 2 ? std::max(0, atoi(argv[2])) : 7; // 0: the keystrokes only (for profiling)
+    const int keys = qEnvironmentVariableIsSet("BENCH_KEYS") ? qEnvironmentVariableIntValue("BENCH_KEYS") : 40;
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
     ScopedSeams seams;
@@ -165,7 +167,7 @@ int main(int argc, char **argv)
             cursor.movePosition(where);
             longField->setTextCursor(cursor);
             drainEvents();
-            for (int k = 0; k < 40; ++k) {
+            for (int k = 0; k < keys; ++k) {
                 const double c0 = cpuMs();
                 QTest::keyClick(longField, Qt::Key(Qt::Key_A + k % 26));
                 drainEvents();
@@ -177,6 +179,22 @@ int main(int argc, char **argv)
         ok = ok && longField->document()->blockCount() >= 6000;
     } else {
         ok = false;
+    }
+    // The floor: a plain QTextEdit of the same size holding the same text.
+    std::vector<double> floorKey;
+    if (longField) {
+        QTextEdit plain;
+        plain.setPlainText(longField->toPlainText());
+        plain.resize(longField->size());
+        plain.show();
+        plain.setFocus();
+        drainEvents();
+        for (int k = 0; k < keys; ++k) {
+            const double c0 = cpuMs();
+            QTest::keyClick(&plain, Qt::Key(Qt::Key_A + k % 26));
+            drainEvents();
+            floorKey.push_back(cpuMs() - c0);
+        }
     }
     session.dropChangedFlag();
     session.CategorySelected(kFull);
@@ -194,6 +212,7 @@ int main(int argc, char **argv)
     std::printf("keystroke, field of 6,000 paragraphs: at its start cpu %.2f ms (target < 4 ms: %s), at its end cpu "
                 "%.2f ms\n",
                 ks, ks < 4 ? "met" : "MISSED", ke);
+    std::printf("  floor, a plain QTextEdit with the same text: cpu %.2f ms at its start\n", median(floorKey));
     std::printf("memory: peak VmHWM %.1f MB after the switches\n", peakAfterSwitches);
 
     // Every page of the largest category shown once: what a built page costs.
