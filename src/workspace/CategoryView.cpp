@@ -132,6 +132,8 @@ void CategoryView::ClearWholeCategory()
 
 void CategoryView::makeCategoryDesignTWO_PAGES_SQUARES_BIG()
 {
+    // Every page starts anew: nothing waits to be built from an earlier model.
+    m_notebook.forgetWaitingPages();
     std::array<int, kMaxPages> identity{};
     const DefaultCategoryDesign defaults = pagemodel::makeCategoryDesignTWO_PAGES_SQUARES_BIG(m_pageLayouts, identity);
     m_tabs.selectTab(0);
