@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char *argv[])
 {
@@ -65,5 +66,14 @@ int main(int argc, char *argv[])
     controller.start();
     if (controller.exitRequested())
         return 0;
-    return app.exec();
+    const int code = app.exec();
+#ifndef LC_FULL_TEARDOWN
+    // Everything is saved by now. Ending here spares taking down every page element one by one,
+    // which took longer than the save itself with a large category; the system frees the rest.
+    // Builds with the leak checker take the long way, so that it sees the whole teardown.
+    instance.release();
+    std::fflush(nullptr);
+    std::_Exit(code);
+#endif
+    return code;
 }

@@ -156,7 +156,7 @@ void CategorySession::finishCategoryLoad()
     for (int t = 0; t < tabs.numberOfPages(); ++t) {
         const int page = tabs.tabToPage(t) + 1;
         for (int m = 1; m <= kMaxFields; ++m) {
-            workspace::TextFieldElement *field = notebook.textField(pagemodel::textFieldName(page, m));
+            workspace::TextFieldElement *field = notebook.existingTextField(pagemodel::textFieldName(page, m));
             if (!field)
                 break;
             field->document()->clearUndoRedoStacks();

@@ -258,18 +258,19 @@ void MainWindow::FormResizeOnlyFonts()
 
         for (int page = 1; page <= kMaxPages; ++page) {
             for (int field = 1; field <= kMaxFields; ++field) {
-                TextFieldElement *text = m_notebook->textField(textFieldName(page, field));
+                TextFieldElement *text = m_notebook->existingTextField(textFieldName(page, field));
                 if (!text)
                     break;
                 text->setZoomPercent(m_layout.richEditZoom);
             }
-            if (LineElement *title = m_notebook->lineElement(titleLineName(page))) {
+            // Elements made later get the style; pages never shown are left as they are.
+            if (LineElement *title = m_notebook->existingLineElement(titleLineName(page))) {
                 QFont font = title->font();
                 font.setPointSize(m_fonts.titleFontSize);
                 title->setFont(font);
             }
             for (int field = 1; field <= kMaxFields; ++field) {
-                LineElement *line = m_notebook->lineElement(descriptionLineName(page, field));
+                LineElement *line = m_notebook->existingLineElement(descriptionLineName(page, field));
                 if (!line)
                     break;
                 QFont font = line->font();
@@ -298,9 +299,12 @@ void MainWindow::ApplyOnlyFontName()
     const QScopedValueRollback<bool> applying(applyingFonts, true);
     try {
         const QString family = m_fontSettings.mainFont;
+        workspace::ElementStyle style = m_notebook->elementStyle();
+        style.fontName = family;
+        m_notebook->setElementStyle(style);
         for (int page = 1; page <= kMaxPages; ++page) {
             for (int field = 1; field <= kMaxFields; ++field) {
-                TextFieldElement *text = m_notebook->textField(textFieldName(page, field));
+                TextFieldElement *text = m_notebook->existingTextField(textFieldName(page, field));
                 if (!text)
                     break;
                 // Fields with content keep their own formatting.
@@ -311,7 +315,7 @@ void MainWindow::ApplyOnlyFontName()
                     text->setFontFamily(family);
                 }
             }
-            for (QWidget *line : {static_cast<QWidget *>(m_notebook->lineElement(titleLineName(page)))}) {
+            for (QWidget *line : {static_cast<QWidget *>(m_notebook->existingLineElement(titleLineName(page)))}) {
                 if (line) {
                     QFont font = line->font();
                     font.setFamily(family);
@@ -319,7 +323,7 @@ void MainWindow::ApplyOnlyFontName()
                 }
             }
             for (int field = 1; field <= kMaxFields; ++field) {
-                LineElement *line = m_notebook->lineElement(descriptionLineName(page, field));
+                LineElement *line = m_notebook->existingLineElement(descriptionLineName(page, field));
                 if (!line)
                     break;
                 QFont font = line->font();
@@ -361,6 +365,7 @@ void MainWindow::showTabState()
     if (m_notebook->pagesCreated() < m_tabs.shownPage() + 1)
         m_notebook->createPage(m_tabs.shownPage() + 1);
     m_notebook->setCurrentIndex(m_tabs.shownPage());
+    m_notebook->preparePage(m_tabs.shownPage() + 1);
     // Accessibility: elements are announced with their page's tab position.
     for (int tab = 0; tab < m_tabs.numberOfPages(); ++tab)
         m_notebook->setPagePosition(m_tabs.tabToPage(tab) + 1, tab + 1);

@@ -188,7 +188,8 @@ void SearchController::initNewSearch()
         for (int t = 0; t < tabs.numberOfPages(); ++t) {
             const int page = tabs.tabToPage(t) + 1;
             for (int m = 1; m <= kMaxFields; ++m) {
-                TextFieldElement *field = notebook.textField(pagemodel::textFieldName(page, m));
+                // Fields not made yet start at zero when the walk reaches them.
+                TextFieldElement *field = notebook.existingTextField(pagemodel::textFieldName(page, m));
                 if (!field)
                     break;
                 setSelectionStartZero(field);

@@ -366,7 +366,8 @@ void TrayController::applyWordWrap()
     window.notebook().setElementStyle(style);
     for (int page = 1; page <= kMaxPages; ++page) {
         for (int field = 1; field <= kMaxFields; ++field) {
-            workspace::TextFieldElement *text = window.notebook().textField(pagemodel::textFieldName(page, field));
+            workspace::TextFieldElement *text =
+                window.notebook().existingTextField(pagemodel::textFieldName(page, field));
             if (!text)
                 break;
             text->setWordWrap(fonts.wordWrap);

@@ -5,11 +5,12 @@
 #include "Notebook.h"
 #include "PageDesigner.h"
 #include "TabMapping.h"
+#include "UnbuiltPage.h"
 
-#include "pagemodel/ElementNames.h"
-#include "pagemodel/PageDesignGeometry.h"
 #include "base/Messages.h"
 #include "base/Trace.h"
+#include "pagemodel/ElementNames.h"
+#include "pagemodel/PageDesignGeometry.h"
 
 #include <QTextCursor>
 
@@ -18,11 +19,6 @@ namespace lc::workspace {
 using namespace lc::pagemodel;
 
 namespace {
-
-QRect toQRect(const FreeformRect &r)
-{
-    return QRect(r.left, r.top, r.width, r.height);
-}
 
 FreeformRect toFreeformRect(const QRect &r)
 {
@@ -100,11 +96,13 @@ void CategoryView::clearPageElements(int pageNumber)
 void CategoryView::ClearWholeCategory()
 {
     trace::Scope scope(u"ClearWholeCategory");
+    m_notebook.forgetWaitingPages();
     try {
         try {
+            // Pages never shown have no elements: the built ones need not follow each other.
             for (int p = 1; p <= kMaxPages; ++p) {
                 for (int m = 1; m <= kMaxFields; ++m) {
-                    TextFieldElement *field = m_notebook.textField(textFieldName(p, m));
+                    TextFieldElement *field = m_notebook.existingTextField(textFieldName(p, m));
                     if (!field)
                         break;
                     clearTextField(field);
@@ -114,14 +112,12 @@ void CategoryView::ClearWholeCategory()
             messages::showBugReport(u"clearCategoryFields");
         }
         for (int p = 1; p <= kMaxPages; ++p) {
-            LineElement *title = m_notebook.lineElement(titleLineName(p));
-            if (!title)
-                break;
-            clearElement(title);
+            if (LineElement *title = m_notebook.existingLineElement(titleLineName(p)))
+                clearElement(title);
         }
         for (int p = 1; p <= kMaxPages; ++p) {
             for (int m = 1; m <= kMaxFields; ++m) {
-                LineElement *line = m_notebook.lineElement(descriptionLineName(p, m));
+                LineElement *line = m_notebook.existingLineElement(descriptionLineName(p, m));
                 if (!line)
                     break;
                 clearElement(line);
@@ -136,6 +132,8 @@ void CategoryView::ClearWholeCategory()
 
 void CategoryView::makeCategoryDesignTWO_PAGES_SQUARES_BIG()
 {
+    // Every page starts anew: nothing waits to be built from an earlier model.
+    m_notebook.forgetWaitingPages();
     std::array<int, kMaxPages> identity{};
     const DefaultCategoryDesign defaults = pagemodel::makeCategoryDesignTWO_PAGES_SQUARES_BIG(m_pageLayouts, identity);
     m_tabs.selectTab(0);
@@ -144,6 +142,42 @@ void CategoryView::makeCategoryDesignTWO_PAGES_SQUARES_BIG()
     for (const auto &[page, design] : defaults.pageDesigns)
         m_designer.makePageDesign(page, design);
 }
+
+namespace {
+
+// Fills the elements of notebook page j from its model and lays it out by its design.
+void buildStoredPage(Notebook &notebook, PageLayouts &pageLayouts, PageDesigner &designer, int j,
+                     const CategoryPage &page)
+{
+    if (notebook.pagesCreated() < j)
+        notebook.createPage(j);
+    pageLayouts[std::size_t(j - 1)] = layoutOfStoredPage(page);
+    if (LineElement *title = notebook.getTitleLineOfPageIfMissingCreate(j)) {
+        title->setVisible(page.title.shown);
+        title->setText(page.title.shown ? page.title.text : QString());
+        setElementColors(title, page.title.fontColor, page.title.background);
+    }
+    const int fieldCount = qMin<int>(page.fields.size(), kMaxFields);
+    for (int i = 1; i <= fieldCount; ++i) {
+        const CategoryField &stored = page.fields[i - 1];
+        if (LineElement *description = notebook.getDescriptionLineIfMissingCreate(j, i)) {
+            description->setVisible(stored.descriptionShown);
+            description->setText(stored.descriptionShown ? stored.descriptionText : QString());
+            setElementColors(description, stored.descriptionFontColor, stored.descriptionBackground);
+        }
+        TextFieldElement *field = notebook.getTextFieldIfMissingCreate(j, i);
+        if (!field) {
+            messages::showBugReportWithHead(u"Exception in LoadCategory: RichEdit Missing! ");
+            continue;
+        }
+        setElementColors(field, colors::clBlack, stored.background);
+        if (!stored.contentEmpty && !stored.rtf.isEmpty())
+            field->loadRtfWhenNeeded(stored.rtf);
+    }
+    designer.makePageDesign(j, page.design);
+}
+
+} // namespace
 
 void CategoryView::showDocument(const CategoryDocument &document)
 {
@@ -156,51 +190,51 @@ void CategoryView::showDocument(const CategoryDocument &document)
         captions.append(page.caption);
     m_tabs.loadPages(captions);
 
+    // Only the model is kept; a page gets its elements when it is shown or used. The text
+    // fields get the size of font they would have had if they had been made now.
+    Notebook &notebook = m_notebook;
+    PageLayouts &pageLayouts = m_pageLayouts;
+    PageDesigner &designer = m_designer;
+    const int loadedFieldFontSize = notebook.elementStyle().textFieldFontSize;
+    notebook.setPagePreparer(
+        [&notebook, &pageLayouts, &designer, loadedFieldFontSize](int j, const CategoryPage *model) {
+            if (!model) {
+                designer.makePageDesign(j, designer.getPageDesign(j));
+                return;
+            }
+            const ElementStyle now = notebook.elementStyle();
+            ElementStyle loaded = now;
+            loaded.textFieldFontSize = loadedFieldFontSize;
+            notebook.setElementStyle(loaded);
+            buildStoredPage(notebook, pageLayouts, designer, j, *model);
+            notebook.setElementStyle(now);
+        });
     for (int j = 1; j <= document.pages.size(); ++j) {
         const CategoryPage &page = document.pages[j - 1];
         if (m_notebook.pagesCreated() < j)
             m_notebook.createPage(j);
         PageLayout &layout = m_pageLayouts[std::size_t(j - 1)];
-        layout = PageLayout{};
-
-        if (LineElement *title = m_notebook.getTitleLineOfPageIfMissingCreate(j)) {
-            title->setVisible(page.title.shown);
-            title->setText(page.title.shown ? page.title.text : QString());
-            setElementColors(title, page.title.fontColor, page.title.background);
-        }
-        const int fieldCount = qMin<int>(page.fields.size(), kMaxFields);
-        for (int i = 1; i <= fieldCount; ++i) {
-            const CategoryField &stored = page.fields[i - 1];
-            FieldLayout &fieldLayout = layout.field(i);
-            if (LineElement *description = m_notebook.getDescriptionLineIfMissingCreate(j, i)) {
-                description->setVisible(stored.descriptionShown);
-                description->setText(stored.descriptionShown ? stored.descriptionText : QString());
-                setElementColors(description, stored.descriptionFontColor, stored.descriptionBackground);
-            }
-            fieldLayout.descriptionShown = stored.descriptionShown;
-            fieldLayout.fieldInUse = true;
-            fieldLayout.freeformRect = toQRect(stored.freeformRect);
-            TextFieldElement *field = m_notebook.getTextFieldIfMissingCreate(j, i);
-            if (!field) {
-                messages::showBugReportWithHead(u"Exception in LoadCategory: RichEdit Missing! ");
-                continue;
-            }
-            setElementColors(field, colors::clBlack, stored.background);
-            if (!stored.contentEmpty && !stored.rtf.isEmpty())
-                field->loadRtfWhenNeeded(stored.rtf);
-        }
-        for (int i = fieldCount + 1; i <= kMaxFields; ++i) {
-            layout.field(i).descriptionShown = true;
-            layout.field(i).fieldInUse = false;
-        }
-        m_designer.makePageDesign(j, page.design);
+        layout = layoutOfStoredPage(page);
+        layout.pageDesign = std::uint8_t(page.design);
+        m_notebook.setUnbuiltPage(j, page);
     }
+    // The page on screen is built at once.
+    m_notebook.preparePage(m_notebook.currentIndex() + 1);
 }
 
 CategoryPage CategoryView::collectPage(int pageNumber, bool withContent) const
 {
-    CategoryPage page;
     const int tab = m_tabs.notebookToTab(pageNumber - 1);
+    // A page nobody looked at answers from its model, unless elements of an earlier category
+    // are left on its notebook page.
+    if (const CategoryPage *model = m_notebook.unbuiltPage(pageNumber);
+        model && !m_notebook.hasElementsOnPage(pageNumber)) {
+        if (std::optional<CategoryPage> page =
+                pageAsBuilt(*model, m_tabs.caption(tab), m_designer.layoutValues(), withContent))
+            return std::move(*page);
+    }
+    m_notebook.preparePage(pageNumber);
+    CategoryPage page;
     page.caption = m_tabs.caption(tab);
     if (LineElement *title = m_notebook.lineElement(titleLineName(pageNumber))) {
         page.title.shown = shownOnPage(title);

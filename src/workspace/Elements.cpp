@@ -1,4 +1,5 @@
 #include "Elements.h"
+#include "UnbuiltPage.h"
 
 #include "richtext/RichText.h"
 
@@ -312,23 +313,12 @@ void TextFieldElement::setPlainText(const QString &text)
     QTextEdit::setPlainText(text);
 }
 
-namespace {
-
-// What writeRtf makes begins like this (an older writer puts \deflang or no \nouicompat in it)
-// and ends with a line end.
-bool writtenByThisProgram(const QByteArray &rtf)
-{
-    return rtf.startsWith("{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat{\\fonttbl") && rtf.endsWith("}\r\n");
-}
-
-} // namespace
-
 QByteArray TextFieldElement::saveRtf() const
 {
     if (m_hasPending) {
         // Our own RTF would come back unchanged from loading; any other is rewritten so that a
         // saved file reads the same whether or not a page was looked at.
-        if (writtenByThisProgram(m_pendingRtf))
+        if (rtfReadsBackUnchanged(m_pendingRtf))
             return m_pendingRtf;
         const_cast<TextFieldElement *>(this)->ensureLoaded();
     }
@@ -344,7 +334,7 @@ bool TextFieldElement::isEmptyField() const
 {
     if (m_hasPending) {
         // This program writes content only for fields that are not empty.
-        if (writtenByThisProgram(m_pendingRtf))
+        if (rtfReadsBackUnchanged(m_pendingRtf))
             return false;
         const_cast<TextFieldElement *>(this)->ensureLoaded();
     }

@@ -43,6 +43,94 @@ Notebook::Notebook(QWidget *parent)
     setObjectName(QStringLiteral("ntbNotebook"));
     // The notebook starts with one page.
     addWidget(makeNotebookPage(1));
+    connect(this, &QStackedWidget::currentChanged, this, [this](int index) { preparePage(index + 1); });
+}
+
+void Notebook::setUnbuiltPage(int pageNumber, const CategoryPage &model)
+{
+    if (pageNumber < 1 || pageNumber > kMaxPages)
+        return;
+    const std::size_t i = std::size_t(pageNumber - 1);
+    if (!m_unbuilt[i] && !m_layoutStale[i])
+        ++m_waiting;
+    m_layoutStale[i] = false;
+    m_unbuilt[i] = model;
+}
+
+const CategoryPage *Notebook::unbuiltPage(int pageNumber) const
+{
+    if (pageNumber < 1 || pageNumber > kMaxPages || !m_unbuilt[std::size_t(pageNumber - 1)])
+        return nullptr;
+    return &*m_unbuilt[std::size_t(pageNumber - 1)];
+}
+
+void Notebook::markLayoutStale(int pageNumber)
+{
+    if (pageNumber < 1 || pageNumber > kMaxPages)
+        return;
+    const std::size_t i = std::size_t(pageNumber - 1);
+    if (m_unbuilt[i] || m_layoutStale[i])
+        return;
+    m_layoutStale[i] = true;
+    ++m_waiting;
+}
+
+void Notebook::markLaidOut(int pageNumber)
+{
+    if (pageNumber < 1 || pageNumber > kMaxPages || !m_layoutStale[std::size_t(pageNumber - 1)])
+        return;
+    m_layoutStale[std::size_t(pageNumber - 1)] = false;
+    --m_waiting;
+}
+
+void Notebook::forgetWaitingPages()
+{
+    for (auto &page : m_unbuilt)
+        page.reset();
+    m_layoutStale.fill(false);
+    m_waiting = 0;
+}
+
+void Notebook::preparePage(int pageNumber)
+{
+    if (m_waiting == 0 || pageNumber < 1 || pageNumber > kMaxPages)
+        return;
+    const std::size_t i = std::size_t(pageNumber - 1);
+    if (m_unbuilt[i]) {
+        // Taken first: building asks for the page's elements again.
+        const CategoryPage model = std::move(*m_unbuilt[i]);
+        m_unbuilt[i].reset();
+        --m_waiting;
+        if (m_preparer)
+            m_preparer(pageNumber, &model);
+    } else if (m_layoutStale[i]) {
+        m_layoutStale[i] = false;
+        --m_waiting;
+        if (m_preparer)
+            m_preparer(pageNumber, nullptr);
+    }
+}
+
+void Notebook::prepareNamed(const QString &name) const
+{
+    if (m_waiting > 0)
+        const_cast<Notebook *>(this)->preparePage(pagemodel::getPageNumberOfLeafcupboardElement(name));
+}
+
+LineElement *Notebook::existingLineElement(const QString &name) const
+{
+    return m_registry.find<LineElement>(name);
+}
+
+TextFieldElement *Notebook::existingTextField(const QString &name) const
+{
+    return m_registry.find<TextFieldElement>(name);
+}
+
+bool Notebook::hasElementsOnPage(int pageNumber) const
+{
+    return m_registry.find(titleLineName(pageNumber)) || m_registry.find(textFieldName(pageNumber, 1))
+           || m_registry.find(descriptionLineName(pageNumber, 1));
 }
 
 void Notebook::createPage(int pageNumber)
@@ -72,13 +160,21 @@ QString Notebook::pageCaption(int pageNumber) const
     return page ? page->windowTitle() : QString();
 }
 
+QWidget *Notebook::element(const QString &name) const
+{
+    prepareNamed(name);
+    return m_registry.find<QWidget>(name);
+}
+
 LineElement *Notebook::lineElement(const QString &name) const
 {
+    prepareNamed(name);
     return m_registry.find<LineElement>(name);
 }
 
 TextFieldElement *Notebook::textField(const QString &name) const
 {
+    prepareNamed(name);
     return m_registry.find<TextFieldElement>(name);
 }
 
@@ -112,12 +208,12 @@ void Notebook::nameForScreenReaders(QWidget *element)
     case ELEMENT_DESCRIPTIONLINE: {
         nameElementForScreenReaders(element, position, QString());
         const auto *line = qobject_cast<LineElement *>(element);
-        nameElementForScreenReaders(textField(textFieldName(identity->pageNumber, identity->fieldNumber)), position,
-                                    line ? line->text() : QString());
+        nameElementForScreenReaders(existingTextField(textFieldName(identity->pageNumber, identity->fieldNumber)),
+                                    position, line ? line->text() : QString());
         break;
     }
     case ELEMENT_TEXTFIELD: {
-        const LineElement *line = lineElement(descriptionLineName(identity->pageNumber, identity->fieldNumber));
+        const LineElement *line = existingLineElement(descriptionLineName(identity->pageNumber, identity->fieldNumber));
         nameElementForScreenReaders(element, position, line ? line->text() : QString());
         break;
     }
@@ -132,11 +228,12 @@ void Notebook::setPagePosition(int pageNumber, int position)
     if (stored == position)
         return;
     stored = position;
-    if (QWidget *title = element(titleLineName(pageNumber)))
+    // Only elements that exist: a page not built yet is named as it is built.
+    if (QWidget *title = m_registry.find<QWidget>(titleLineName(pageNumber)))
         nameForScreenReaders(title);
     for (int m = 1; m <= kMaxFields; ++m) {
-        QWidget *line = element(descriptionLineName(pageNumber, m));
-        QWidget *field = element(textFieldName(pageNumber, m));
+        QWidget *line = existingLineElement(descriptionLineName(pageNumber, m));
+        QWidget *field = existingTextField(textFieldName(pageNumber, m));
         if (line)
             nameForScreenReaders(line); // and its field
         else if (field)
@@ -225,6 +322,7 @@ void Notebook::createTextFieldRichEdit(int pageNumber, int fieldNumber)
 
 LineElement *Notebook::getTitleLineOfPageIfMissingCreate(int pageNumber)
 {
+    preparePage(pageNumber);
     const QString name = titleLineName(pageNumber);
     if (!m_registry.find(name))
         createTitleLineJvEdit(pageNumber);
@@ -236,6 +334,7 @@ LineElement *Notebook::getTitleLineOfPageIfMissingCreate(int pageNumber)
 
 LineElement *Notebook::getDescriptionLineIfMissingCreate(int pageNumber, int fieldNumber)
 {
+    preparePage(pageNumber);
     const QString name = descriptionLineName(pageNumber, fieldNumber);
     if (!m_registry.find(name))
         createDescriptionLineJvEdit(pageNumber, fieldNumber);
@@ -248,6 +347,7 @@ LineElement *Notebook::getDescriptionLineIfMissingCreate(int pageNumber, int fie
 
 TextFieldElement *Notebook::getTextFieldIfMissingCreate(int pageNumber, int fieldNumber)
 {
+    preparePage(pageNumber);
     const QString name = textFieldName(pageNumber, fieldNumber);
     if (!m_registry.find(name))
         createTextFieldRichEdit(pageNumber, fieldNumber);
@@ -262,7 +362,7 @@ LineElement *Notebook::getDescriptionByTextFieldIfMissingCreate(QWidget *textFie
 {
     if (!textField)
         return nullptr;
-    QWidget *found = m_registry.find<QWidget>(descriptionNameOfTextFieldName(textField->objectName()));
+    QWidget *found = element(descriptionNameOfTextFieldName(textField->objectName()));
     if (!found) {
         const int page = getPageNumberOfLeafcupboardElement(textField);
         const int number = getNumberOfLeafcupboardElement(textField);
@@ -279,7 +379,7 @@ TextFieldElement *Notebook::getTextFieldByDescriptionOrTitleIfMissingCreate(QWid
 {
     if (!line)
         return nullptr;
-    QWidget *found = m_registry.find<QWidget>(textFieldNameOfLineName(line->objectName()));
+    QWidget *found = element(textFieldNameOfLineName(line->objectName()));
     if (!found) {
         const int page = getPageNumberOfLeafcupboardElement(line);
         const int number = getNumberOfLeafcupboardElement(line);
@@ -385,6 +485,8 @@ TextFieldElement *Notebook::getFirstTextFieldOfPage(int pageNumber)
 
 int Notebook::existingTextFieldCount(int pageNumber) const
 {
+    if (m_waiting > 0)
+        const_cast<Notebook *>(this)->preparePage(pageNumber);
     int n = 0;
     while (n < kMaxFields && m_registry.find(textFieldName(pageNumber, n + 1)))
         ++n;

@@ -2,6 +2,7 @@
 
 #include "pagemodel/ElementRegistry.h"
 #include "pagemodel/PageLayout.h"
+#include "storage/CategoryDocument.h"
 
 #include <QHash>
 
@@ -9,6 +10,10 @@
 #include <QPointer>
 #include <QStackedWidget>
 #include <array>
+
+#include <array>
+#include <functional>
+#include <optional>
 
 namespace lc::workspace {
 
@@ -45,10 +50,31 @@ public:
     QWidget *notebookPage(int pageNumber) const;
     QString pageCaption(int pageNumber) const;
 
-    // The registry.
-    QWidget *element(const QString &name) const { return m_registry.find<QWidget>(name); }
+    // The registry. Asking for an element of a page that waits (below) readies that page first.
+    QWidget *element(const QString &name) const;
     LineElement *lineElement(const QString &name) const;
     TextFieldElement *textField(const QString &name) const;
+    // Elements that exist, leaving a waiting page as it is (clearing, fonts, undo history).
+    LineElement *existingLineElement(const QString &name) const;
+    TextFieldElement *existingTextField(const QString &name) const;
+    bool hasElementsOnPage(int pageNumber) const;
+
+    // Pages that wait. A loaded page gets its elements only once it is shown or one of its
+    // elements is asked for: until then it is the model it was read as. A page laid out for
+    // another size of the window is laid out again at the same moment. The preparer builds a
+    // page from its model (model set) or lays it out again (model none).
+    using PagePreparer = std::function<void(int pageNumber, const CategoryPage *model)>;
+    void setPagePreparer(PagePreparer preparer) { m_preparer = std::move(preparer); }
+    void setUnbuiltPage(int pageNumber, const CategoryPage &model);
+    // The model of a page whose elements were not built, or none.
+    const CategoryPage *unbuiltPage(int pageNumber) const;
+    // A built page needs its layout again before it is used (an unbuilt one gets it when built).
+    void markLayoutStale(int pageNumber);
+    void markLaidOut(int pageNumber);
+    // The notebook is cleared: no page waits any more.
+    void forgetWaitingPages();
+    // Builds or lays out page N now if it waits.
+    void preparePage(int pageNumber);
     // Gives an element a new name (freeform mode swaps the names of two fields).
     void renameElement(QWidget *element, const QString &newName);
 
@@ -116,7 +142,13 @@ private:
     void watchForScreenReaders(QWidget *element);
     void nameForScreenReaders(QWidget *element);
 
+    void prepareNamed(const QString &name) const;
+
     pagemodel::ElementRegistry m_registry;
+    PagePreparer m_preparer;
+    std::array<std::optional<CategoryPage>, kMaxPages> m_unbuilt;
+    std::array<bool, kMaxPages> m_layoutStale{};
+    int m_waiting = 0; // pages unbuilt or stale
     ElementStyle m_style;
     QPointer<QMenu> m_contextMenu;
     int m_pagesCreated = 0;

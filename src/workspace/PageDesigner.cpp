@@ -4,10 +4,10 @@
 #include "Notebook.h"
 #include "TabMapping.h"
 
-#include "pagemodel/ElementNames.h"
-#include "pagemodel/PageDesignGeometry.h"
 #include "base/Messages.h"
 #include "base/Trace.h"
+#include "pagemodel/ElementNames.h"
+#include "pagemodel/PageDesignGeometry.h"
 
 namespace lc::workspace {
 
@@ -32,6 +32,10 @@ void PageDesigner::makePageDesign(int pageNumber, int design)
     if (pageNumber < 1 || pageNumber > kMaxPages)
         return;
     try {
+        // Laid out now; a page still waiting for its elements gets them first (and the layout
+        // of its own design), then the one asked for.
+        m_notebook.markLaidOut(pageNumber);
+        m_notebook.preparePage(pageNumber);
         if (m_notebook.pagesCreated() < pageNumber)
             m_notebook.createPage(pageNumber);
         PageLayout &layout = m_pageLayouts[pageNumber - 1];
@@ -81,9 +85,16 @@ void PageDesigner::makeAllPagesDesign()
 {
     if (m_maximizeMode)
         TurnMaximizeModeOff();
+    // The page on screen now, the others when they are next shown or used: the same bounds,
+    // since a layout depends only on the layout values.
+    const int shownPage = m_tabs.shownPage() + 1;
+    const int notebookPage = m_notebook.currentIndex() + 1;
     for (int t = 0; t < m_tabs.numberOfPages(); ++t) {
         const int page = m_tabs.tabToPage(t) + 1;
-        makePageDesign(page, getPageDesign(page));
+        if (page == shownPage || page == notebookPage)
+            makePageDesign(page, getPageDesign(page));
+        else
+            m_notebook.markLayoutStale(page);
     }
 }
 

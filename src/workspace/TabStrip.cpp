@@ -281,8 +281,17 @@ int AdvTabSet::tabHeight() const
 int AdvTabSet::tabWidth(int index) const
 {
     const QString &caption = m_captions[index];
-    const int text = std::max(QFontMetrics(font()).horizontalAdvance(caption),
-                              QFontMetrics(activeFont()).horizontalAdvance(caption));
+    const QFont active = activeFont();
+    if (m_measuredFont != font() || m_measuredActiveFont != active || m_textWidths.size() > 200) {
+        m_textWidths.clear();
+        m_measuredFont = font();
+        m_measuredActiveFont = active;
+    }
+    auto known = m_textWidths.constFind(caption);
+    if (known == m_textWidths.constEnd())
+        known = m_textWidths.insert(caption, std::max(QFontMetrics(m_measuredFont).horizontalAdvance(caption),
+                                                      QFontMetrics(active).horizontalAdvance(caption)));
+    const int text = *known;
     return std::max(kMinimumTabWidth, text + m_margins.leftMargin + m_margins.rightMargin + 2 * kSlant);
 }
 
