@@ -152,6 +152,8 @@ int main(int argc, char **argv)
         tick.stop();
         walk.push_back(ms(t1 - t0));
         pause.push_back(longest);
+        if (qEnvironmentVariableIsSet("BENCH_EACH"))
+            std::printf("run: walk %.1f ms, longest pause %.1f ms\n", walk.back(), longest);
         loadsPerWalk = search.categoriesLoaded() - loads0;
         if (search.searchState() != 2 || session.currentCategory() != 20
             || window.tabs().tabIndex() != window.tabs().numberOfPages() - 1) {

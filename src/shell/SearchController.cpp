@@ -244,7 +244,7 @@ void SearchController::performSearchInFields()
         m_searchState = 0;
         return;
     }
-    if (isShownOnItsPage(element) && selectSearchWord(element, searchText())) {
+    if (element != pageWithoutHit() && isShownOnItsPage(element) && selectSearchWord(element, searchText())) {
         m_searchState = 2;
         showHitInBox();
         return;
@@ -278,7 +278,9 @@ QWidget *SearchController::getNextFindFieldForSearch(QWidget *element)
     Notebook &notebook = m_ctx.window.notebook();
     QWidget *next = nullptr;
     const int page = Notebook::getPageNumberOfLeafcupboardElement(element);
-    if (qobject_cast<TextFieldElement *>(element)) {
+    if (element == pageWithoutHit()) {
+        // nothing on this page: on to the next one
+    } else if (qobject_cast<TextFieldElement *>(element)) {
         next = notebook.getNextElementOfPage(element);
     } else if (element->objectName() == pagemodel::titleLineName(page)) {
         next = notebook.getFirstFieldElementOfPage(page);
@@ -299,7 +301,7 @@ QWidget *SearchController::getNextFindFieldForSearch(QWidget *element)
     }
     ++m_findPageCounter;
     m_newPageEntered = true;
-    return firstElementOfShownPage();
+    return firstElementOfWalkedPage();
 }
 
 void SearchController::findAndSelectNextCategory()
@@ -339,7 +341,7 @@ void SearchController::findAndSelectNextCategory()
             loadCategoryOfWalk(position);
             selectTabOfWalk(0);
             turnToWalkedPage();
-            m_currentSearchElement = firstElementOfShownPage();
+            m_currentSearchElement = firstElementOfWalkedPage();
             setSelectionStartZero(m_currentSearchElement);
             if (containsRuleA(m_ctx.session.getCategoryName(), searchText())) {
                 showWalkedPage();
@@ -370,11 +372,7 @@ bool SearchController::selectSearchWord(QWidget *element, const QString &text)
         if (!field->isLoaded()) {
             // A field nobody has looked at yet is tested on its stored bytes; only a possible
             // hit makes it lay its text out.
-            if (m_scannerText != text || !m_scanner) {
-                m_scanner = std::make_unique<richtext::RtfTextScanner>(text);
-                m_scannerText = text;
-            }
-            if (m_scanner->scan(field->pendingRtf()) == richtext::RtfScanResult::NoMatch)
+            if (scannerFor(text).scan(field->pendingRtf()) == richtext::RtfScanResult::NoMatch)
                 return false;
             field->ensureLoaded();
         }
@@ -478,6 +476,32 @@ void SearchController::setSelectionStartZero(QWidget *element)
         line->setCursorPosition(0);
         line->deselect();
     }
+}
+
+QWidget *SearchController::pageWithoutHit()
+{
+    return &m_ctx.window.notebook();
+}
+
+QWidget *SearchController::firstElementOfWalkedPage()
+{
+    // A page whose widgets were never built is tested on its model: only a page that may hold the
+    // text is built and walked element by element. One that cannot is passed as a whole.
+    const int page = m_ctx.window.tabs().shownPage() + 1;
+    if (const CategoryPage *model = m_ctx.window.notebook().unbuiltPage(page)) {
+        if (!categoryPageMayHold(*model, searchText(), scannerFor(searchText())))
+            return pageWithoutHit();
+    }
+    return firstElementOfShownPage();
+}
+
+richtext::RtfTextScanner &SearchController::scannerFor(const QString &text)
+{
+    if (m_scannerText != text || !m_scanner) {
+        m_scanner = std::make_unique<richtext::RtfTextScanner>(text);
+        m_scannerText = text;
+    }
+    return *m_scanner;
 }
 
 QWidget *SearchController::firstElementOfShownPage()

@@ -92,6 +92,12 @@ private:
     bool isShownOnItsPage(QWidget *element);
     void setSelectionStartZero(QWidget *element);
     QWidget *firstElementOfShownPage();
+    // The first element of the page the walk turned to, or pageWithoutHit() for a page that is
+    // still a model and cannot hold the text.
+    QWidget *firstElementOfWalkedPage();
+    // Stands for a whole page in the walk (never an element of a page).
+    QWidget *pageWithoutHit();
+    richtext::RtfTextScanner &scannerFor(const QString &text);
     void showHitInBox();
     void setBoxColours(const QColor &text, const QColor &background);
     QString searchText() const;

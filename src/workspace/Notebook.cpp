@@ -8,6 +8,7 @@
 #include "pagemodel/ReadingOrder.h"
 
 #include <QMenu>
+#include <QScopeGuard>
 
 #include <array>
 #include <numeric>
@@ -101,6 +102,9 @@ void Notebook::preparePage(int pageNumber)
         const CategoryPage model = std::move(*m_unbuilt[i]);
         m_unbuilt[i].reset();
         --m_waiting;
+        // Filling the elements from the stored page is no edit: it must not take the lock.
+        const auto building = qScopeGuard([this, was = m_buildingPage] { m_buildingPage = was; });
+        m_buildingPage = true;
         if (m_preparer)
             m_preparer(pageNumber, &model);
     } else if (m_layoutStale[i]) {
@@ -249,7 +253,10 @@ void Notebook::renameElement(QWidget *element, const QString &newName)
 
 void Notebook::wireLine(LineElement *line)
 {
-    connect(line, &QLineEdit::textChanged, this, [this, line] { Q_EMIT elementChanged(line); });
+    connect(line, &QLineEdit::textChanged, this, [this, line] {
+        if (!m_buildingPage)
+            Q_EMIT elementChanged(line);
+    });
     connect(line, &LineElement::doubleClicked, this, &Notebook::elementDoubleClicked);
     connect(line, &LineElement::mousePressed, this, &Notebook::lineMousePressed);
     connect(line, &LineElement::entered, this, [this, line] {
@@ -304,7 +311,10 @@ void Notebook::createTextFieldRichEdit(int pageNumber, int fieldNumber)
         field->setZoomPercent(m_style.zoomPercent);
         field->setFocusPolicy(Qt::ClickFocus); // not a tab stop
         registerElement(field, textFieldName(pageNumber, fieldNumber));
-        connect(field, &QTextEdit::textChanged, this, [this, field] { Q_EMIT elementChanged(field); });
+        connect(field, &QTextEdit::textChanged, this, [this, field] {
+            if (!m_buildingPage)
+                Q_EMIT elementChanged(field);
+        });
         connect(field, &TextFieldElement::doubleClicked, this, &Notebook::elementDoubleClicked);
         connect(field, &TextFieldElement::entered, this, [this, field] {
             lastEnteredTextField = field;

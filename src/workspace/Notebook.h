@@ -148,7 +148,8 @@ private:
     PagePreparer m_preparer;
     std::array<std::optional<CategoryPage>, kMaxPages> m_unbuilt;
     std::array<bool, kMaxPages> m_layoutStale{};
-    int m_waiting = 0; // pages unbuilt or stale
+    int m_waiting = 0;           // pages unbuilt or stale
+    bool m_buildingPage = false; // elements are being filled from a stored page
     ElementStyle m_style;
     QPointer<QMenu> m_contextMenu;
     int m_pagesCreated = 0;

@@ -100,6 +100,24 @@ bool hasWholeLine(QByteArrayView bytes, QByteArrayView wanted)
     return forEachLine(bytes, [&](QByteArrayView line) { return equalsNoCase(line, wanted); }) >= 0;
 }
 
+bool fieldMayHold(const CategoryField &field, QStringView text, richtext::RtfTextScanner &scanner)
+{
+    if (field.contentEmpty || field.rtf.isEmpty())
+        return false;
+    switch (scanner.scan(field.rtf)) {
+    case richtext::RtfScanResult::NoMatch:
+        return false;
+    case richtext::RtfScanResult::Match:
+        return true;
+    case richtext::RtfScanResult::Undecided:
+        break;
+    }
+    // Something the direct pass does not model: read the field as the window does.
+    QTextDocument document;
+    richtext::readRtf(field.rtf, &document);
+    return richtext::findInDocument(document, text, 0) >= 0;
+}
+
 class FieldTester
 {
 public:
@@ -108,23 +126,7 @@ public:
         , m_scanner(text)
     {}
 
-    bool mayHold(const CategoryField &field)
-    {
-        if (field.contentEmpty || field.rtf.isEmpty())
-            return false;
-        switch (m_scanner.scan(field.rtf)) {
-        case richtext::RtfScanResult::NoMatch:
-            return false;
-        case richtext::RtfScanResult::Match:
-            return true;
-        case richtext::RtfScanResult::Undecided:
-            break;
-        }
-        // Something the direct pass does not model: read the field as the window does.
-        QTextDocument document;
-        richtext::readRtf(field.rtf, &document);
-        return richtext::findInDocument(document, m_text, 0) >= 0;
-    }
+    bool mayHold(const CategoryField &field) { return fieldMayHold(field, m_text, m_scanner); }
 
 private:
     QStringView m_text;
@@ -204,6 +206,18 @@ bool checkCategoryForSearchWord(const QString &path, const QString &text, const 
     } catch (...) {
         return true;
     }
+}
+
+bool categoryPageMayHold(const CategoryPage &page, QStringView text, richtext::RtfTextScanner &scanner)
+{
+    if (text.isEmpty())
+        return false;
+    if (lineTextsHold(page, text))
+        return true;
+    for (const CategoryField &field : page.fields)
+        if (fieldMayHold(field, text, scanner))
+            return true;
+    return false;
 }
 
 bool categoryDocumentHoldsSearchWord(const CategoryDocument &document, QStringView text)

@@ -7,6 +7,9 @@
 #include <QStringView>
 
 namespace lc {
+namespace richtext {
+class RtfTextScanner;
+}
 
 // `checkCategoryForSearchWord`: whether the category in the file at path may hold text, decided
 // from the file alone (read through the file seam) without loading the category into the window.
@@ -33,6 +36,12 @@ bool checkCategoryForSearchWord(const QString &path, const QString &text, const 
 
 // The same on the file's bytes.
 bool checkCategoryBytesForSearchWord(QByteArrayView bytes, const QString &text, const QString &columnName = QString());
+
+// Whether one page of a loaded category, still kept as its model (its widgets not built), may
+// hold text under the rules of the search on screen: its name, title and descriptions by rule A,
+// its fields with the text field's matcher (the scanner prepared for text). Like the file check
+// it errs only towards "may hold".
+bool categoryPageMayHold(const CategoryPage &page, QStringView text, richtext::RtfTextScanner &scanner);
 
 // Whether a loaded category's texts hold text under the rules of the search on screen: page
 // names, title and description texts by rule A, field contents loaded as the window loads them

@@ -7,6 +7,7 @@
 #include "shell/PagesController.h"
 
 #include "base/Messages.h"
+#include "pagemodel/ElementNames.h"
 #include "storage/CategoryDocument.h"
 #include "storage/CategoryReader.h"
 #include "storage/CategoryWriter.h"
@@ -36,6 +37,7 @@ private Q_SLOTS:
     void commandsKeepTheViewInStep();
     void savedFileHasTabOrder();
     void resizingIsNoEdit();
+    void showingAPageIsNoEdit();
 
 private:
     QString viewError() const;
@@ -171,6 +173,20 @@ void TestPagesInWindow::resizingIsNoEdit()
     QVERIFY(!m_app->session().categoryChanged());
     QVERIFY(!isFileReadOnly(dataFolder() + categoryFileName(1)));
     QVERIFY(m_recorder->entries().isEmpty());
+}
+
+void TestPagesInWindow::showingAPageIsNoEdit()
+{
+    // A page shown for the first time gets its elements then; filling them is no typing.
+    startWith(3);
+    MainWindow &w = m_app->window();
+    QVERIFY(w.tabs().selectTab(2));
+    m_app->pages().advTabSetClick();
+    QCoreApplication::processEvents();
+    QCOMPARE(w.notebook().lineElement(pagemodel::titleLineName(3))->text(), QStringLiteral("Title 3"));
+    QCoreApplication::processEvents();
+    QVERIFY(!m_app->session().categoryChanged());
+    QVERIFY(!isFileReadOnly(dataFolder() + categoryFileName(1)));
 }
 
 QTEST_MAIN(TestPagesInWindow)

@@ -84,6 +84,7 @@ private Q_SLOTS:
     void stopWhileSkippingKeepsTheShownCategory();
     void escapeStopsWithoutLeavingTheWindow();
     void editWhilePausedIsWrittenBeforeTheNextCategory();
+    void pagesWithoutTheTextStayUnbuilt();
     void badInput_data();
     void badInput();
 
@@ -395,6 +396,34 @@ void TestSearchInWindow::badInput()
         QCOMPARE(m_app->session().currentCategory(), 1);
         QCOMPARE(m_app->search().categoriesLoaded(), 1); // only the way back to the start
     }
+}
+
+void TestSearchInWindow::pagesWithoutTheTextStayUnbuilt()
+{
+    // Forty pages of hay and one needle: the walk tests the pages it passes on their stored
+    // text and builds only the page with the hit.
+    QList<PageSpec> pages;
+    for (int p = 1; p <= 40; ++p)
+        pages.append(
+            {"-", QStringLiteral("day %1").arg(p), p == 25 ? QStringLiteral("a needle") : QStringLiteral("hay")});
+    writeCategory(3, pages);
+    start(3, 0);
+    const workspace::Notebook &notebook = m_app->window().notebook();
+    QVERIFY(notebook.unbuiltPage(25));
+    search(QStringLiteral("needle"));
+    SearchController &s = m_app->search();
+    QCOMPARE(s.searchState(), 2);
+    QCOMPARE(hitName(), QStringLiteral("page25rich1"));
+    QCOMPARE(hitSelection(), QStringLiteral("needle"));
+    QCOMPARE(m_app->window().tabs().tabIndex(), 24);
+    for (int p = 2; p <= 40; ++p)
+        QVERIFY2(bool(notebook.unbuiltPage(p)) == (p != 25), qPrintable(QString::number(p)));
+    // On to the end: the start category is loaded again on its first page, the others unbuilt.
+    s.StartSearchClick();
+    QCOMPARE(s.searchState(), 0);
+    QCOMPARE(m_app->window().tabs().tabIndex(), 0);
+    for (int p = 2; p <= 40; ++p)
+        QVERIFY2(notebook.unbuiltPage(p), qPrintable(QString::number(p)));
 }
 
 QTEST_MAIN(TestSearchInWindow)

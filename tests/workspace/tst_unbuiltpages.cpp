@@ -16,6 +16,7 @@
 #include "storage/CategoryWriter.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace lc;
@@ -96,6 +97,7 @@ private Q_SLOTS:
     void savingBuildsNothingAndKeepsTheBytes();
     void operationsOnAPageNeverShown();
     void pageFirstShownAfterAResizeHasTheEagerGeometry();
+    void buildingAPageIsNoEdit();
 };
 
 void TestUnbuiltPages::modelAnswersAsTheBuiltPage_data()
@@ -288,6 +290,26 @@ void TestUnbuiltPages::pageFirstShownAfterAResizeHasTheEagerGeometry()
     QCOMPARE(serializeCategory(lazy.view.collectDocument(true), QStringLiteral("N")),
              serializeCategory(eager.view.collectDocument(true), QStringLiteral("N")));
     QVERIFY(recorder.entries().isEmpty());
+}
+
+void TestUnbuiltPages::buildingAPageIsNoEdit()
+{
+    // Only typing is an edit: showing a page for the first time must not take the write lock.
+    CategoryPage titled;
+    titled.caption = QStringLiteral("Titled");
+    titled.title.text = QStringLiteral("A title");
+    titled.design = TWO_FIELDS_VERTICAL;
+    titled.fields = {field(QStringLiteral("caption"), kOwnRtf), field(QStringLiteral("b"), kOwnRtf)};
+    Window window;
+    window.load(documentWith(titled, 3, 4));
+    QSignalSpy edits(&window.notebook, &Notebook::elementChanged);
+    LineElement *title = window.notebook.lineElement(pagemodel::titleLineName(3));
+    QVERIFY(title);
+    QCOMPARE(title->text(), QStringLiteral("A title"));
+    QCOMPARE(window.notebook.lineElement(pagemodel::descriptionLineName(3, 1))->text(), QStringLiteral("caption"));
+    QCOMPARE(edits.count(), 0);
+    title->setText(QStringLiteral("typed"));
+    QCOMPARE(edits.count(), 1);
 }
 
 QTEST_MAIN(TestUnbuiltPages)
