@@ -12,6 +12,8 @@
 #include "shell/SymbolMenu.h"
 #include "shell/TrayAvailability.h"
 #include "shell/TrayController.h"
+#include "storage/CategoryDocument.h"
+#include "storage/CategoryWriter.h"
 #include "storage/ColumnFile.h"
 #include "storage/FileOperations.h"
 #include "storage/FileOps.h"
@@ -98,6 +100,15 @@ void TestTrayInWindow::start(const std::function<void(TUser &)> &adjust, bool wa
     TColumn column;
     resetColumn(column);
     fileops::writeFile(dataFolder() + "Column1.xml", serializeColumn(column));
+    // The category on screen exists: a missing one is waited for, ten seconds, before it is made.
+    CategoryDocument category;
+    CategoryPage page;
+    page.caption = QStringLiteral("-");
+    page.design = ONE_FIELD;
+    page.fields = {CategoryField{}};
+    category.pages = {page};
+    fileops::writeFile(dataFolder() + categoryFileName(1),
+                       serializeCategory(category, column.columnCategories[0].categoryName));
     m_app = std::make_unique<AppController>(QStringList{});
     m_app->start();
     m_app->tray().setRestartCommand([this] { ++m_restarts; });
