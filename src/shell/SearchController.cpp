@@ -210,6 +210,7 @@ void SearchController::continueSearch()
     // The caption is the search text as it is; a percent sign in it is no placeholder.
     progress->setFormat(QString(searchText()).replace(u'%', QStringLiteral("%%")));
     progress->setValue(m_progress);
+    const bool typedInBox = QApplication::focusWidget() == w.searchBox();
     w.searchBox()->hide();
     progress->show();
     w.quitSearchIcon()->show();
@@ -231,6 +232,11 @@ void SearchController::continueSearch()
     progress->hide();
     w.searchBox()->show();
     w.quitSearchIcon()->hide();
+    // The box gave the keyboard away while it was hidden. Unless a hit in a field or line took
+    // it, it comes back, so that F3 or Enter goes on from there.
+    const QWidget *focus = QApplication::focusWidget();
+    if (typedInBox && (!focus || !w.notebook().isAncestorOf(focus)))
+        w.searchBox()->setFocus(Qt::OtherFocusReason);
     trace::search(QStringLiteral("paused %1 category %2 tab %3")
                       .arg(m_searchState)
                       .arg(m_ctx.session.currentCategory())

@@ -85,6 +85,7 @@ private Q_SLOTS:
     void escapeStopsWithoutLeavingTheWindow();
     void editWhilePausedIsWrittenBeforeTheNextCategory();
     void pagesWithoutTheTextStayUnbuilt();
+    void theBoxKeepsTheKeyboardUnlessAFieldHit();
     void badInput_data();
     void badInput();
 
@@ -424,6 +425,27 @@ void TestSearchInWindow::pagesWithoutTheTextStayUnbuilt()
     QCOMPARE(m_app->window().tabs().tabIndex(), 0);
     for (int p = 2; p <= 40; ++p)
         QVERIFY2(notebook.unbuiltPage(p), qPrintable(QString::number(p)));
+}
+
+void TestSearchInWindow::theBoxKeepsTheKeyboardUnlessAFieldHit()
+{
+    // The box is hidden during the walk; a page name hit leaves the keyboard in it, a hit in a
+    // field takes it there.
+    writeCategory(6, {{"-", "", "start"}, {"Tea page", "", ""}, {"-", "", "green tea"}});
+    start(6, 0);
+    MainWindow &w = m_app->window();
+    w.activateWindow();
+    QLineEdit *box = w.searchBox();
+    box->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), box);
+    box->setText(QStringLiteral("tea"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(m_app->search().searchState(), 2);
+    QCOMPARE(w.tabs().tabIndex(), 1);
+    QCOMPARE(QApplication::focusWidget(), box);
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(hitName(), QStringLiteral("page3rich1"));
+    QCOMPARE(QApplication::focusWidget(), m_app->search().currentSearchElement());
 }
 
 QTEST_MAIN(TestSearchInWindow)
