@@ -242,6 +242,8 @@ void Notebook::setPagePosition(int pageNumber, int position)
             nameForScreenReaders(line); // and its field
         else if (field)
             nameForScreenReaders(field);
+        else
+            break; // fields are numbered without gaps
     }
 }
 
