@@ -77,13 +77,29 @@ XSession::XSession(int width, int height, WindowManagerKeys keys)
     }
     m_wm.start(QStringLiteral("openbox"), wmArgs);
     m_wm.waitForStarted(10000);
-    // The window manager is ready once it has claimed the screen.
-    QDeadlineTimer wmDeadline(30000);
+    // The window manager is ready once it has claimed the screen. Now and then, on a loaded
+    // machine, a freshly started openbox never does (seen right after another session on the
+    // same display number ended); it is started afresh then rather than waited for in vain.
+    QDeadlineTimer wmDeadline(45000);
+    QDeadlineTimer attempt(10000);
+    int starts = 1;
     while (!run(QStringLiteral("wmctrl"), {QStringLiteral("-m")}).contains(QStringLiteral("Openbox"))) {
         if (wmDeadline.hasExpired()) {
-            m_error = QStringLiteral("openbox did not take the display");
+            m_error =
+                QStringLiteral("openbox did not take the display (%1 starts, last %2)")
+                    .arg(starts)
+                    .arg(m_wm.state() == QProcess::Running ? QStringLiteral("still running")
+                                                           : QStringLiteral("exited with %1").arg(m_wm.exitCode()));
             m_display.clear();
             return;
+        }
+        if (m_wm.state() != QProcess::Running || attempt.hasExpired()) {
+            m_wm.kill();
+            m_wm.waitForFinished(3000);
+            m_wm.start(QStringLiteral("openbox"), wmArgs);
+            m_wm.waitForStarted(10000);
+            attempt.setRemainingTime(10000);
+            ++starts;
         }
         QThread::msleep(100);
     }
