@@ -41,21 +41,6 @@ using namespace lc::bench;
 
 namespace {
 
-void drainEvents()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-}
-
-void waitEvents(int msecs)
-{
-    QDeadlineTimer deadline(msecs);
-    while (!deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
 constexpr int kLargest = 1, kFull = 2, kLong = 3;
 
 } // namespace

@@ -35,24 +35,6 @@
 using namespace lc;
 using namespace lc::bench;
 
-namespace {
-
-double threadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-void waitEvents(int msecs)
-{
-    QDeadlineTimer deadline(msecs);
-    while (!deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     const std::string screenConfig = useOffscreenScreen(1920, 1080);

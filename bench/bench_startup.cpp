@@ -4,6 +4,7 @@
 //
 //   bench_startup [runs]        (default 7 runs per case; needs Xvfb, openbox, wmctrl)
 #include "E2eHarness.h"
+#include "ScaleCategories.h"
 
 #include "storage/CategoryDocument.h"
 #include "storage/CategoryWriter.h"
@@ -30,67 +31,13 @@
 #include <optional>
 
 using namespace lc;
+using namespace lc::bench;
 
 namespace {
 
 const QString kCaption = QStringLiteral("Leafcupboard 1.4 Lite (64bit)");
 const QString kWelcomeTitle = QStringLiteral("Welcome to Leafcupboard Lite!");
 constexpr int kFullCategory = 5; // the largest category, selected at start
-
-// Formatted text of about `bytes` bytes, in short CR LF lines as the editor writes them.
-QByteArray noteRtf(int seed, int bytes)
-{
-    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}"
-                     "{\\f1\\fnil\\fcharset0 Courier New;}}\r\n{\\colortbl ;\\red255\\green0\\blue0;"
-                     "\\red0\\green0\\blue255;}\r\n\\viewkind4\\uc1\\pard\\f0\\fs20\\lang1031 ";
-    static const char *words[] = {"shopping", "meeting", "Monday", "project", "review",   "garden",  "invoice",
-                                  "holiday",  "call",    "doctor", "tickets", "birthday", "library", "budget"};
-    int i = seed;
-    while (rtf.size() < bytes) {
-        QByteArray line;
-        while (line.size() < 70) {
-            const char *word = words[(i * 7 + 3) % 14];
-            switch (i % 11) {
-            case 0:
-                line += "\\b ";
-                line += word;
-                line += "\\b0  ";
-                break;
-            case 5:
-                line += "\\cf1\\i ";
-                line += word;
-                line += "\\cf0\\i0  ";
-                break;
-            default:
-                line += word;
-                line += ' ';
-            }
-            ++i;
-        }
-        rtf += line + ((i % 3) ? "\r\n" : "\\par\r\n");
-    }
-    return rtf + "\\par\r\n}\r\n";
-}
-
-QByteArray fullCategory(int number, int fieldBytes)
-{
-    CategoryDocument doc;
-    for (int p = 1; p <= kMaxPages; ++p) {
-        CategoryPage page;
-        page.caption = QStringLiteral("Page %1").arg(p);
-        page.title.text = QStringLiteral("Category %1, page %2").arg(number).arg(p);
-        page.design = NINE_FIELDS_THREE_COLUMNS;
-        for (int f = 1; f <= 9; ++f) {
-            CategoryField field;
-            field.descriptionText = QStringLiteral("Field %1").arg(f);
-            field.contentEmpty = false;
-            field.rtf = noteRtf(number * 1000 + p * 10 + f, fieldBytes);
-            page.fields.append(field);
-        }
-        doc.pages.append(page);
-    }
-    return serializeCategory(doc, QStringLiteral("Category %1").arg(number));
-}
 
 struct Sample {
     double readyMs = -1;  // first start-up step done (window shown unless hidden)

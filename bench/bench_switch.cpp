@@ -34,25 +34,6 @@
 using namespace lc;
 using namespace lc::bench;
 
-namespace {
-
-void drainEvents()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-}
-
-void waitEvents(int msecs)
-{
-    QDeadlineTimer deadline(msecs);
-    while (!deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     const std::string screenConfig = useOffscreenScreen(1920, 1080);

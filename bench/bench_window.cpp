@@ -7,13 +7,13 @@
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include "FullCategory.h"
 
+#include "base/Messages.h"
 #include "pagemodel/ElementNames.h"
 #include "richtext/RichText.h"
 #include "shell/MainWindow.h"
 #include "storage/CategoryDocument.h"
 #include "storage/CategoryReader.h"
 #include "storage/CategoryWriter.h"
-#include "base/Messages.h"
 #include "workspace/CategoryView.h"
 #include "workspace/Elements.h"
 #include "workspace/Notebook.h"
@@ -54,14 +54,6 @@ struct Fixture {
     int lines = 0;
     int textFields = 0;
 };
-
-void drainEvents()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-}
 
 std::unique_ptr<shell::MainWindow> makeWindow()
 {

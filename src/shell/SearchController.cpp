@@ -134,7 +134,6 @@ void SearchController::JvImageQuitSearchClick()
 
 void SearchController::edtSearchBoxChange()
 {
-    m_ahead->cancel();
     setBoxColours(kBoxText, kBoxBackground);
     m_searchState = 0;
     m_ctx.window.startSearchIcon()->setActive(!searchText().isEmpty());
@@ -364,8 +363,6 @@ void SearchController::findAndSelectNextCategory()
 bool SearchController::checkCategoryForSearchWord(int position, const QString &text)
 {
     const QString name = m_ctx.column.column.columnCategories[std::size_t(position - 1)].categoryName;
-    if (text.isEmpty())
-        return false;
     return containsRuleA(name, text) || m_ahead->mayHold(dataFolder() + categoryFileName(position), text);
 }
 

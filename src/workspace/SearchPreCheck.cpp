@@ -118,21 +118,6 @@ bool fieldMayHold(const CategoryField &field, QStringView text, richtext::RtfTex
     return richtext::findInDocument(document, text, 0) >= 0;
 }
 
-class FieldTester
-{
-public:
-    explicit FieldTester(QStringView text)
-        : m_text(text)
-        , m_scanner(text)
-    {}
-
-    bool mayHold(const CategoryField &field) { return fieldMayHold(field, m_text, m_scanner); }
-
-private:
-    QStringView m_text;
-    richtext::RtfTextScanner m_scanner;
-};
-
 bool lineTextsHold(const CategoryPage &page, QStringView text)
 {
     if (containsRuleA(page.caption, text) || containsRuleA(page.title.text, text))
@@ -148,10 +133,10 @@ bool documentMayHold(const CategoryDocument &document, QStringView text)
     for (const CategoryPage &page : document.pages)
         if (lineTextsHold(page, text))
             return true;
-    FieldTester fields(text);
+    richtext::RtfTextScanner scanner(text);
     for (const CategoryPage &page : document.pages)
         for (const CategoryField &field : page.fields)
-            if (fields.mayHold(field))
+            if (fieldMayHold(field, text, scanner))
                 return true;
     return false;
 }

@@ -234,9 +234,10 @@ void TestSearch::preCheckAheadFollowsTheFiles()
     // Answers for another text, or after a cancel, are never used.
     ahead.start(u"milk"_qs, {withBread});
     QVERIFY(!ahead.mayHold(withBread, u"bread"_qs));
+    // A check dropped before it ran answers "may hold"; that placeholder is never taken.
     ahead.start(u"zebra"_qs, {withoutBread});
     ahead.cancel();
-    QVERIFY(ahead.mayHold(withoutBread, u"bread"_qs));
+    QVERIFY(!ahead.mayHold(withoutBread, u"zebra"_qs));
 }
 
 QTEST_MAIN(TestSearch)
