@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QIcon>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -23,10 +22,6 @@ int main(int argc, char *argv[])
     lc::shell::Application app(argc, argv);
     QApplication::setApplicationName(lc::kApplicationName.toString());
     QApplication::setApplicationVersion(lc::kVersionText.toString());
-    QIcon windowIcon;
-    windowIcon.addFile(QStringLiteral(":/icons/leafcupboard-lite-48.png"));
-    windowIcon.addFile(QStringLiteral(":/icons/leafcupboard-lite-256.png"));
-    QApplication::setWindowIcon(windowIcon);
     // The window stays until the program has saved; closing it does not end the run by itself.
     QApplication::setQuitOnLastWindowClosed(false);
 

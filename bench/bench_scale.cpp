@@ -1,5 +1,5 @@
 // The program at the limits the files allow, started as a new user would, on a private X
-// server (Xvfb + openbox):
+// server (Xvfb + openbox, with a session bus as on a desktop):
 //  1. a bare Qt window (an empty QMainWindow, bench_bare_window) and the program with 20 full
 //     categories (50 pages x 9 fields each), started alternately in the same run: the time
 //     from process start to the window mapped on the screen, and their ratio;
@@ -9,6 +9,7 @@
 //   bench_scale [runs]        (default 7; BENCH_PROGRAM=path runs another build of the program)
 #include "E2eHarness.h"
 #include "ScaleCategories.h"
+#include "SessionBus.h"
 
 #include "storage/CategoryDocument.h"
 #include "storage/CategoryWriter.h"
@@ -268,6 +269,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s is missing\n", qPrintable(bare));
         return 1;
     }
+    const SessionBus bus;
     e2e::XSession x(1280, 1024);
     if (!x.isRunning()) {
         std::fprintf(stderr, "%s\n", qPrintable(x.errorString()));

@@ -5,6 +5,7 @@
 //   bench_startup [runs]        (default 7 runs per case; needs Xvfb, openbox, wmctrl)
 #include "E2eHarness.h"
 #include "ScaleCategories.h"
+#include "SessionBus.h"
 
 #include "storage/CategoryDocument.h"
 #include "storage/CategoryWriter.h"
@@ -231,6 +232,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
 
+    const SessionBus bus;
     e2e::XSession x(1280, 1024);
     if (!x.isRunning()) {
         std::fprintf(stderr, "%s\n", qPrintable(x.errorString()));

@@ -80,10 +80,17 @@ void ColumnController::createMenu()
         item->setObjectName(u"mnuCategoryColor" + colorNames[color]);
         item->setCheckable(true);
         item->setData(categorycolumn::menuTagOfColor(color));
-        item->setIcon(QIcon(paintCategoryFace(*categorycolumn::buttonFace(color), QSize(16, 12), 1.0)));
         m_colorGroup->addAction(item);
         connect(item, &QAction::triggered, this, [this, color] { mnuCategoryColorClick(color); });
     }
+    // The colour samples are painted when the submenu first opens, not while the program starts.
+    connect(colors, &QMenu::aboutToShow, this, [colors] {
+        const QList<QAction *> items = colors->actions();
+        for (int color = 0; color < items.size() && color < categorycolumn::kColorCount; ++color) {
+            if (items[color]->icon().isNull())
+                items[color]->setIcon(QIcon(paintCategoryFace(*categorycolumn::buttonFace(color), QSize(16, 12), 1.0)));
+        }
+    });
     QAction *openFolder = m_pmnCategoriesMenu->addAction(QStringLiteral("Open &folder here"));
     openFolder->setObjectName(QStringLiteral("mnuOpenFolderHere"));
     connect(openFolder, &QAction::triggered, this,

@@ -22,7 +22,9 @@
 #include "workspace/Elements.h"
 #include "workspace/Notebook.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QScopedValueRollback>
 #include <QScreen>
 
@@ -166,8 +168,17 @@ void StartUp::tmrAnwendungsStartOnTimer()
         return;
     if (!m_arguments.isEmpty() && m_arguments.first() == u"-m")
         m_run.setStartHidden(true);
-    if (!m_run.startHidden())
+    if (!m_run.startHidden()) {
+        // The window goes up before its fields' text is read in, which follows at once.
+        const workspace::FieldLoadingAfterShow textAfterShow;
         window.show();
+    }
+    // The program's picture (built into the executable) comes after the window is up: decoding
+    // it and handing it to the window system is work the first appearance need not wait for.
+    QIcon programIcon;
+    programIcon.addFile(QStringLiteral(":/icons/leafcupboard-lite-48.png"));
+    programIcon.addFile(QStringLiteral(":/icons/leafcupboard-lite-256.png"));
+    QApplication::setWindowIcon(programIcon);
     m_tmrAnwendungStartOneSecond.start();
 }
 

@@ -258,8 +258,15 @@ void TextFieldElement::loadNow(QByteArrayView rtf)
 {
     // The reader applies the zoom as it builds the formats: scaling the finished document
     // afterwards cost more than reading it.
-    richtext::readRtf(rtf, document(), m_zoom / 100.0);
+    // With a page size of zero the document is not laid out while the text and the base font go
+    // in; giving the size back lays it out once. Before, the insertion and the font each laid out
+    // the whole text, and a long field held up the window's first appearance three times over.
+    QTextDocument *doc = document();
+    const QSizeF pageSize = doc->pageSize();
+    doc->setPageSize(QSizeF(0, 0));
+    richtext::readRtf(rtf, doc, m_zoom / 100.0);
     setBaseFont(m_baseFont);
+    doc->setPageSize(pageSize);
     document()->clearUndoRedoStacks();
     // The text read in pushed the caret behind it; the first key typed belongs at the start.
     setTextCursor(QTextCursor(document()));
@@ -358,9 +365,29 @@ void TextFieldElement::paintEvent(QPaintEvent *event)
     QTextEdit::paintEvent(event);
 }
 
+namespace {
+FieldLoadingAfterShow *s_loadingAfterShow = nullptr;
+} // namespace
+
+FieldLoadingAfterShow::FieldLoadingAfterShow()
+    : m_outer(std::exchange(s_loadingAfterShow, this))
+{}
+
+FieldLoadingAfterShow::~FieldLoadingAfterShow()
+{
+    s_loadingAfterShow = m_outer;
+    for (const QPointer<TextFieldElement> &field : std::as_const(m_fields)) {
+        if (field && field->isVisible())
+            field->ensureLoaded();
+    }
+}
+
 void TextFieldElement::showEvent(QShowEvent *event)
 {
-    ensureLoaded();
+    if (m_hasPending && s_loadingAfterShow)
+        s_loadingAfterShow->m_fields.append(this);
+    else
+        ensureLoaded();
     QTextEdit::showEvent(event);
 }
 

@@ -3,7 +3,9 @@
 #include "base/Colors.h"
 
 #include <QLineEdit>
+#include <QList>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSyntaxHighlighter>
 #include <QTextEdit>
 
@@ -100,6 +102,24 @@ private:
     int m_zoom = 100;
     QPoint m_pressPoint;
     QFont m_baseFont;
+};
+
+// While one exists, text fields that are shown keep their stored text unread; it reads them in
+// as it ends. Around the window's first show this lets the window go up without waiting for its
+// fields, and since the reading happens before control returns to the event loop, no key or
+// click can reach a field that is still empty.
+class FieldLoadingAfterShow final
+{
+public:
+    FieldLoadingAfterShow();
+    ~FieldLoadingAfterShow();
+    FieldLoadingAfterShow(const FieldLoadingAfterShow &) = delete;
+    FieldLoadingAfterShow &operator=(const FieldLoadingAfterShow &) = delete;
+
+private:
+    FieldLoadingAfterShow *m_outer = nullptr;
+    QList<QPointer<TextFieldElement>> m_fields;
+    friend class TextFieldElement;
 };
 
 // Multiplies the font size of every run in document by factor (the text zoom of a field).

@@ -16,6 +16,7 @@ private Q_SLOTS:
     void linksAreNotWrittenIntoTheContent();
     void zoomDoesNotChangeWhatIsSaved();
     void contentIsLoadedWhenShown();
+    void fieldsShownInTheFirstShowAreLoadedAfterIt();
     void contentNotYetLoadedIsSavedAsLoaded_data();
     void contentNotYetLoadedIsSavedAsLoaded();
     void replacingDropsContentNotYetLoaded_data();
@@ -121,6 +122,49 @@ void TestElements::contentIsLoadedWhenShown()
     field.loadRtfWhenNeeded(ownRtf("again"));
     QVERIFY(field.isLoaded());
     QCOMPARE(field.toPlainText(), QStringLiteral("again"));
+}
+
+void TestElements::fieldsShownInTheFirstShowAreLoadedAfterIt()
+{
+    QString text;
+    for (int i = 0; i < 300; ++i)
+        text += QStringLiteral("paragraph %1 of a long field with some words to wrap\n").arg(i);
+    const QByteArray rtf = ownRtf(text);
+
+    // The same content read in the ordinary way, for the layout it must come to.
+    QWidget reference;
+    reference.resize(300, 200);
+    TextFieldElement plain(&reference);
+    plain.resize(300, 200);
+    plain.loadRtf(rtf);
+    reference.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&reference));
+
+    QWidget page;
+    page.resize(300, 200);
+    auto *shown = new TextFieldElement(&page);
+    shown->resize(300, 200);
+    auto *hiddenAgain = new TextFieldElement(&page);
+    auto *deleted = new TextFieldElement(&page);
+    for (TextFieldElement *field : {shown, hiddenAgain, deleted})
+        field->loadRtfWhenNeeded(rtf);
+    {
+        const FieldLoadingAfterShow afterShow;
+        page.show();
+        QVERIFY(shown->isVisible());
+        QVERIFY(!shown->isLoaded());
+        hiddenAgain->hide();
+        delete deleted;
+    }
+    // Read in before anything else can happen, and laid out as if read the ordinary way.
+    QVERIFY(shown->isLoaded());
+    QCOMPARE(shown->toPlainText(), plain.toPlainText());
+    QCOMPARE(shown->document()->size(), plain.document()->size());
+    QVERIFY(!hiddenAgain->isLoaded());
+
+    // Outside the scope a field is read in as it is shown.
+    hiddenAgain->show();
+    QVERIFY(hiddenAgain->isLoaded());
 }
 
 void TestElements::contentNotYetLoadedIsSavedAsLoaded_data()
