@@ -43,6 +43,7 @@ constexpr int kFullCategory = 5; // the largest category, selected at start
 struct Sample {
     double readyMs = -1;  // first start-up step done (window shown unless hidden)
     double mappedMs = -1; // the window frame mapped on the screen
+    double paintedMs = -1; // the window's first whole frame painted
     double doneMs = -1;   // second start-up step done
     double exitMs = -1;   // from the close request to the end of the process
     double totalMs = -1;  // process start to process end
@@ -135,6 +136,8 @@ public:
             }
             if (s.readyMs < 0 && trace.contains("leave\ttmrAnwendungsStartOnTimer\n"))
                 s.readyMs = now;
+            if (s.paintedMs < 0 && trace.contains("note\tfirst frame painted\n"))
+                s.paintedMs = now;
             if (s.doneMs < 0 && trace.contains("leave\ttmrAnwendungStartOneSecondTimer\n"))
                 s.doneMs = now;
             if (!welcomeClosed && trace.contains("enter\tshowWelcomeBox\n")) {
@@ -206,10 +209,11 @@ double median(QList<double> values)
 
 void report(const char *name, const QList<Sample> &samples)
 {
-    QList<double> ready, mapped, done, exit, total, peak;
+    QList<double> ready, mapped, painted, done, exit, total, peak;
     for (const Sample &s : samples) {
         ready.append(s.readyMs);
         mapped.append(s.mappedMs);
+        painted.append(s.paintedMs);
         done.append(s.doneMs);
         exit.append(s.exitMs);
         total.append(s.totalMs);
@@ -217,10 +221,10 @@ void report(const char *name, const QList<Sample> &samples)
     }
     QList<double> sortedReady = ready;
     std::sort(sortedReady.begin(), sortedReady.end());
-    std::printf("%-34s runs %2lld  ready %7.1f ms (min %6.1f, max %6.1f)  mapped %7.1f ms  second step %7.1f ms  "
+    std::printf("%-34s runs %2lld  ready %7.1f ms (min %6.1f, max %6.1f)  mapped %7.1f ms  painted %7.1f ms  second step %7.1f ms  "
                 "exit %6.1f ms  whole run %7.1f ms  peak %6.1f MB\n",
                 name, qsizetype(samples.size()), median(ready), sortedReady.value(0, -1),
-                sortedReady.value(sortedReady.size() - 1, -1), median(mapped), median(done), median(exit),
+                sortedReady.value(sortedReady.size() - 1, -1), median(mapped), median(painted), median(done), median(exit),
                 median(total), median(peak) / 1024.0);
     std::fflush(stdout);
 }

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QProgressBar>
 #include <QScopedValueRollback>
 #include <QScreen>
@@ -389,6 +390,10 @@ void MainWindow::unlockWindowSize()
 
 void MainWindow::paintEvent(QPaintEvent *)
 {
+    // For the start-up benchmark: the first whole frame is on screen once this paint, the
+    // children's after it and the flush are done, that is, when the event loop next runs.
+    if (!std::exchange(m_framePainted, true))
+        QTimer::singleShot(0, this, [] { trace::note(u"first frame painted"); });
     QPainter painter(this);
     SkinGeometry skin;
     skin.client = size();

@@ -176,6 +176,7 @@ private:
     FontSettings m_fontSettings;
     int m_currentCategory = 1;
     bool m_stayOnTop = false;
+    bool m_framePainted = false;
     bool m_sizingWindow = false;
     bool m_cornerPressed = false; // a left press on the top-right corner image, waiting for its release
     bool m_updatingTabs = false;

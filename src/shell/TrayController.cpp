@@ -183,6 +183,8 @@ void TrayController::raiseWindow()
     MainWindow &window = m_ctx.window;
     if (m_ctx.run.startHidden()) {
         m_ctx.run.setStartHidden(false);
+        // As at a visible start: the window first, its fields' text right after.
+        const workspace::FieldLoadingAfterShow textAfterShow;
         window.show();
     }
     window.showNormal();
@@ -225,7 +227,10 @@ void TrayController::focusFirstTextField()
 void TrayController::showHiddenStart()
 {
     MainWindow &window = m_ctx.window;
-    window.show();
+    {
+        const workspace::FieldLoadingAfterShow textAfterShow;
+        window.show();
+    }
     m_ctx.run.setStartHidden(false);
     focusFirstTextField();
 }
