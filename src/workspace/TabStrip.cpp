@@ -258,6 +258,7 @@ void AdvTabSet::setActiveFont(const QFont &font)
 {
     m_activeFont = font;
     m_activeFontSet = true;
+    m_textWidths.clear();
     relayout();
     updateGeometry();
 }
@@ -281,16 +282,14 @@ int AdvTabSet::tabHeight() const
 int AdvTabSet::tabWidth(int index) const
 {
     const QString &caption = m_captions[index];
-    const QFont active = activeFont();
-    if (m_measuredFont != font() || m_measuredActiveFont != active || m_textWidths.size() > 200) {
+    // The widths are dropped when either font changes (changeEvent, setActiveFont), so a look-up
+    // here costs no font comparison: a paint asks for each tab's width many times.
+    if (m_textWidths.size() > 200)
         m_textWidths.clear();
-        m_measuredFont = font();
-        m_measuredActiveFont = active;
-    }
     auto known = m_textWidths.constFind(caption);
     if (known == m_textWidths.constEnd())
-        known = m_textWidths.insert(caption, std::max(QFontMetrics(m_measuredFont).horizontalAdvance(caption),
-                                                      QFontMetrics(active).horizontalAdvance(caption)));
+        known = m_textWidths.insert(caption, std::max(QFontMetrics(font()).horizontalAdvance(caption),
+                                                      QFontMetrics(activeFont()).horizontalAdvance(caption)));
     const int text = *known;
     return std::max(kMinimumTabWidth, text + m_margins.leftMargin + m_margins.rightMargin + 2 * kSlant);
 }
@@ -599,6 +598,7 @@ void AdvTabSet::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
+        m_textWidths.clear();
         relayout();
         ensureTabVisible(m_current);
         updateGeometry();
@@ -650,7 +650,10 @@ void AdvTabSet::paintEvent(QPaintEvent *)
         painter.drawText(text, Qt::AlignCenter | Qt::TextSingleLine, m_captions[i]);
     };
 
+    // Only whole tabs are shown: past the first one that does not fit, none does.
     for (int i = m_first; i < count(); ++i) {
+        if (i > m_first && tabRect(i).isEmpty())
+            break;
         if (i != m_current)
             drawTab(i);
     }

@@ -155,11 +155,9 @@ private:
     pagemodel::TabStripMargins m_margins{0, 6, 6};
     QFont m_activeFont;
     bool m_activeFontSet = false;
-    // Text widths of captions in the two fonts they were measured with: a paint asks for every
-    // tab's place, and each place adds up the widths of all tabs.
+    // Text widths of captions in the tab font and the selected tab's font, the larger of the
+    // two: a paint asks for every tab's place, and each place adds up the widths of all tabs.
     mutable QHash<QString, int> m_textWidths;
-    mutable QFont m_measuredFont;
-    mutable QFont m_measuredActiveFont;
 
     QAbstractButton *m_scrollLeft = nullptr;
     QAbstractButton *m_scrollRight = nullptr;

@@ -66,6 +66,7 @@ private Q_SLOTS:
     void screenClass_data();
     void screenClass();
     void look();
+    void tabWidthsFollowTheFonts();
 
 private:
     void drag(QPoint from, QPoint to);
@@ -442,6 +443,35 @@ void TestTabStrip::screenClass()
     QCOMPARE(m_strip->activeFont().pointSize(), pointSize);
     QCOMPARE(m_strip->activeFont().family(), QStringLiteral("Serif"));
     QVERIFY(m_strip->tabHeight() <= m_strip->height());
+}
+
+void TestTabStrip::tabWidthsFollowTheFonts()
+{
+    // Caption widths are remembered; every way the fonts can change must measure them anew.
+    QFont small = m_strip->font();
+    small.setPointSize(8);
+    m_strip->setFont(small);
+    m_strip->setTabs({"A caption of some length", "Two"}, 1);
+    const int at8 = m_strip->tabRect(0).width();
+
+    QFont large = small;
+    large.setPointSize(16);
+    m_strip->setFont(large);
+    const int at16 = m_strip->tabRect(0).width();
+    QVERIFY(at16 > at8);
+
+    m_strip->setActiveFont(QFont(small.family(), 30));
+    QVERIFY(m_strip->tabRect(0).width() > at16);
+
+    // A font inherited from the parent reaches the strip as a font change too.
+    AdvTabSet *child = new AdvTabSet(m_window.get());
+    child->setGeometry(0, 60, 2000, 31);
+    child->setTabs({"A caption of some length"}, 0);
+    const int inherited = child->tabRect(0).width();
+    QFont parentFont = m_window->font();
+    parentFont.setPointSize(parentFont.pointSize() * 2);
+    m_window->setFont(parentFont);
+    QVERIFY(child->tabRect(0).width() > inherited);
 }
 
 void TestTabStrip::look()
