@@ -1,8 +1,10 @@
-// Start-up speed of the real program on a private X server: from process start to the
-// window ready for typing, for a new folder, a full folder and the hidden start "-m", with
-// the peak memory of each run.
+// Start-up speed of the real program on a private X server with a session bus: from process
+// start to the window mapped, to the first start-up step done (the shown fields' text read in)
+// and to the first whole frame painted, for a new folder, a full folder and the hidden start
+// "-m", with the peak memory of each run.
 //
-//   bench_startup [runs]        (default 7 runs per case; needs Xvfb, openbox, wmctrl)
+//   bench_startup [runs]        (default 7 runs per case; needs Xvfb, openbox, wmctrl;
+//                               BENCH_PROGRAM=path runs another build of the program)
 #include "E2eHarness.h"
 #include "ScaleCategories.h"
 #include "SessionBus.h"
@@ -185,7 +187,8 @@ private:
 QString newFolderWithProgram(QTemporaryDir &dir)
 {
     const QString exe = dir.filePath(QStringLiteral("leafcupboard-lite"));
-    QFile::copy(e2e::builtExecutable(), exe);
+    // BENCH_PROGRAM=path measures another build of the program (an older one, for comparison).
+    QFile::copy(qEnvironmentVariable("BENCH_PROGRAM", e2e::builtExecutable()), exe);
     QFile::setPermissions(exe, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return dir.path();
 }

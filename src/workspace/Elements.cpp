@@ -5,6 +5,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QSyntaxHighlighter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -264,9 +265,12 @@ void TextFieldElement::loadNow(QByteArrayView rtf)
     QTextDocument *doc = document();
     const QSizeF pageSize = doc->pageSize();
     doc->setPageSize(QSizeF(0, 0));
-    richtext::readRtf(rtf, doc, m_zoom / 100.0);
-    setBaseFont(m_baseFont);
-    doc->setPageSize(pageSize);
+    {
+        // Whatever happens while reading, the field must not stay without a layout.
+        const auto restorePageSize = qScopeGuard([doc, pageSize] { doc->setPageSize(pageSize); });
+        richtext::readRtf(rtf, doc, m_zoom / 100.0);
+        setBaseFont(m_baseFont);
+    }
     document()->clearUndoRedoStacks();
     // The text read in pushed the caret behind it; the first key typed belongs at the start.
     setTextCursor(QTextCursor(document()));

@@ -215,14 +215,16 @@ void TestE2eSearch::escapeStopsALongWalk()
     // Every other category may hold the word (its file names it so; the column, which the window
     // shows, does not), so each is loaded. Every page's text reads "zeb", a picture, "ra": from
     // the stored text it may hold the word (a picture is no break there), so every page is built
-    // and its field read; on screen the picture parts the word. A long walk.
+    // and its field read; on screen the picture parts the word. Each field holds it 150 times,
+    // so that the walk lasts more than a second even on a fast machine: the key must arrive
+    // while it runs.
     const QString pictured = QStringLiteral("zeb{\\pict\\pngblip\\picw1\\pich1\\picwgoal15\\pichgoal15 "
                                             "89504e470d0a1a0a0000000d4948445200000001000000010802000000907753de0000000c"
                                             "49444154789c63f8cfc0000003010100c9fe92ef"
                                             "0000000049454e44ae426082}ra, page %1");
     QList<CategoryPage> pages;
     for (int p = 0; p < 40; ++p)
-        pages.append(page(pictured.arg(p)));
+        pages.append(page(pictured.arg(p).repeated(150)));
     for (int c = 2; c <= 20; ++c)
         app.putFile(categoryFileName(c), category(pages, QStringLiteral("zebra")));
     QVERIFY(app.start());
@@ -234,8 +236,8 @@ void TestE2eSearch::escapeStopsALongWalk()
     settle();
     app.type("zebra");
     app.key("Return");
-    // Two categories into the walk, Escape.
-    for (int i = 0; i < 200 && app.trace().count(u"enter\tLoadCategory") < 3; ++i)
+    // Once the walk has left the first category, Escape.
+    for (int i = 0; i < 200 && app.trace().count(u"enter\tLoadCategory") < 2; ++i)
         QThread::msleep(50);
     app.key("Escape");
     QVERIFY(waitForSearchLines(app, 2));
