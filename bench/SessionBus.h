@@ -18,7 +18,8 @@ class SessionBus
 public:
     SessionBus()
     {
-        if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
+        // BENCH_NO_SESSION_BUS=1 measures as on a bare X server, for comparison.
+        if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS") || qEnvironmentVariableIntValue("BENCH_NO_SESSION_BUS"))
             return;
         m_daemon.start(QStringLiteral("dbus-daemon"),
                        {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
