@@ -260,8 +260,8 @@ void TextFieldElement::loadNow(QByteArrayView rtf)
     // The reader applies the zoom as it builds the formats: scaling the finished document
     // afterwards cost more than reading it.
     // With a page size of zero the document is not laid out while the text and the base font go
-    // in; giving the size back lays it out once. Before, the insertion and the font each laid out
-    // the whole text, and a long field held up the window's first appearance three times over.
+    // in; giving the size back lays it out once. Otherwise the insertion and the font would each
+    // lay out the whole text.
     QTextDocument *doc = document();
     const QSizeF pageSize = doc->pageSize();
     doc->setPageSize(QSizeF(0, 0));
