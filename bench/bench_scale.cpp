@@ -9,7 +9,7 @@
 //   bench_scale [runs]        (default 7; BENCH_PROGRAM=path runs another build of the program)
 #include "E2eHarness.h"
 #include "ScaleCategories.h"
-#include "SessionBus.h"
+#include "ProgramRun.h"
 
 #include "storage/CategoryDocument.h"
 #include "storage/CategoryWriter.h"
@@ -50,28 +50,6 @@ struct Sample {
     double exitMs = -1;   // close request to the end of the process
     qint64 peakKb = -1;   // VmHWM
 };
-
-qint64 peakMemoryKb(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
-double median(QList<double> values)
-{
-    values.removeAll(-1);
-    if (values.isEmpty())
-        return -1;
-    std::sort(values.begin(), values.end());
-    const qsizetype n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 class Runner
 {
@@ -213,23 +191,6 @@ private:
     QTemporaryDir m_runtime; // a private instance name, so no other copy can answer ours
 };
 
-QString newFolderWithProgram(QTemporaryDir &dir)
-{
-    const QString exe = dir.filePath(QStringLiteral("leafcupboard-lite"));
-    // BENCH_PROGRAM=path measures another build of the program (an older one, for comparison).
-    const QString program = qEnvironmentVariable("BENCH_PROGRAM", e2e::builtExecutable());
-    QFile::copy(program, exe);
-    QFile::setPermissions(exe, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return dir.path();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    file.write(bytes);
-}
-
 // Column and settings of a folder that has been used before; `selected` is shown at start.
 void writeColumnAndSettings(const QString &folder, int selected)
 {
@@ -254,7 +215,7 @@ void report(const char *name, const QList<Sample> &samples)
         peak.append(double(s.peakKb));
     }
     std::printf("%-44s runs %2lld  window shown %7.1f ms  start done %7.1f ms  exit %6.1f ms  peak %6.1f MB\n", name,
-                qsizetype(samples.size()), median(mapped), median(ready), median(exit), median(peak) / 1024.0);
+                qsizetype(samples.size()), medianOfRuns(mapped), medianOfRuns(ready), medianOfRuns(exit), medianOfRuns(peak) / 1024.0);
     std::fflush(stdout);
 }
 
@@ -316,7 +277,7 @@ int main(int argc, char **argv)
         bareMapped.append(s.mappedMs);
     for (const Sample &s : fullRuns)
         fullMapped.append(s.mappedMs);
-    const double ratio = median(fullMapped) / median(bareMapped);
+    const double ratio = medianOfRuns(fullMapped) / medianOfRuns(bareMapped);
     std::printf("window shown, 20 full categories / bare window: %.2f (target <= 2: %s)\n", ratio,
                 ratio <= 2 ? "met" : "MISSED");
     return 0;

@@ -7,7 +7,7 @@
 //                               BENCH_PROGRAM=path runs another build of the program)
 #include "E2eHarness.h"
 #include "ScaleCategories.h"
-#include "SessionBus.h"
+#include "ProgramRun.h"
 
 #include "storage/CategoryDocument.h"
 #include "storage/CategoryWriter.h"
@@ -51,18 +51,6 @@ struct Sample {
     double totalMs = -1;  // process start to process end
     qint64 peakKb = -1;   // VmHWM
 };
-
-qint64 peakMemoryKb(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
 
 class Runner
 {
@@ -184,32 +172,6 @@ private:
     QTemporaryDir m_runtime; // a private instance name, so no other copy can answer ours
 };
 
-QString newFolderWithProgram(QTemporaryDir &dir)
-{
-    const QString exe = dir.filePath(QStringLiteral("leafcupboard-lite"));
-    // BENCH_PROGRAM=path measures another build of the program (an older one, for comparison).
-    QFile::copy(qEnvironmentVariable("BENCH_PROGRAM", e2e::builtExecutable()), exe);
-    QFile::setPermissions(exe, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return dir.path();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    file.write(bytes);
-}
-
-double median(QList<double> values)
-{
-    values.removeAll(-1);
-    if (values.isEmpty())
-        return -1;
-    std::sort(values.begin(), values.end());
-    const qsizetype n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 void report(const char *name, const QList<Sample> &samples)
 {
     QList<double> ready, mapped, painted, done, exit, total, peak;
@@ -226,9 +188,9 @@ void report(const char *name, const QList<Sample> &samples)
     std::sort(sortedReady.begin(), sortedReady.end());
     std::printf("%-34s runs %2lld  ready %7.1f ms (min %6.1f, max %6.1f)  mapped %7.1f ms  painted %7.1f ms  second step %7.1f ms  "
                 "exit %6.1f ms  whole run %7.1f ms  peak %6.1f MB\n",
-                name, qsizetype(samples.size()), median(ready), sortedReady.value(0, -1),
-                sortedReady.value(sortedReady.size() - 1, -1), median(mapped), median(painted), median(done), median(exit),
-                median(total), median(peak) / 1024.0);
+                name, qsizetype(samples.size()), medianOfRuns(ready), sortedReady.value(0, -1),
+                sortedReady.value(sortedReady.size() - 1, -1), medianOfRuns(mapped), medianOfRuns(painted), medianOfRuns(done), medianOfRuns(exit),
+                medianOfRuns(total), medianOfRuns(peak) / 1024.0);
     std::fflush(stdout);
 }
 

@@ -75,8 +75,10 @@ void ColumnController::createMenu()
     const QStringList colorNames{QStringLiteral("Normal"), QStringLiteral("Red"),    QStringLiteral("Green"),
                                  QStringLiteral("Blue"),   QStringLiteral("Yellow"), QStringLiteral("Orange"),
                                  QStringLiteral("Gray"),   QStringLiteral("Purple"), QStringLiteral("Aqua")};
+    QList<QAction *> colorItems;
     for (int color = 0; color < categorycolumn::kColorCount; ++color) {
         QAction *item = colors->addAction(u'&' + colorNames[color]);
+        colorItems.append(item);
         item->setObjectName(u"mnuCategoryColor" + colorNames[color]);
         item->setCheckable(true);
         item->setData(categorycolumn::menuTagOfColor(color));
@@ -84,11 +86,11 @@ void ColumnController::createMenu()
         connect(item, &QAction::triggered, this, [this, color] { mnuCategoryColorClick(color); });
     }
     // The colour samples are painted when the submenu first opens, not while the program starts.
-    connect(colors, &QMenu::aboutToShow, this, [colors] {
-        const QList<QAction *> items = colors->actions();
-        for (int color = 0; color < items.size() && color < categorycolumn::kColorCount; ++color) {
-            if (items[color]->icon().isNull())
-                items[color]->setIcon(QIcon(paintCategoryFace(*categorycolumn::buttonFace(color), QSize(16, 12), 1.0)));
+    connect(colors, &QMenu::aboutToShow, this, [colorItems] {
+        for (int color = 0; color < colorItems.size(); ++color) {
+            if (colorItems[color]->icon().isNull())
+                colorItems[color]->setIcon(
+                    QIcon(paintCategoryFace(*categorycolumn::buttonFace(color), QSize(16, 12), 1.0)));
         }
     });
     QAction *openFolder = m_pmnCategoriesMenu->addAction(QStringLiteral("Open &folder here"));

@@ -388,6 +388,12 @@ void MainWindow::unlockWindowSize()
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
 
+void MainWindow::showBeforeItsText()
+{
+    const workspace::FieldLoadingAfterShow textAfterShow;
+    show();
+}
+
 void MainWindow::paintEvent(QPaintEvent *)
 {
     // For the start-up benchmark: the first whole frame is on screen once this paint, the

@@ -72,6 +72,9 @@ public:
 
     // The selected tab's page and the strip, scroll bar and notebook put in step with the model.
     void showTabState();
+    // The window's first showing (at start, or after a hidden start): the window goes up, and
+    // the shown fields' text is read in right after, before any event is handled.
+    void showBeforeItsText();
 
     void lockWindowSize();
     void unlockWindowSize();

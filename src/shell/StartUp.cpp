@@ -168,11 +168,8 @@ void StartUp::tmrAnwendungsStartOnTimer()
         return;
     if (!m_arguments.isEmpty() && m_arguments.first() == u"-m")
         m_run.setStartHidden(true);
-    if (!m_run.startHidden()) {
-        // The window goes up before its fields' text is read in, which follows at once.
-        const workspace::FieldLoadingAfterShow textAfterShow;
-        window.show();
-    }
+    if (!m_run.startHidden())
+        window.showBeforeItsText();
     // The program's picture (built into the executable) comes after the window is up: decoding
     // it and handing it to the window system is work the first appearance need not wait for.
     QIcon programIcon;

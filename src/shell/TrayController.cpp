@@ -183,9 +183,7 @@ void TrayController::raiseWindow()
     MainWindow &window = m_ctx.window;
     if (m_ctx.run.startHidden()) {
         m_ctx.run.setStartHidden(false);
-        // As at a visible start: the window first, its fields' text right after.
-        const workspace::FieldLoadingAfterShow textAfterShow;
-        window.show();
+        window.showBeforeItsText();
     }
     window.showNormal();
     window.raise();
@@ -227,10 +225,7 @@ void TrayController::focusFirstTextField()
 void TrayController::showHiddenStart()
 {
     MainWindow &window = m_ctx.window;
-    {
-        const workspace::FieldLoadingAfterShow textAfterShow;
-        window.show();
-    }
+    window.showBeforeItsText();
     m_ctx.run.setStartHidden(false);
     focusFirstTextField();
 }

@@ -615,10 +615,7 @@ void AdvTabSet::paintEvent(QPaintEvent *)
     painter.setClipRect(QRect(0, 0, area, height()));
     const bool enabled = isEnabled();
 
-    const auto drawTab = [&](int i) {
-        const QRect r = tabRect(i);
-        if (r.isEmpty())
-            return;
+    const auto drawTab = [&](int i, const QRect &r) {
         const bool selected = i == m_current;
         const QPainterPath outline = tabOutline(r);
         QPainterPath body = outline;
@@ -652,16 +649,17 @@ void AdvTabSet::paintEvent(QPaintEvent *)
 
     // Only whole tabs are shown: past the first one that does not fit, none does.
     for (int i = m_first; i < count(); ++i) {
-        if (i > m_first && tabRect(i).isEmpty())
+        const QRect r = tabRect(i);
+        if (r.isEmpty())
             break;
         if (i != m_current)
-            drawTab(i);
+            drawTab(i, r);
     }
     // The page's lower edge runs along the top; the selected tab opens it.
     painter.setPen(QPen(kEdgeColor, 1.0));
     painter.drawLine(QPointF(0, 0.5), QPointF(area, 0.5));
-    if (m_current >= m_first)
-        drawTab(m_current);
+    if (const QRect r = tabRect(m_current); m_current >= m_first && !r.isEmpty())
+        drawTab(m_current, r);
 
     // Where a dragged tab would land: a bar at the edge of the target it goes past.
     if (m_dragging && m_dropTarget >= 0 && m_dropTarget != m_pressTab) {
