@@ -1,6 +1,7 @@
 #include "base/DataFolderChoice.h"
 #include "base/Seams.h"
 #include "platform/Desktop.h"
+#include "platform/FontPreload.h"
 #include "platform/SingleInstance.h"
 #include "platform/WaitWithoutInput.h"
 #include "shell/AppController.h"
@@ -19,6 +20,7 @@
 
 int main(int argc, char *argv[])
 {
+    lc::platform::FontPreload fonts;
     lc::shell::Application app(argc, argv);
     QApplication::setApplicationName(lc::kApplicationName.toString());
     QApplication::setApplicationVersion(lc::kVersionText.toString());
@@ -30,6 +32,7 @@ int main(int argc, char *argv[])
     lc::platform::SingleInstance instance;
     if (instance.tryRunningCopy() == lc::platform::SingleInstance::RaisedRunningCopy)
         return 0;
+    fonts.wait();
 
     // The notes live next to the program when its folder is writable (a portable copy), in the
     // user's data folder for an installed copy, or where --data-folder says.

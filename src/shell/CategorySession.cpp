@@ -93,7 +93,7 @@ QString CategorySession::getCategoryName() const
     return m_column.column.columnCategories[std::size_t(m_currentCategory - 1)].categoryName;
 }
 
-void CategorySession::LoadCategory()
+void CategorySession::LoadCategory(CategoryReadAhead *readAhead)
 {
     trace::Scope scope(u"LoadCategory");
     if (m_storage.savingCategory) {
@@ -107,7 +107,7 @@ void CategorySession::LoadCategory()
     const QString path = getCategoryFileAndPath();
     const QString name = categoryFileName(m_currentCategory);
     m_view.ClearWholeCategory();
-    const CategoryLoadResult loaded = loadCategoryFile(path, m_run.firstStart() ? 1 : 10000);
+    const CategoryLoadResult loaded = loadCategoryFile(path, m_run.firstStart() ? 1 : 10000, readAhead);
     m_categoryTimestamp = getFileTimestamp(path);
     switch (loaded.state) {
     case RESULT_LOADSAVEOKAY:

@@ -12,6 +12,7 @@
 class QWidget;
 
 namespace lc {
+class CategoryReadAhead;
 class DataFolderSetup;
 class WriteLocks;
 struct StorageSession;
@@ -59,7 +60,8 @@ public:
     QString getCategoryFileAndPath() const;
     QString getCategoryName() const;
 
-    void LoadCategory();
+    // With readAhead, the start's read-ahead of the category is taken when it is still valid.
+    void LoadCategory(CategoryReadAhead *readAhead = nullptr);
     void SaveCategory();
     // The user's save (the Save button, Ctrl+S). During a move the move saves at its end.
     void saveCommand();

@@ -13,6 +13,7 @@
 #include "base/Trace.h"
 #include "pagemodel/LayoutValues.h"
 #include "pagemodel/Rounding.h"
+#include "storage/CategoryReadAhead.h"
 #include "storage/DataFolderSetup.h"
 #include "storage/FileOperations.h"
 #include "storage/FileOps.h"
@@ -63,6 +64,12 @@ void StartUp::CreateParams(const std::function<void()> &createWindow)
     m_setup = std::make_unique<DataFolderSetup>(dataFolder(), m_storage, m_settings, hooks);
     m_setup->loadUserDataCreateParams();
     m_userDataReadFailed = m_setup->userDataReadFailed();
+    // The category the first start-up step loads, unless the settings are yet to be repaired or
+    // made: reading and parsing it takes milliseconds the window's construction can cover.
+    m_categoryReadAhead = std::make_unique<CategoryReadAhead>();
+    if (!m_userDataReadFailed)
+        m_categoryReadAhead->start(
+            dataFolder() + categoryFileName(qBound(1, int(m_settings.user.userColumn1.columnLastSelectedCategory), 20)));
     createWindow();
 }
 
@@ -163,7 +170,8 @@ void StartUp::tmrAnwendungsStartOnTimer()
         Q_EMIT quitRequested();
         return;
     }
-    m_context->session.LoadCategory();
+    m_context->session.LoadCategory(m_categoryReadAhead.get());
+    m_categoryReadAhead.reset();
     if (m_run.emergencyExit())
         return;
     if (!m_arguments.isEmpty() && m_arguments.first() == u"-m")

@@ -8,6 +8,7 @@
 #include <memory>
 
 namespace lc {
+class CategoryReadAhead;
 class DataFolderSetup;
 struct StorageSession;
 struct UserSettings;
@@ -74,6 +75,8 @@ private:
     Hooks m_hooks;
     AppContext *m_context = nullptr;
     std::unique_ptr<DataFolderSetup> m_setup;
+    // The category the start will show, read while the window is built.
+    std::unique_ptr<CategoryReadAhead> m_categoryReadAhead;
     bool m_userDataReadFailed = false;
     QTimer m_tmrAnwendungsStart;
     QTimer m_tmrAnwendungStartOneSecond;

@@ -1,4 +1,5 @@
 #include "CategoryFile.h"
+#include "CategoryReadAhead.h"
 #include "CategoryReader.h"
 #include "CategoryWriter.h"
 
@@ -68,9 +69,15 @@ TInternalLoadSaveState readBytes(const QString &path, QByteArray *bytes)
 
 } // namespace
 
-CategoryLoadResult loadCategoryFile(const QString &path, int retryWaitMs)
+CategoryLoadResult loadCategoryFile(const QString &path, int retryWaitMs, CategoryReadAhead *readAhead)
 {
     CategoryLoadResult result;
+    if (readAhead) {
+        if (std::optional<CategoryDocument> document = readAhead->take(path)) {
+            result.document = std::move(*document);
+            return result;
+        }
+    }
     QByteArray bytes;
     result.state = readBytes(path, &bytes);
     if (result.state != RESULT_LOADSAVEOKAY) {
@@ -98,6 +105,16 @@ CategoryLoadResult loadCategoryFile(const QString &path, int retryWaitMs)
     result.state = parsed.state;
     result.document = std::move(parsed.document);
     return result;
+}
+
+std::optional<CategoryDocument> parseCategoryFileAtOnce(QByteArray bytes)
+{
+    if (!hasAtLeastThreeLines(bytes))
+        return std::nullopt;
+    CategoryParseResult parsed = parseCategoryFileBuffer(std::move(bytes));
+    if (parsed.state != RESULT_LOADSAVEOKAY)
+        return std::nullopt;
+    return std::move(parsed.document);
 }
 
 QString writeTempFileNextTo(const QString &target, const QString &prefix, const QByteArray &bytes, bool *created)

@@ -6,7 +6,11 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace lc {
+
+class CategoryReadAhead;
 
 struct CategoryLoadResult {
     TInternalLoadSaveState state = RESULT_LOADSAVEOKAY;
@@ -15,8 +19,14 @@ struct CategoryLoadResult {
 
 // Reads a category file as the loader does (one retry after retryWaitMs when the file is
 // missing, unreadable or shorter than 3 lines) and parses it. The fields' contents share the
-// memory of the bytes read (see parseCategoryFileBuffer).
-CategoryLoadResult loadCategoryFile(const QString &path, int retryWaitMs);
+// memory of the bytes read (see parseCategoryFileBuffer). With readAhead, a read ahead of path
+// that is still valid is taken instead of reading the file again.
+CategoryLoadResult loadCategoryFile(const QString &path, int retryWaitMs, CategoryReadAhead *readAhead = nullptr);
+
+// The parsed file when loadCategoryFile would take these bytes, read at the first attempt, as they
+// are: at least three lines that parse without error. Otherwise nothing: the loader would wait and
+// read again, or report what it found.
+std::optional<CategoryDocument> parseCategoryFileAtOnce(QByteArray bytes);
 
 struct CategorySaveResult {
     SaveOutcome outcome = SaveOutcome::Failed;

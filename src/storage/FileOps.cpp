@@ -114,6 +114,11 @@ std::optional<QByteArray> readAll(const QString &path)
 {
     if (shouldFail(Op::Read, path))
         return std::nullopt;
+    return readAllIgnoringFaultRule(path);
+}
+
+std::optional<QByteArray> readAllIgnoringFaultRule(const QString &path)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;

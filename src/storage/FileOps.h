@@ -30,6 +30,9 @@ bool exists(const QString &path);
 // Creates a new empty file; fails if it exists already.
 bool createEmpty(const QString &path);
 std::optional<QByteArray> readAll(const QString &path);
+// readAll without asking the fault rule, for a thread that runs while the seams may be replaced.
+// Its callers check on the main thread that no rule is installed.
+std::optional<QByteArray> readAllIgnoringFaultRule(const QString &path);
 // Creates or truncates path and writes data; with sync the data is on disk when it returns.
 bool writeFile(const QString &path, QByteArrayView data, bool sync = false);
 // Renames; fails if the target exists.

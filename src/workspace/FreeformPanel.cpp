@@ -55,11 +55,12 @@ QPixmap commandPicture(int kind, bool active)
 
 } // namespace
 
-FreeformPicture::FreeformPicture(const QString &name, const QPixmap &picture, const QString &hint, QWidget *parent)
+FreeformPicture::FreeformPicture(const QString &name, std::function<QPixmap()> picture, const QString &hint,
+                                 QWidget *parent)
     : QLabel(parent)
+    , m_picture(std::move(picture))
 {
     setObjectName(name);
-    setPixmap(picture);
     setToolTip(hint);
     setAlignment(Qt::AlignCenter);
     setCursor(Qt::PointingHandCursor);
@@ -68,6 +69,13 @@ FreeformPicture::FreeformPicture(const QString &name, const QPixmap &picture, co
 void FreeformPicture::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
+}
+
+void FreeformPicture::showEvent(QShowEvent *event)
+{
+    if (m_picture)
+        setPixmap(std::exchange(m_picture, nullptr)());
+    QLabel::showEvent(event);
 }
 
 void FreeformPicture::mouseReleaseEvent(QMouseEvent *event)
@@ -129,8 +137,9 @@ FreeformPanel::Pair FreeformPanel::addPair(const QString &name, int kind, const 
                                            const QString &deactivatedHint)
 {
     Pair pair;
-    pair.active = new FreeformPicture(name, commandPicture(kind, true), hint, this);
-    pair.deactivated = new FreeformPicture(name + u"Deactivated", commandPicture(kind, false), deactivatedHint, this);
+    pair.active = new FreeformPicture(name, [kind] { return commandPicture(kind, true); }, hint, this);
+    pair.deactivated = new FreeformPicture(name + u"Deactivated", [kind] { return commandPicture(kind, false); },
+                                           deactivatedHint, this);
     pair.deactivated->setCursor(Qt::ArrowCursor);
     return pair;
 }

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <functional>
+
 namespace lc::workspace {
 
 // A command picture of the freeform panel; its deactivated twin is a second one at the same
@@ -15,7 +17,8 @@ class FreeformPicture final : public QLabel
     Q_OBJECT
 
 public:
-    FreeformPicture(const QString &name, const QPixmap &picture, const QString &hint, QWidget *parent);
+    // The picture is drawn when it is first shown: the panel is built at start but seldom opened.
+    FreeformPicture(const QString &name, std::function<QPixmap()> picture, const QString &hint, QWidget *parent);
 
 Q_SIGNALS:
     void clicked();
@@ -25,6 +28,10 @@ protected:
     // itself) nor takes the release away from the picture.
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    std::function<QPixmap()> m_picture;
 };
 
 // The panel pnlFreeform above the page while freeform mode is on: the label, the four command

@@ -344,8 +344,11 @@ void AdvTabSet::placeScrollButtons()
 
 void AdvTabSet::relayout()
 {
-    placeScrollButtons();
     const bool arrows = scrollButtonsVisible();
+    // The arrows' place follows the tab height, which takes loading the fonts: hidden arrows need
+    // none, so a strip without tabs (the start, before the category is loaded) measures nothing.
+    if (arrows)
+        placeScrollButtons();
     m_scrollLeft->setVisible(arrows);
     m_scrollRight->setVisible(arrows);
     m_first = arrows ? std::clamp(m_first, 0, lastFirstTab()) : 0;

@@ -1,6 +1,7 @@
 #include "base/Messages.h"
 #include "base/Seams.h"
 #include "storage/CategoryFile.h"
+#include "storage/CategoryReadAhead.h"
 #include "storage/CategoryReader.h"
 #include "storage/CategoryWriter.h"
 #include "storage/FileOperations.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 using namespace lc;
 using fileops::Op;
@@ -49,6 +51,8 @@ private Q_SLOTS:
     void secondSaveWhileSaving();
     void load_data();
     void load();
+    void readAhead_data();
+    void readAhead();
     void createdEmptyFile();
 
 private:
@@ -231,6 +235,84 @@ void TestCategoryFile::load()
     const TInternalLoadSaveState expected =
         loaded.state == RESULT_LOADSAVEOKAY ? parseCategoryLines(loaded.lines).state : loaded.state;
     QCOMPARE(int(expected), state);
+}
+
+// What happens to the file between the read ahead and the load.
+enum ReadAheadChange { Unchanged, Rewritten, Removed, Damaged, FaultAfterStart, FaultAtStart, OtherFileLoaded };
+
+void TestCategoryFile::readAhead_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::addColumn<bool>("taken"); // whether the load takes what was read ahead
+    QTest::newRow("unchanged") << int(Unchanged) << true;
+    QTest::newRow("rewritten") << int(Rewritten) << false;
+    QTest::newRow("removed") << int(Removed) << false;
+    QTest::newRow("damaged") << int(Damaged) << false;
+    QTest::newRow("read fault after the start") << int(FaultAfterStart) << false;
+    QTest::newRow("read fault at the start") << int(FaultAtStart) << false;
+    QTest::newRow("another file loaded") << int(OtherFileLoaded) << false;
+}
+
+// Whatever happens in between, the load gives what loading the file at that moment gives:
+// the same state, document and waits.
+void TestCategoryFile::readAhead()
+{
+    QFETCH(int, change);
+    QFETCH(bool, taken);
+    const QString other = m_dir->filePath(QStringLiteral("01-02-Category.lcw"));
+    const QByteArray damaged("a\r\n<LeafcupboardCategory>\r\n</LeafcupboardCategory>\r\n");
+    QVERIFY(fileops::writeFile(path(), change == Damaged ? damaged
+                                                         : serializeCategory(documentWith(QStringLiteral("old")),
+                                                                             QStringLiteral("Name"))));
+    // The other file has the same size and last-write time: only its name tells it apart.
+    QVERIFY(fileops::writeFile(other, serializeCategory(documentWith(QStringLiteral("new")), QStringLiteral("Name"))));
+    const QDateTime written = QDateTime::currentDateTime().addSecs(-60);
+    for (const QString &file : {path(), other}) {
+        QFile handle(file);
+        QVERIFY(handle.open(QIODevice::ReadWrite));
+        QVERIFY(handle.setFileTime(written, QFileDevice::FileModificationTime));
+    }
+    const FaultRule failReads = [](Op op, const QString &) { return op == Op::Read; };
+    if (change == FaultAtStart)
+        m_seams->fileFault = failReads;
+
+    CategoryReadAhead ahead;
+    CategoryReadAhead probe; // tells whether a read ahead is taken
+    ahead.start(path());
+    probe.start(path());
+    // Long enough for the reading to be over: a stale result would then be there to be taken.
+    QThread::msleep(50);
+    switch (change) {
+    case Rewritten:
+        QVERIFY(fileops::writeFile(path(), serializeCategory(documentWith(QStringLiteral("new text")),
+                                                             QStringLiteral("Name"))));
+        break;
+    case Removed:
+        QVERIFY(fileops::remove(path()));
+        break;
+    case FaultAfterStart:
+        m_seams->fileFault = failReads;
+        break;
+    case FaultAtStart:
+        m_seams->fileFault = {};
+        break;
+    default:
+        break;
+    }
+
+    const QString loaded = change == OtherFileLoaded ? other : path();
+    const CategoryLoadResult reference = loadCategoryFile(loaded, 10000);
+    const QStringList referenceWaits = std::exchange(m_waits, {});
+    const CategoryLoadResult result = loadCategoryFile(loaded, 10000, &ahead);
+    QCOMPARE(int(result.state), int(reference.state));
+    QVERIFY(result.document == reference.document);
+    QCOMPARE(m_waits, referenceWaits);
+
+    const std::optional<CategoryDocument> probed = probe.take(loaded);
+    QCOMPARE(probed.has_value(), taken);
+    if (probed)
+        QVERIFY(*probed == reference.document);
+    m_seams->fileFault = {};
 }
 
 void TestCategoryFile::createdEmptyFile()

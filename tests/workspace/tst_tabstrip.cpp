@@ -309,6 +309,19 @@ void TestTabStrip::scrollArrowsWhenTabsDoNotFit()
     QVERIFY(!left->isEnabled());
     QVERIFY(right->isEnabled());
     QCOMPARE(m_strip->firstVisibleTab(), 0);
+    // The arrows sit side by side at the right end, as tall as the tabs allow, and follow the font.
+    QCOMPARE(right->geometry().right(), m_strip->width() - 2);
+    QCOMPARE(left->geometry().right(), right->x() - 3);
+    QCOMPARE(right->height(), m_strip->tabHeight() - 6);
+    const int height = right->height();
+    m_strip->resize(300, 80);
+    QFont larger = m_strip->font();
+    larger.setPointSize(larger.pointSize() + 6);
+    m_strip->setFont(larger);
+    QVERIFY(right->height() > height);
+    QCOMPARE(right->height(), m_strip->tabHeight() - 6);
+    m_strip->setFont(QFont());
+    m_strip->resize(300, 31);
     // Tabs stop short of the arrows; a tab behind them is not hit.
     QVERIFY(m_strip->tabAt(QPoint(left->geometry().center().x(), 10)) == -1);
 

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "CategoryDocument.h"
+#include "FileOps.h"
+
+#include <QString>
+
+#include <optional>
+#include <thread>
+
+namespace lc {
+
+// Reads and parses one category file on a thread of its own, so that the start can build the
+// window meanwhile. The loader takes the result only while the file is still the version that
+// was read (same size and last-write time) and it was read and parsed without any trouble;
+// otherwise it reads the file the ordinary way, with its retries and messages. So what it gets
+// is always what reading the file at that moment would give.
+class CategoryReadAhead
+{
+public:
+    CategoryReadAhead() = default;
+    ~CategoryReadAhead();
+    CategoryReadAhead(const CategoryReadAhead &) = delete;
+    CategoryReadAhead &operator=(const CategoryReadAhead &) = delete;
+
+    // Starts reading path. Does nothing while a file fault rule is installed (tests make file
+    // operations fail through it, and those runs take the ordinary way), or when a read ahead has
+    // been started already.
+    void start(const QString &path);
+
+    // The parsed file when it was read ahead for path, without trouble, and is unchanged since;
+    // otherwise nothing. Waits for the reading to end. Gives the result once.
+    std::optional<CategoryDocument> take(const QString &path);
+
+private:
+    QString m_path;
+    std::thread m_thread;
+    // Written by the thread, read after joining it.
+    std::optional<fileops::FileStamp> m_stamp;
+    std::optional<CategoryDocument> m_document;
+};
+
+} // namespace lc
