@@ -15,9 +15,11 @@ enum PictureKind { Insert, Split, Delete, Toggle };
 
 // The command pictures, drawn here: a field frame with the command's sign; the deactivated
 // twin is the same in grey.
+const QSize kPictureSize(101, 47);
+
 QPixmap commandPicture(int kind, bool active)
 {
-    QPixmap pixmap(101, 47);
+    QPixmap pixmap(kPictureSize);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
@@ -61,6 +63,11 @@ FreeformPicture::FreeformPicture(const QString &name, std::function<QPixmap()> p
     , m_picture(std::move(picture))
 {
     setObjectName(name);
+    // Until then a clear picture of the same size: the label measures and is announced as a
+    // picture from the start.
+    QPixmap clear(kPictureSize);
+    clear.fill(Qt::transparent);
+    setPixmap(clear);
     setToolTip(hint);
     setAlignment(Qt::AlignCenter);
     setCursor(Qt::PointingHandCursor);

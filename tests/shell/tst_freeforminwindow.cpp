@@ -27,6 +27,7 @@
 #include "workspace/TabStrip.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -166,6 +167,20 @@ void TestFreeformInWindow::startsOnlyWithTheLock()
     QVERIFY(freeform.freeformMode());
     QVERIFY(!w.designer().maximizeMode());
     QVERIFY(freeform.panel()->isVisible());
+    // The command pictures are drawn by the time the panel shows.
+    int pictures = 0;
+    for (const QLabel *picture : freeform.panel()->findChildren<QLabel *>()) {
+        if (!picture->objectName().startsWith(u"imgFreeform") || !picture->isVisible())
+            continue;
+        ++pictures;
+        const QImage image = picture->pixmap().toImage();
+        bool drawn = false;
+        for (int y = 0; y < image.height() && !drawn; ++y)
+            for (int x = 0; x < image.width() && !drawn; ++x)
+                drawn = image.pixelColor(x, y).alpha() > 0;
+        QVERIFY2(drawn, qPrintable(picture->objectName()));
+    }
+    QCOMPARE(pictures, 4);
     QVERIFY(!w.tabStripWidget()->isEnabled());
     QVERIFY(!w.scrollBar()->isEnabled());
     QVERIFY(!w.newTabIcon()->isActive());
