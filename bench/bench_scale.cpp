@@ -6,7 +6,8 @@
 //  2. the largest category (50 pages x 64 fields, FREEFORM, short texts) selected at start:
 //     window mapped, peak memory (VmHWM), and the exit after one typed character (from the
 //     close request to the end of the process, the save included).
-//   bench_scale [runs]        (default 7; BENCH_PROGRAM=path runs another build of the program)
+//   bench_scale [runs]        (default 7; BENCH_PROGRAM=path runs another build of the program;
+//                              BENCH_SAMPLES=1 also prints every run's window-shown time, sorted)
 #include "E2eHarness.h"
 #include "ScaleCategories.h"
 #include "ProgramRun.h"
@@ -108,10 +109,13 @@ public:
         while (s.mappedMs < 0 || (traced && s.readyMs < 0)) {
             if (clock.elapsed() > 60000 || process.state() != QProcess::Running)
                 return fail("start");
+            // The trace is followed only once the window is up: waking for each of its lines
+            // before that would take processor time from the start being measured.
+            const bool followTrace = traced && s.mappedMs >= 0;
             pollfd fds[2] = {{xcb_get_file_descriptor(conn), POLLIN, 0}, {notify, POLLIN, 0}};
-            ::poll(fds, traced ? 2 : 1, 20);
+            ::poll(fds, followTrace ? 2 : 1, 20);
             char buffer[4096];
-            while (traced && ::read(notify, buffer, sizeof buffer) > 0) {
+            while (followTrace && ::read(notify, buffer, sizeof buffer) > 0) {
             }
             while (xcb_generic_event_t *event = xcb_poll_for_event(conn)) {
                 if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY && s.mappedMs < 0) {
@@ -121,7 +125,7 @@ public:
                 }
                 free(event);
             }
-            if (traced) {
+            if (followTrace) {
                 trace += traceFile.readAll();
                 if (s.readyMs < 0 && trace.contains("leave\ttmrAnwendungStartOneSecondTimer\n"))
                     s.readyMs = clock.nsecsElapsed() / 1e6;
@@ -213,6 +217,14 @@ void report(const char *name, const QList<Sample> &samples)
         ready.append(s.readyMs);
         exit.append(s.exitMs);
         peak.append(double(s.peakKb));
+    }
+    if (qEnvironmentVariableIsSet("BENCH_SAMPLES")) {
+        QList<double> sorted = mapped;
+        std::sort(sorted.begin(), sorted.end());
+        std::printf("%-44s", "  window shown, every run (ms):");
+        for (double m : sorted)
+            std::printf(" %.1f", m);
+        std::printf("\n");
     }
     std::printf("%-44s runs %2lld  window shown %7.1f ms  start done %7.1f ms  exit %6.1f ms  peak %6.1f MB\n", name,
                 qsizetype(samples.size()), medianOfRuns(mapped), medianOfRuns(ready), medianOfRuns(exit), medianOfRuns(peak) / 1024.0);
