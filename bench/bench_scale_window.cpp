@@ -166,7 +166,7 @@ int main(int argc, char **argv)
         ok = false;
     }
     // The floor: a plain QTextEdit of the same size holding the same text.
-    std::vector<double> floorKey;
+    std::vector<double> floorKey, floorEndKey;
     if (longField) {
         QTextEdit plain;
         plain.setPlainText(longField->toPlainText());
@@ -174,12 +174,20 @@ int main(int argc, char **argv)
         plain.show();
         plain.setFocus();
         drainEvents();
-        for (int k = 0; k < keys; ++k) {
-            const double c0 = cpuMs();
-            QTest::keyClick(&plain, Qt::Key(Qt::Key_A + k % 26));
+        const auto typeAt = [&](QTextCursor::MoveOperation where, std::vector<double> &out) {
+            QTextCursor cursor = plain.textCursor();
+            cursor.movePosition(where);
+            plain.setTextCursor(cursor);
             drainEvents();
-            floorKey.push_back(cpuMs() - c0);
-        }
+            for (int k = 0; k < keys; ++k) {
+                const double c0 = cpuMs();
+                QTest::keyClick(&plain, Qt::Key(Qt::Key_A + k % 26));
+                drainEvents();
+                out.push_back(cpuMs() - c0);
+            }
+        };
+        typeAt(QTextCursor::Start, floorKey);
+        typeAt(QTextCursor::End, floorEndKey);
     }
     session.dropChangedFlag();
     session.CategorySelected(kFull);
@@ -197,7 +205,8 @@ int main(int argc, char **argv)
     std::printf("keystroke, field of 6,000 paragraphs: at its start cpu %.2f ms (target < 4 ms: %s), at its end cpu "
                 "%.2f ms\n",
                 ks, ks < 4 ? "met" : "MISSED", ke);
-    std::printf("  floor, a plain QTextEdit with the same text: cpu %.2f ms at its start\n", median(floorKey));
+    std::printf("  floor, a plain QTextEdit with the same text: cpu %.2f ms at its start, %.2f ms at its end\n",
+                median(floorKey), median(floorEndKey));
     std::printf("memory: peak VmHWM %.1f MB after the switches\n", peakAfterSwitches);
 
     // Every page of the largest category shown once: what a built page costs.
