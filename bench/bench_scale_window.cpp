@@ -144,23 +144,24 @@ int main(int argc, char **argv)
     session.CategorySelected(kLong);
     drainEvents();
     workspace::TextFieldElement *longField = focusedField();
+    // The CPU time of each of `keys` keystrokes typed into edit at the start or the end.
+    const auto typeAt = [&](QTextEdit *edit, QTextCursor::MoveOperation where, std::vector<double> &out) {
+        QTextCursor cursor = edit->textCursor();
+        cursor.movePosition(where);
+        edit->setTextCursor(cursor);
+        drainEvents();
+        for (int k = 0; k < keys; ++k) {
+            const double c0 = cpuMs();
+            QTest::keyClick(edit, Qt::Key(Qt::Key_A + k % 26));
+            drainEvents();
+            out.push_back(cpuMs() - c0);
+        }
+    };
     std::vector<double> startKey, endKey;
     if (longField) {
         longField->setFocus();
-        const auto typeAt = [&](QTextCursor::MoveOperation where, std::vector<double> &out) {
-            QTextCursor cursor = longField->textCursor();
-            cursor.movePosition(where);
-            longField->setTextCursor(cursor);
-            drainEvents();
-            for (int k = 0; k < keys; ++k) {
-                const double c0 = cpuMs();
-                QTest::keyClick(longField, Qt::Key(Qt::Key_A + k % 26));
-                drainEvents();
-                out.push_back(cpuMs() - c0);
-            }
-        };
-        typeAt(QTextCursor::Start, startKey);
-        typeAt(QTextCursor::End, endKey);
+        typeAt(longField, QTextCursor::Start, startKey);
+        typeAt(longField, QTextCursor::End, endKey);
         ok = ok && longField->document()->blockCount() >= 6000;
     } else {
         ok = false;
@@ -174,20 +175,8 @@ int main(int argc, char **argv)
         plain.show();
         plain.setFocus();
         drainEvents();
-        const auto typeAt = [&](QTextCursor::MoveOperation where, std::vector<double> &out) {
-            QTextCursor cursor = plain.textCursor();
-            cursor.movePosition(where);
-            plain.setTextCursor(cursor);
-            drainEvents();
-            for (int k = 0; k < keys; ++k) {
-                const double c0 = cpuMs();
-                QTest::keyClick(&plain, Qt::Key(Qt::Key_A + k % 26));
-                drainEvents();
-                out.push_back(cpuMs() - c0);
-            }
-        };
-        typeAt(QTextCursor::Start, floorKey);
-        typeAt(QTextCursor::End, floorEndKey);
+        typeAt(&plain, QTextCursor::Start, floorKey);
+        typeAt(&plain, QTextCursor::End, floorEndKey);
     }
     session.dropChangedFlag();
     session.CategorySelected(kFull);

@@ -68,8 +68,7 @@ void StartUp::CreateParams(const std::function<void()> &createWindow)
     // made: reading and parsing it takes milliseconds the window's construction can cover.
     m_categoryReadAhead = std::make_unique<CategoryReadAhead>();
     if (!m_userDataReadFailed)
-        m_categoryReadAhead->start(
-            dataFolder() + categoryFileName(qBound(1, int(m_settings.user.userColumn1.columnLastSelectedCategory), 20)));
+        m_categoryReadAhead->start(dataFolder() + categoryFileName(startCategory()));
     createWindow();
 }
 
@@ -132,7 +131,12 @@ void StartUp::applyUserDataConfiguration()
                                                  : QStringLiteral("Leafcupboard Organizer"));
     if (m_hooks.registerHotkey)
         m_hooks.registerHotkey(u.userHotkey);
-    m_context->session.setCurrentCategory(qBound(1, int(u.userColumn1.columnLastSelectedCategory), 20));
+    m_context->session.setCurrentCategory(startCategory());
+}
+
+int StartUp::startCategory() const
+{
+    return qBound(1, int(m_settings.user.userColumn1.columnLastSelectedCategory), 20);
 }
 
 void StartUp::applyUserDataLayout(bool fromFormCreate)

@@ -67,6 +67,8 @@ private:
     void tmrAnwendungsStartOnTimer();
     void tmrAnwendungStartOneSecondTimer();
     void copyBasicTutorialSentences();
+    // The category the start shows: the last selected one, kept within 1..20.
+    int startCategory() const;
 
     QStringList m_arguments;
     RunState &m_run;

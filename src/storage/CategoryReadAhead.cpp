@@ -8,13 +8,18 @@ namespace lc {
 
 CategoryReadAhead::~CategoryReadAhead()
 {
+    wait();
+}
+
+void CategoryReadAhead::wait()
+{
     if (m_thread.joinable())
         m_thread.join();
 }
 
 void CategoryReadAhead::start(const QString &path)
 {
-    if (seams().fileFault || m_thread.joinable() || !m_path.isEmpty())
+    if (seams().fileFault || !m_path.isEmpty())
         return;
     m_path = path;
     // The thread does not look at the seams: they may be replaced while it runs.
@@ -26,21 +31,18 @@ void CategoryReadAhead::start(const QString &path)
         // A file written while it was read may be half old, half new.
         if (!bytes || fileops::stamp(m_path) != before)
             return;
-        m_document = parseCategoryFileAtOnce(std::move(*bytes));
-        if (m_document)
-            m_stamp = before;
+        if (std::optional<CategoryDocument> document = parseCategoryFileAtOnce(std::move(*bytes)))
+            m_read = Read{*before, std::move(*document)};
     });
 }
 
 std::optional<CategoryDocument> CategoryReadAhead::take(const QString &path)
 {
-    if (m_thread.joinable())
-        m_thread.join();
-    std::optional<CategoryDocument> document = std::exchange(m_document, std::nullopt);
-    const std::optional<fileops::FileStamp> stamp = std::exchange(m_stamp, std::nullopt);
-    if (!document || path != m_path || seams().fileFault || !stamp || fileops::stamp(path) != stamp)
+    wait();
+    std::optional<Read> read = std::exchange(m_read, std::nullopt);
+    if (!read || path != m_path || seams().fileFault || fileops::stamp(path) != read->stamp)
         return std::nullopt;
-    return document;
+    return std::move(read->document);
 }
 
 } // namespace lc

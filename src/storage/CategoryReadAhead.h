@@ -33,11 +33,15 @@ public:
     std::optional<CategoryDocument> take(const QString &path);
 
 private:
-    QString m_path;
+    void wait();
+
+    struct Read {
+        fileops::FileStamp stamp; // the file's before and after it was read
+        CategoryDocument document;
+    };
+    QString m_path; // set when started
     std::thread m_thread;
-    // Written by the thread, read after joining it.
-    std::optional<fileops::FileStamp> m_stamp;
-    std::optional<CategoryDocument> m_document;
+    std::optional<Read> m_read; // written by the thread, looked at after joining it
 };
 
 } // namespace lc

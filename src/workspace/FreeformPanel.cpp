@@ -13,10 +13,10 @@ namespace {
 
 enum PictureKind { Insert, Split, Delete, Toggle };
 
-// The command pictures, drawn here: a field frame with the command's sign; the deactivated
-// twin is the same in grey.
 const QSize kPictureSize(101, 47);
 
+// The command pictures, drawn here: a field frame with the command's sign; the deactivated
+// twin is the same in grey.
 QPixmap commandPicture(int kind, bool active)
 {
     QPixmap pixmap(kPictureSize);
