@@ -6,7 +6,9 @@
 #include "E2eHarness.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QProcess>
 #include <QString>
@@ -26,6 +28,18 @@ inline QString newFolderWithProgram(QTemporaryDir &dir)
     QFile::copy(qEnvironmentVariable("BENCH_PROGRAM", e2e::builtExecutable()), exe);
     QFile::setPermissions(exe, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return dir.path();
+}
+
+// Where a started program gets its runtime folder (XDG_RUNTIME_DIR): in memory when the machine
+// has /dev/shm, as a desktop session's /run/user/<uid> is. The single-instance lock file lives
+// there and is synced when written; on the disk /tmp lives on here, that sync alone took 1-2 ms
+// of a start that a user's start never pays.
+inline QString runtimeFolderTemplate()
+{
+    const QString memory = QStringLiteral("/dev/shm");
+    if (QFileInfo(memory).isDir() && QFileInfo(memory).isWritable())
+        return memory + QStringLiteral("/lc-bench-runtime-XXXXXX");
+    return QDir::tempPath() + QStringLiteral("/lc-bench-runtime-XXXXXX");
 }
 
 inline void writeFile(const QString &path, const QByteArray &bytes)

@@ -192,7 +192,7 @@ public:
 
 private:
     const e2e::XSession &m_x;
-    QTemporaryDir m_runtime; // a private instance name, so no other copy can answer ours
+    QTemporaryDir m_runtime{runtimeFolderTemplate()}; // a private instance name, so no other copy can answer ours
 };
 
 // Column and settings of a folder that has been used before; `selected` is shown at start.

@@ -169,7 +169,7 @@ private:
     const e2e::XSession &m_x;
     // BENCH_TIMELINE=1 prints every trace line with the time it arrived.
     const bool m_timeline = qEnvironmentVariableIntValue("BENCH_TIMELINE") != 0;
-    QTemporaryDir m_runtime; // a private instance name, so no other copy can answer ours
+    QTemporaryDir m_runtime{runtimeFolderTemplate()}; // a private instance name, so no other copy can answer ours
 };
 
 void report(const char *name, const QList<Sample> &samples)
