@@ -66,9 +66,10 @@ void StartUp::CreateParams(const std::function<void()> &createWindow)
     m_userDataReadFailed = m_setup->userDataReadFailed();
     // The category the first start-up step loads, unless the settings are yet to be repaired or
     // made: reading and parsing it takes milliseconds the window's construction can cover.
-    m_categoryReadAhead = std::make_unique<CategoryReadAhead>();
-    if (!m_userDataReadFailed)
+    if (!m_userDataReadFailed) {
+        m_categoryReadAhead = std::make_unique<CategoryReadAhead>();
         m_categoryReadAhead->start(dataFolder() + categoryFileName(startCategory()));
+    }
     createWindow();
 }
 

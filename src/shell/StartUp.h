@@ -77,7 +77,8 @@ private:
     Hooks m_hooks;
     AppContext *m_context = nullptr;
     std::unique_ptr<DataFolderSetup> m_setup;
-    // The category the start will show, read while the window is built.
+    // The category the start will show, read while the window is built; none while the settings
+    // are yet to be repaired or made.
     std::unique_ptr<CategoryReadAhead> m_categoryReadAhead;
     bool m_userDataReadFailed = false;
     QTimer m_tmrAnwendungsStart;

@@ -32,8 +32,10 @@ public:
     // otherwise nothing. Waits for the reading to end. Gives the result once.
     std::optional<CategoryDocument> take(const QString &path);
 
-private:
+    // Waits for the reading to end.
     void wait();
+
+private:
 
     struct Read {
         fileops::FileStamp stamp; // the file's before and after it was read

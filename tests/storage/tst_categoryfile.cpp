@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 using namespace lc;
 using fileops::Op;
@@ -280,8 +279,9 @@ void TestCategoryFile::readAhead()
     CategoryReadAhead probe; // tells whether a read ahead is taken
     ahead.start(path());
     probe.start(path());
-    // Long enough for the reading to be over: a stale result would then be there to be taken.
-    QThread::msleep(50);
+    // The reading is over before the change: a stale result is there to be taken.
+    ahead.wait();
+    probe.wait();
     switch (change) {
     case Rewritten:
         QVERIFY(fileops::writeFile(path(), serializeCategory(documentWith(QStringLiteral("new text")),
