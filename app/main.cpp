@@ -2,6 +2,7 @@
 #include "base/Seams.h"
 #include "platform/Desktop.h"
 #include "platform/FontPreload.h"
+#include "platform/SessionBus.h"
 #include "platform/SingleInstance.h"
 #include "platform/WaitWithoutInput.h"
 #include "shell/AppController.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -22,6 +24,9 @@ int main(int argc, char *argv[])
 {
     lc::platform::FontPreload fonts;
     lc::shell::Application app(argc, argv);
+    // The bus for screen readers, which the window's construction would otherwise wait for,
+    // connected on a thread of its own now that the application object exists.
+    lc::platform::SessionBusAhead sessionBus;
     QApplication::setApplicationName(lc::kApplicationName.toString());
     QApplication::setApplicationVersion(lc::kVersionText.toString());
     // The window stays until the program has saved; closing it does not end the run by itself.
@@ -33,6 +38,7 @@ int main(int argc, char *argv[])
     if (instance.tryRunningCopy() == lc::platform::SingleInstance::RaisedRunningCopy)
         return 0;
     fonts.wait();
+    lc::platform::FontWarmUp fontWarmUp(QStringList{QApplication::font().family()});
 
     // The notes live next to the program when its folder is writable (a portable copy), in the
     // user's data folder for an installed copy, or where --data-folder says.
@@ -64,6 +70,8 @@ int main(int argc, char *argv[])
     controller.start();
     if (controller.exitRequested())
         return 0;
+    sessionBus.wait();
+    fontWarmUp.wait();
     const int code = app.exec();
 #ifndef LC_FULL_TEARDOWN
     // Everything is saved by now. Ending here spares taking down every page element one by one,

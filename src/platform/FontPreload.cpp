@@ -1,5 +1,10 @@
 #include "platform/FontPreload.h"
 
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QThread>
+
 #ifdef LC_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
 #endif
@@ -24,6 +29,27 @@ void FontPreload::wait()
 {
     if (m_thread.joinable())
         m_thread.join();
+}
+
+FontWarmUp::FontWarmUp(const QStringList &families)
+{
+    m_thread.reset(QThread::create([families] {
+        (void)QFontDatabase::families();
+        for (const QString &family : families)
+            (void)QFontMetricsF(QFont(family)).height();
+    }));
+    m_thread->start();
+}
+
+FontWarmUp::~FontWarmUp()
+{
+    wait();
+}
+
+void FontWarmUp::wait()
+{
+    if (m_thread)
+        m_thread->wait();
 }
 
 } // namespace lc::platform

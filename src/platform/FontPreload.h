@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QStringList>
+
+#include <memory>
 #include <thread>
+
+class QThread;
 
 namespace lc::platform {
 
@@ -23,6 +28,26 @@ public:
 
 private:
     std::thread m_thread;
+};
+
+// Once the application object exists: the first use of the given font families, made on a
+// thread of its own while the window is being built. Loaded fonts are kept per thread, so the
+// window still loads its own; what this prepares is shared by all threads and is most of a
+// family's first use: the list of installed fonts, the family's styles and its fallback
+// families. The font tables guard themselves: the window never waits longer for them than it
+// would have spent building them.
+class FontWarmUp
+{
+public:
+    explicit FontWarmUp(const QStringList &families);
+    ~FontWarmUp();
+    FontWarmUp(const FontWarmUp &) = delete;
+    FontWarmUp &operator=(const FontWarmUp &) = delete;
+
+    void wait();
+
+private:
+    std::unique_ptr<QThread> m_thread;
 };
 
 } // namespace lc::platform
