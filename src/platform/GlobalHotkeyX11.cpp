@@ -43,26 +43,50 @@ GlobalHotkeyX11::~GlobalHotkeyX11()
     ungrabAll();
 }
 
-GlobalHotkeyX11::LockMasks GlobalHotkeyX11::lookUpModifierMasks() const
+GlobalHotkeyX11::KeyboardTables GlobalHotkeyX11::readKeyboardTables() const
+{
+    // Both questions go out before either answer is awaited: one round trip to the server
+    // instead of one for each.
+    const xcb_setup_t *setup = xcb_get_setup(m_connection);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    const auto keyboardCookie = xcb_get_keyboard_mapping(m_connection, setup->min_keycode, std::uint8_t(count));
+    const auto modifierCookie = xcb_get_modifier_mapping(m_connection);
+    KeyboardTables tables;
+    tables.firstKeycode = setup->min_keycode;
+    if (xcb_get_keyboard_mapping_reply_t *reply =
+            xcb_get_keyboard_mapping_reply(m_connection, keyboardCookie, nullptr)) {
+        const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(reply);
+        tables.keysymsPerKeycode = reply->keysyms_per_keycode;
+        tables.keysyms.assign(syms, syms + xcb_get_keyboard_mapping_keysyms_length(reply));
+        std::free(reply);
+    }
+    if (xcb_get_modifier_mapping_reply_t *reply =
+            xcb_get_modifier_mapping_reply(m_connection, modifierCookie, nullptr)) {
+        const xcb_keycode_t *codes = xcb_get_modifier_mapping_keycodes(reply);
+        tables.keycodesPerModifier = reply->keycodes_per_modifier;
+        tables.modifierKeycodes.assign(codes, codes + xcb_get_modifier_mapping_keycodes_length(reply));
+        std::free(reply);
+    }
+    return tables;
+}
+
+GlobalHotkeyX11::LockMasks GlobalHotkeyX11::modifierMasks(const KeyboardTables &tables)
 {
     // Usual layout as fallback: Num Lock on Mod2, the Windows keys on Mod4.
     LockMasks masks{XCB_MOD_MASK_2, XCB_MOD_MASK_4};
-    const auto modCookie = xcb_get_modifier_mapping(m_connection);
-    xcb_get_modifier_mapping_reply_t *modReply = xcb_get_modifier_mapping_reply(m_connection, modCookie, nullptr);
-    if (!modReply)
+    const int perModifier = tables.keycodesPerModifier;
+    if (perModifier <= 0 || tables.modifierKeycodes.size() < std::size_t(8 * perModifier))
         return masks;
-    const xcb_keycode_t *modKeycodes = xcb_get_modifier_mapping_keycodes(modReply);
-    const int perModifier = modReply->keycodes_per_modifier;
-    const std::vector<std::uint8_t> numLockCodes = keycodesFor(xkNumLock);
-    std::vector<std::uint8_t> superCodes = keycodesFor(xkSuperL);
-    const std::vector<std::uint8_t> superR = keycodesFor(xkSuperR);
+    const std::vector<std::uint8_t> numLockCodes = keycodesFor(tables, xkNumLock);
+    std::vector<std::uint8_t> superCodes = keycodesFor(tables, xkSuperL);
+    const std::vector<std::uint8_t> superR = keycodesFor(tables, xkSuperR);
     superCodes.insert(superCodes.end(), superR.begin(), superR.end());
     bool numLockFound = false;
     bool superFound = false;
     // Modifiers 0..2 are Shift, Lock and Control; only Mod1..Mod5 can carry these keys.
     for (int mod = 3; mod < 8; ++mod) {
         for (int i = 0; i < perModifier; ++i) {
-            const xcb_keycode_t code = modKeycodes[mod * perModifier + i];
+            const xcb_keycode_t code = tables.modifierKeycodes[std::size_t(mod * perModifier + i)];
             if (code == 0)
                 continue;
             const auto has = [code](const std::vector<std::uint8_t> &codes) {
@@ -78,36 +102,28 @@ GlobalHotkeyX11::LockMasks GlobalHotkeyX11::lookUpModifierMasks() const
             }
         }
     }
-    std::free(modReply);
     return masks;
 }
 
-std::vector<std::uint8_t> GlobalHotkeyX11::keycodesFor(std::uint32_t keysym) const
+std::vector<std::uint8_t> GlobalHotkeyX11::keycodesFor(const KeyboardTables &tables, std::uint32_t keysym)
 {
-    const xcb_setup_t *setup = xcb_get_setup(m_connection);
-    const int first = setup->min_keycode;
-    const int count = setup->max_keycode - setup->min_keycode + 1;
-    const auto cookie = xcb_get_keyboard_mapping(m_connection, setup->min_keycode, std::uint8_t(count));
-    xcb_get_keyboard_mapping_reply_t *reply = xcb_get_keyboard_mapping_reply(m_connection, cookie, nullptr);
-    if (!reply)
+    const int perKeycode = tables.keysymsPerKeycode;
+    if (perKeycode <= 0)
         return {};
-    const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(reply);
-    const int perKeycode = reply->keysyms_per_keycode;
-    const int available = xcb_get_keyboard_mapping_keysyms_length(reply);
+    const int available = int(tables.keysyms.size());
+    const int count = available / perKeycode;
     // Keys that give the symbol unshifted come first; a key that gives it only on a higher
     // level is taken when there is no other.
     std::vector<std::uint8_t> plain;
     std::vector<std::uint8_t> shifted;
     for (int k = 0; k < count; ++k) {
         for (int level = 0; level < perKeycode; ++level) {
-            const int index = k * perKeycode + level;
-            if (index >= available || syms[index] != keysym)
+            if (tables.keysyms[std::size_t(k * perKeycode + level)] != keysym)
                 continue;
-            (level == 0 ? plain : shifted).push_back(std::uint8_t(first + k));
+            (level == 0 ? plain : shifted).push_back(std::uint8_t(tables.firstKeycode + k));
             break;
         }
     }
-    std::free(reply);
     return plain.empty() ? shifted : plain;
 }
 
@@ -117,10 +133,11 @@ bool GlobalHotkeyX11::registerHotkey(int value)
     const std::optional<HotkeyKey> key = hotkeyKeyForValue(value);
     if (!key)
         return false;
-    const std::vector<std::uint8_t> keycodes = keycodesFor(key->x11Keysym);
+    const KeyboardTables tables = readKeyboardTables();
+    const std::vector<std::uint8_t> keycodes = keycodesFor(tables, key->x11Keysym);
     if (keycodes.empty() || m_roots.empty())
         return false;
-    const LockMasks masks = lookUpModifierMasks();
+    const LockMasks masks = modifierMasks(tables);
     std::uint16_t modifiers = 0;
     if (key->modifiers & Qt::ShiftModifier)
         modifiers |= XCB_MOD_MASK_SHIFT;

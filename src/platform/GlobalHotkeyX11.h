@@ -35,8 +35,17 @@ private:
         std::uint16_t numLock;
         std::uint16_t super;
     };
-    LockMasks lookUpModifierMasks() const;
-    std::vector<std::uint8_t> keycodesFor(std::uint32_t keysym) const;
+    // The server's keyboard and modifier mappings, as far as the grab needs them.
+    struct KeyboardTables {
+        int firstKeycode = 0;
+        int keysymsPerKeycode = 0;
+        std::vector<std::uint32_t> keysyms;
+        int keycodesPerModifier = 0;
+        std::vector<std::uint8_t> modifierKeycodes; // 8 modifiers of keycodesPerModifier each
+    };
+    KeyboardTables readKeyboardTables() const;
+    static LockMasks modifierMasks(const KeyboardTables &tables);
+    static std::vector<std::uint8_t> keycodesFor(const KeyboardTables &tables, std::uint32_t keysym);
     void ungrabAll();
 
     xcb_connection_t *m_connection;
