@@ -26,7 +26,7 @@ int main(int argc, char *argv[])
     lc::shell::Application app(argc, argv);
     // The bus for screen readers, which the window's construction would otherwise wait for,
     // connected on a thread of its own now that the application object exists.
-    lc::platform::SessionBusAhead sessionBus;
+    lc::platform::WorkAhead sessionBus = lc::platform::connectSessionBusAhead();
     QApplication::setApplicationName(lc::kApplicationName.toString());
     QApplication::setApplicationVersion(lc::kVersionText.toString());
     // The window stays until the program has saved; closing it does not end the run by itself.
@@ -38,7 +38,7 @@ int main(int argc, char *argv[])
     if (instance.tryRunningCopy() == lc::platform::SingleInstance::RaisedRunningCopy)
         return 0;
     fonts.wait();
-    lc::platform::FontWarmUp fontWarmUp(QStringList{QApplication::font().family()});
+    lc::platform::WorkAhead fontWarmUp = lc::platform::warmUpFontFamilies({QApplication::font().family()});
 
     // The notes live next to the program when its folder is writable (a portable copy), in the
     // user's data folder for an installed copy, or where --data-folder says.

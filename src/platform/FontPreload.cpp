@@ -3,7 +3,6 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
-#include <QThread>
 
 #ifdef LC_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
@@ -31,25 +30,13 @@ void FontPreload::wait()
         m_thread.join();
 }
 
-FontWarmUp::FontWarmUp(const QStringList &families)
+WorkAhead warmUpFontFamilies(const QStringList &families)
 {
-    m_thread.reset(QThread::create([families] {
+    return WorkAhead([families] {
         (void)QFontDatabase::families();
         for (const QString &family : families)
             (void)QFontMetricsF(QFont(family)).height();
-    }));
-    m_thread->start();
-}
-
-FontWarmUp::~FontWarmUp()
-{
-    wait();
-}
-
-void FontWarmUp::wait()
-{
-    if (m_thread)
-        m_thread->wait();
+    });
 }
 
 } // namespace lc::platform

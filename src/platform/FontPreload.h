@@ -1,11 +1,10 @@
 #pragma once
 
+#include "platform/WorkAhead.h"
+
 #include <QStringList>
 
-#include <memory>
 #include <thread>
-
-class QThread;
 
 namespace lc::platform {
 
@@ -36,18 +35,6 @@ private:
 // family's first use: the list of installed fonts, the family's styles and its fallback
 // families. The font tables guard themselves: the window never waits longer for them than it
 // would have spent building them.
-class FontWarmUp
-{
-public:
-    explicit FontWarmUp(const QStringList &families);
-    ~FontWarmUp();
-    FontWarmUp(const FontWarmUp &) = delete;
-    FontWarmUp &operator=(const FontWarmUp &) = delete;
-
-    void wait();
-
-private:
-    std::unique_ptr<QThread> m_thread;
-};
+WorkAhead warmUpFontFamilies(const QStringList &families);
 
 } // namespace lc::platform

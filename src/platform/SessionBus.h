@@ -1,8 +1,6 @@
 #pragma once
 
-#include <memory>
-
-class QThread;
+#include "platform/WorkAhead.h"
 
 namespace lc::platform {
 
@@ -11,18 +9,6 @@ namespace lc::platform {
 // connection: some milliseconds of waiting on the bus that would otherwise hold up the window.
 // Made ahead, the bridge finds it ready. Does nothing without a session bus (the bridge then
 // decides for itself) and where screen readers are not reached over the bus.
-class SessionBusAhead
-{
-public:
-    SessionBusAhead(); // once the application object exists
-    ~SessionBusAhead();
-    SessionBusAhead(const SessionBusAhead &) = delete;
-    SessionBusAhead &operator=(const SessionBusAhead &) = delete;
-
-    void wait();
-
-private:
-    std::unique_ptr<QThread> m_thread;
-};
+WorkAhead connectSessionBusAhead();
 
 } // namespace lc::platform

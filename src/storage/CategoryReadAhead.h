@@ -36,7 +36,6 @@ public:
     void wait();
 
 private:
-
     struct Read {
         fileops::FileStamp stamp; // the file's before and after it was read
         CategoryDocument document;
