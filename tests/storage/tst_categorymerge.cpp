@@ -1,4 +1,5 @@
 #include "storage/CategoryMerge.h"
+#include "storage/CategoryPageMatch.h"
 
 #include <QSet>
 #include <QTest>
@@ -154,6 +155,8 @@ class TestCategoryMerge : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void pageMatching_data();
+    void pageMatching();
     void merge_data();
     void merge();
     void conflictDetails_data();
@@ -166,6 +169,55 @@ private Q_SLOTS:
     void sameCategory();
     void largeCategories();
 };
+
+void TestCategoryMerge::pageMatching_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("side");
+    QTest::addColumn<bool>("byPosition");
+    // For each page of base, its partner's tab position on the side (0 for none).
+    QTest::addColumn<QList<int>>("partners");
+
+    const QString abc = QStringLiteral("A:a|B:b|C:c");
+    QTest::newRow("equal") << abc << abc << false << QList<int>{1, 2, 3};
+    QTest::newRow("moved") << abc << "C:c|A:a|B:b" << false << QList<int>{2, 3, 1};
+    QTest::newRow("edited") << abc << "A:a|B:b1|C:c" << false << QList<int>{1, 2, 3};
+    QTest::newRow("edited and moved, one added") << abc << "B:b|N:n|C:c|A:a1" << false << QList<int>{4, 1, 3};
+    QTest::newRow("unrelated") << "A:a|B:b"
+                               << "X:x|Y:y" << false << QList<int>{0, 0};
+    QTest::newRow("equal empty pages stay in place") << "-:_|-:_|-:_"
+                                                     << "-:_|-:x|-:_" << false << QList<int>{1, 0, 3};
+    QTest::newRow("rewritten in place") << "-:_|-:_|-:_"
+                                        << "-:_|-:x|-:_" << true << QList<int>{1, 2, 3};
+    QTest::newRow("in place needs the design") << "-:a,b|-:c"
+                                               << "-:z|-:c" << true << QList<int>{0, 2};
+    QTest::newRow("or the name") << "A:a,b|-:c"
+                                 << "A:z|-:c" << true << QList<int>{1, 2};
+    QTest::newRow("in place needs as many pages") << "-:a|-:b|-:c"
+                                                  << "-:a|-:x|-:y|-:c" << true << QList<int>{1, 0, 4};
+}
+
+void TestCategoryMerge::pageMatching()
+{
+    QFETCH(QString, base);
+    QFETCH(QString, side);
+    QFETCH(bool, byPosition);
+    QFETCH(QList<int>, partners);
+
+    const CategoryDocument baseDoc = doc(base);
+    const CategoryDocument sideDoc = doc(side);
+    const std::vector<pagematch::PageKey> baseKeys = pagematch::keysOf(baseDoc);
+    const std::vector<pagematch::PageKey> sideKeys = pagematch::keysOf(sideDoc);
+    const pagematch::Alignment al = pagematch::PageMatcher(baseKeys, sideKeys).align(byPosition);
+    QList<int> found;
+    for (const int s : al.sideOfBase)
+        found.append(s + 1);
+    QCOMPARE(found, partners);
+    for (int b = 0; b < int(al.sideOfBase.size()); ++b) {
+        if (al.baseMatched(b))
+            QCOMPARE(al.baseOfSide[size_t(al.sideOfBase[size_t(b)])], b);
+    }
+}
 
 void TestCategoryMerge::merge_data()
 {
