@@ -309,11 +309,14 @@ CategoryMergeResult mergeCategories(const CategoryDocument &base, const Category
         result.merged = mine;
         return result;
     }
+    const bool otherCategory = !sameCategory(baseKeys, theirsKeys, false);
     if (equivalent(mineKeys, baseKeys)) {
+        // Nothing here to keep: the file is what the window should show, whichever category it holds.
         result.merged = theirs;
+        result.otherCategory = otherCategory;
         return result;
     }
-    if (!sameCategory(baseKeys, theirsKeys, false)) {
+    if (otherCategory) {
         // Mixing two categories would scatter both; this copy's stays whole, the file's goes to
         // the conflict copy.
         result.merged = mine;

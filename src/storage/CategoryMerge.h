@@ -59,7 +59,8 @@ struct CategoryMergeResult {
     QList<int> conflictPagesMerged;
     // Every conflict, in the order of merged (then those that merged does not hold).
     QList<CategoryMergeConflict> conflicts;
-    // theirs was taken for another category: merged is mine, every page of theirs a conflict.
+    // theirs was taken for another category (see looksLikeSameCategory). When this copy holds
+    // changes, merged is mine and every page of theirs a conflict; otherwise merged is theirs.
     bool otherCategory = false;
     bool hasConflicts() const { return !conflictPagesTheirs.isEmpty() || !conflicts.isEmpty(); }
 };

@@ -396,9 +396,17 @@ void TestCategoryMerge::conflictDetails_data()
                                                      "OtherCategory theirs=2 merged=0",
                                                      "OtherCategory theirs=3 merged=0"}
                                       << true;
+    // Nothing here to keep: the file is shown as it is.
     QTest::newRow("another category, no edit here") << "A:a|B:b"
                                                     << "A:a|B:b"
-                                                    << "X:x" << QStringList() << false;
+                                                    << "X:x" << QStringList() << true;
+    // A fresh empty category in the file (a machine that joined late) is no evidence of being
+    // the same: this copy's pages are not deleted by it.
+    QTest::newRow("emptied there") << "A:a|B:b"
+                                   << "A:a1|B:b"
+                                   << "-:_,_,_,_|-:_"
+                                   << QStringList{"OtherCategory theirs=1 merged=0", "OtherCategory theirs=2 merged=0"}
+                                   << true;
 }
 
 void TestCategoryMerge::conflictDetails()
@@ -413,6 +421,8 @@ void TestCategoryMerge::conflictDetails()
     QCOMPARE(describe(result.conflicts), conflicts);
     QCOMPARE(result.otherCategory, otherCategory);
     QCOMPARE(result.hasConflicts(), !conflicts.isEmpty());
+    if (otherCategory)
+        QVERIFY(result.merged == doc(conflicts.isEmpty() ? theirs : mine));
     // Whatever conflicts, every text this copy wrote is in merged.
     auto texts = [](const CategoryDocument &document) {
         QSet<QByteArray> set;
