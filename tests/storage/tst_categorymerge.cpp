@@ -43,26 +43,26 @@ int designFor(int fieldCount)
     }
 }
 
-CategoryPage pageOf(const QString &spec)
+CategoryPage pageOf(const QString &notation)
 {
     CategoryPage page;
-    const qsizetype colon = spec.indexOf(u':');
-    const QString head = spec.left(colon);
+    const qsizetype colon = notation.indexOf(u':');
+    const QString head = notation.left(colon);
     const qsizetype caret = head.indexOf(u'^');
     page.caption = caret < 0 ? head : head.left(caret);
     if (caret >= 0)
         page.title.text = head.mid(caret + 1);
-    const QStringList fields = spec.mid(colon + 1).split(u',');
+    const QStringList fields = notation.mid(colon + 1).split(u',');
     for (const QString &text : fields)
         page.fields.append(textField(text));
     page.design = designFor(int(page.fields.size()));
     return page;
 }
 
-CategoryDocument doc(const QString &spec)
+CategoryDocument doc(const QString &notation)
 {
     CategoryDocument document;
-    for (const QString &page : spec.split(u'|'))
+    for (const QString &page : notation.split(u'|'))
         document.pages.append(pageOf(page));
     return document;
 }
