@@ -225,7 +225,7 @@ public:
         const QByteArrayView value = cut(i, true, &found);
         if (!found)
             return value.data() ? QString() : defaultValue;
-        return cp1252::decode(value);
+        return decodeValueText(cp1252::decode(value));
     }
     // The colour of line i's value, or fallback; decoded on the stack, as colours are short.
     TColor color(Line i, TColor fallback) const
@@ -234,8 +234,8 @@ public:
         const QByteArrayView value = cut(i, true, &found);
         if (!found)
             return fallback; // no text, or the line's default, which names the fallback itself
-        if (value.size() > 64)
-            return stringToColorOr(cp1252::decode(value), fallback);
+        if (value.size() > 64 || value.contains('&'))
+            return stringToColorOr(decodeValueText(cp1252::decode(value)), fallback);
         char16_t text[64];
         for (qsizetype k = 0; k < value.size(); ++k)
             text[k] = cp1252::charFor(static_cast<unsigned char>(value[k]));
@@ -633,6 +633,16 @@ CategoryParseResult parseFile(QByteArrayView bytes, QByteArray *owner)
 }
 
 } // namespace
+
+std::optional<QString> categoryNameInFile(QByteArrayView bytes)
+{
+    // Only the head of the file is needed; a name line lies within its first lines.
+    const QStringList lines = linesFromBytes(bytes.first(qMin<qsizetype>(bytes.size(), 64 * 1024)));
+    const int info = findWholeLine(lines, ascii(kInfoOpen));
+    if (info < 0 || info + 1 >= lines.size() || getXMLTagName(lines[info + 1]).compare(u"categoryName", Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    return getXMLStringValue(lines[info + 1], QString());
+}
 
 CategoryParseResult parseCategoryLines(const QStringList &lines)
 {

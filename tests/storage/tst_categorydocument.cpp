@@ -89,6 +89,8 @@ private Q_SLOTS:
     void pageAndFieldLimits();
     void idsThatDoNotRunOn_data();
     void idsThatDoNotRunOn();
+    void valuesOutsideTheCodePage_data();
+    void valuesOutsideTheCodePage();
     void colorsRead_data();
     void colorsRead();
     void colorsWritten_data();
@@ -342,6 +344,43 @@ void TestCategoryDocument::idsThatDoNotRunOn()
     const QByteArray again = serializeCategory(result.document, QStringLiteral("Ids"));
     QCOMPARE(again.count("<Page id = "), pages);
     QCOMPARE(parseCategoryFileBytes(again).document, result.document);
+}
+
+void TestCategoryDocument::valuesOutsideTheCodePage_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("polish") << QString::fromUtf8("Plan zażółć");
+    QTest::newRow("cyrillic") << QString::fromUtf8("Ж");
+    QTest::newRow("emoji and cjk") << QString::fromUtf8("😀 中文 ✓");
+    QTest::newRow("typed reference") << QStringLiteral("&#65; &#x41; &#38;");
+    QTest::newRow("code page only") << QString::fromUtf8("Grüße € AT&T");
+}
+
+void TestCategoryDocument::valuesOutsideTheCodePage()
+{
+    QFETCH(QString, text);
+    CategoryDocument doc;
+    CategoryPage page = pageWith(TWO_FIELDS_VERTICAL, {filledField(kRtf, text), filledField(kRtf, u"b" + text)}, text);
+    page.title.text = u"t " + text;
+    doc.pages = {page};
+    const QByteArray bytes = serializeCategory(doc, u"n " + text);
+    QVERIFY(cp1252::decode(bytes).contains(u"n " + encodeValueText(text)));
+    const CategoryParseResult read = parseBoth(bytes);
+    QCOMPARE(read.state, RESULT_LOADSAVEOKAY);
+    QCOMPARE(read.document, doc);
+    QCOMPARE(categoryNameInFile(bytes), std::optional<QString>(u"n " + text));
+
+    // A file an editor saved as UTF-8 with a byte-order mark holds the characters themselves;
+    // they come through a save and a load. (A reference typed there is a reference.)
+    if (text.contains(u"&#"))
+        return;
+    QString raw = cp1252::decode(serializeCategory(doc, QStringLiteral("n")));
+    raw.replace(encodeValueText(text), text);
+    const QByteArray utf8 = "\xEF\xBB\xBF" + raw.toUtf8();
+    const CategoryParseResult fromUtf8 = parseCategoryFileBytes(utf8);
+    QCOMPARE(fromUtf8.state, RESULT_LOADSAVEOKAY);
+    QCOMPARE(fromUtf8.document, doc);
+    QCOMPARE(parseCategoryFileBytes(serializeCategory(fromUtf8.document, QStringLiteral("n"))).document, doc);
 }
 
 void TestCategoryDocument::colorsRead_data()

@@ -1,6 +1,8 @@
 #include "base/Messages.h"
 #include "base/Seams.h"
 #include "storage/CategoryFile.h"
+#include "storage/CategoryDocument.h"
+#include "storage/CategoryWriter.h"
 #include "storage/ColumnFile.h"
 #include "storage/FileOperations.h"
 #include "storage/FileOps.h"
@@ -49,6 +51,7 @@ private Q_SLOTS:
     void saveColumn1OnlyWhenChanged();
     void loadColumnData_data();
     void loadColumnData();
+    void namesOutsideTheCodePage();
 
 private:
     QString path() const { return m_dir->filePath(QStringLiteral("Column1.xml")); }
@@ -285,6 +288,21 @@ void TestColumnFile::loadColumnData()
         QCOMPARE(table.column, column);
         QCOMPARE(loadColumnFile(path()).columnCategories[19].categoryName, QStringLiteral("20"));
     }
+}
+
+void TestColumnFile::namesOutsideTheCodePage()
+{
+    TColumn column;
+    const QStringList names{QString::fromUtf8("Plan zażółć"), QString::fromUtf8("Ж"),    QString::fromUtf8("😀 emoji"),
+                            QStringLiteral("&#65; typed"),      QStringLiteral("AT&T"), QString::fromUtf8("Küche €")};
+    for (int i = 0; i < names.size(); ++i)
+        column.columnCategories[size_t(i)].categoryName = names[i];
+    const QByteArray bytes = serializeColumn(column);
+    QVERIFY(bytes.contains("<CategoryName>  = \"Plan za&#380;\xf3&#322;&#263;\" </CategoryName>"));
+    QVERIFY(bytes.contains("= \"&#38;#65; typed\""));
+    QVERIFY(bytes.contains("= \"AT&T\""));
+    QCOMPARE(parseColumnFileBytes(bytes), column);
+    QCOMPARE(serializeColumn(parseColumnFileBytes(bytes)), bytes);
 }
 
 QTEST_GUILESS_MAIN(TestColumnFile)
