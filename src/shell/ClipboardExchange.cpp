@@ -272,6 +272,29 @@ void ClipboardExchange::PasteCategory()
         session.LoadCategory();
 }
 
+void ClipboardExchange::nameCategoryAfterPagePaste(const QString &pageName)
+{
+    const std::size_t index = std::size_t(m_ctx.session.currentCategory() - 1);
+    auto nameFor = [&] {
+        return clipboard::categoryNameAfterPagePaste(m_ctx.column.column.columnCategories[index].categoryName,
+                                                     pageName);
+    };
+    if (!nameFor())
+        return;
+    // The name is written to the column file at once, under the column's lock like any rename:
+    // a name kept only in memory was lost at the next start. Locking may first read the column
+    // that another copy changed, so the rule is asked again.
+    if (!m_ctx.locks.lockColumn())
+        return;
+    if (const std::optional<QString> name = nameFor()) {
+        m_ctx.column.column.columnCategories[index].categoryName = *name;
+        m_ctx.locks.UNlockColumnAndSave();
+    } else {
+        m_ctx.locks.UNlockColumnKeineÄnderung();
+    }
+    m_column.refreshColumns();
+}
+
 void ClipboardExchange::PastePage()
 {
     trace::Scope scope(u"PastePage");
@@ -292,12 +315,7 @@ void ClipboardExchange::PastePage()
             messages::error(withSupportAddress(u"Paste Error: Page not found! Please report us this bug: "));
             return;
         }
-        TCategory &entry = m_ctx.column.column.columnCategories[std::size_t(session.currentCategory() - 1)];
-        if (const std::optional<QString> name =
-                clipboard::categoryNameAfterPagePaste(entry.categoryName, pasted.name)) {
-            entry.categoryName = *name;
-            m_column.refreshColumns();
-        }
+        nameCategoryAfterPagePaste(pasted.name);
         TabMapping &tabs = m_ctx.window.tabs();
         CategoryDocument document = m_ctx.view.collectDocument(true);
         const std::optional<int> tab = clipboard::placePastedPage(document, tabs.tabIndex(), pasted.page);

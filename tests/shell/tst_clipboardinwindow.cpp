@@ -8,6 +8,7 @@
 #include "shell/LinkLauncher.h"
 #include "shell/MainWindow.h"
 
+#include "base/Cp1252.h"
 #include "base/Messages.h"
 #include "pagemodel/ElementNames.h"
 #include "storage/CategoryDocument.h"
@@ -25,6 +26,8 @@
 #include "workspace/TabMapping.h"
 
 #include <QClipboard>
+#include <QMimeData>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -196,6 +199,11 @@ void TestClipboardInWindow::pageRoundTrip()
     QVERIFY(m_app->session().categoryChanged());
     // The unnamed category takes the page's name.
     QCOMPARE(m_app->column().columnCategories[1].categoryName, QStringLiteral("Alpha"));
+    // ... and the column file holds it at once, its lock released: a restart shows the name.
+    const TColumn onDisk = parseColumnFileBytes(*fileops::readAll(dataFolder() + "Column1.xml"));
+    QCOMPARE(onDisk.columnCategories[1].categoryName, QStringLiteral("Alpha"));
+    QCOMPARE(onDisk.columnCategories[0].categoryName, QStringLiteral("Source"));
+    QVERIFY(QFileInfo(dataFolder() + "Column1.xml").isWritable());
     m_app->session().SaveCategory();
 
     const CategoryDocument saved = readCategory(2);
