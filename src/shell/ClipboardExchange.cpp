@@ -31,6 +31,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QTextEdit>
 
 namespace lc::shell {
@@ -39,9 +40,18 @@ namespace {
 
 QString clipboardText()
 {
-    if (QClipboard *clipboard = QGuiApplication::clipboard())
-        return clipboard->text();
-    return {};
+    QClipboard *board = QGuiApplication::clipboard();
+    if (!board)
+        return {};
+    // The bytes themselves where the clipboard hands them out: text from a program that writes
+    // Windows-1252 is not valid UTF-8, and decoding it as UTF-8 would lose its accented letters.
+    const QMimeData *mime = board->mimeData();
+    if (mime && mime->hasFormat(QStringLiteral("text/plain"))) {
+        const QByteArray bytes = mime->data(QStringLiteral("text/plain"));
+        if (!bytes.isEmpty())
+            return clipboard::decodeClipboardBytes(bytes);
+    }
+    return board->text();
 }
 
 void putOnClipboard(const QString &text)
@@ -300,8 +310,9 @@ void ClipboardExchange::PastePage()
     trace::Scope scope(u"PastePage");
     try {
         CategorySession &session = m_ctx.session;
-        // A full category is refused before anything is locked.
-        if (refuseFullCategory() || !session.lockActualCategory())
+        // A full category is refused before anything is locked, and so is a page that cannot
+        // be read or that the user does not want to insert without its missing parts.
+        if (refuseFullCategory())
             return;
         const QString text = clipboardText();
         if (!clipboard::isPageText(text)) {
@@ -315,6 +326,10 @@ void ClipboardExchange::PastePage()
             messages::error(withSupportAddress(u"Paste Error: Page not found! Please report us this bug: "));
             return;
         }
+        if (!pasted.notTaken.isEmpty() && !messages::confirmation(clipboard::incompletePageQuestion(pasted.notTaken)))
+            return;
+        if (!session.lockActualCategory())
+            return;
         nameCategoryAfterPagePaste(pasted.name);
         TabMapping &tabs = m_ctx.window.tabs();
         CategoryDocument document = m_ctx.view.collectDocument(true);
