@@ -91,6 +91,7 @@ private Q_SLOTS:
     void idsThatDoNotRunOn();
     void valuesOutsideTheCodePage_data();
     void valuesOutsideTheCodePage();
+    void hugeLines();
     void colorsRead_data();
     void colorsRead();
     void colorsWritten_data();
@@ -381,6 +382,23 @@ void TestCategoryDocument::valuesOutsideTheCodePage()
     QCOMPARE(fromUtf8.state, RESULT_LOADSAVEOKAY);
     QCOMPARE(fromUtf8.document, doc);
     QCOMPARE(parseCategoryFileBytes(serializeCategory(fromUtf8.document, QStringLiteral("n"))).document, doc);
+}
+
+void TestCategoryDocument::hugeLines()
+{
+    // A 4 MB line of field content and a 1 MB title (generated: too large to keep as files).
+    CategoryDocument doc;
+    const QByteArray line = "{\\rtf1 " + QByteArray(4 * 1024 * 1024, 'x') + "}\r\n";
+    CategoryPage page = pageWith(ONE_FIELD, {filledField(line)});
+    page.title.text = QString(1024 * 1024, u'\u017c'); // outside the code page: written as references
+    doc.pages = {page, pageWith(ONE_FIELD, {filledField(kRtf)})};
+    const QByteArray bytes = serializeCategory(doc, QStringLiteral("Big"));
+    const CategoryParseResult read = parseBoth(bytes);
+    QCOMPARE(read.state, RESULT_LOADSAVEOKAY);
+    QCOMPARE(read.document.pages.size(), 2);
+    QCOMPARE(read.document.pages[0].fields[0].rtf.size(), line.size());
+    QCOMPARE(read.document.pages[0].title.text, page.title.text);
+    QCOMPARE(read.document.pages[1].fields[0].rtf, kRtf);
 }
 
 void TestCategoryDocument::colorsRead_data()
