@@ -18,7 +18,7 @@ namespace {
 
 QString stored(const QString &value)
 {
-    return cp1252::decode(cp1252::encode(singleLineValue(value)));
+    return decodeValueText(cp1252::decode(cp1252::encode(singleLineValue(value))));
 }
 
 // The content as it reads back: the writer's content with every line end made CR LF.

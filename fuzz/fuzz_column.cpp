@@ -2,6 +2,7 @@
 // written reads back the same.
 #include "storage/CategoryDocument.h"
 #include "storage/CategoryWriter.h"
+#include "storage/TaggedLine.h"
 #include "storage/ColumnFile.h"
 #include "base/Cp1252.h"
 
@@ -20,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (again.columnInternalLoadSaveState != RESULT_LOADSAVEOKAY)
         std::abort();
     for (TCategory &c : column.columnCategories)
-        c.categoryName = cp1252::decode(cp1252::encode(singleLineValue(c.categoryName)));
+        c.categoryName = decodeValueText(cp1252::decode(cp1252::encode(singleLineValue(c.categoryName))));
     column.columnInternalLoadSaveState = RESULT_LOADSAVEOKAY;
     if (!(again == column) || serializeColumn(again) != written)
         std::abort();

@@ -2,6 +2,7 @@
 // settings read and written read back the same.
 #include "storage/CategoryDocument.h"
 #include "storage/CategoryWriter.h"
+#include "storage/TaggedLine.h"
 #include "base/Cp1252.h"
 #include "storage/UserFile.h"
 
@@ -22,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::abort();
     const QByteArray written = serializeUser(user);
     const TUser again = parseUserFileBytes(written);
-    user.userFontMain = cp1252::decode(cp1252::encode(singleLineValue(user.userFontMain)));
+    user.userFontMain = decodeValueText(cp1252::decode(cp1252::encode(singleLineValue(user.userFontMain))));
     user.userInternalLoadSaveState = RESULT_LOADSAVEOKAY;
     if (!(again == user) || serializeUser(again) != written)
         std::abort();

@@ -1,4 +1,5 @@
 #include "pagemodel/WindowBehaviour.h"
+#include "pagemodel/Rounding.h"
 
 namespace lc::pagemodel {
 
@@ -35,6 +36,12 @@ ExitSizeMovePlan planExitSizeMove(bool startingUp, bool maximizeMode, bool freef
     plan.placeControls = true;
     plan.relayoutAllPages = !maximizeMode && !freeformMode;
     return plan;
+}
+
+int windowLengthOnScreen(int zoom, int screenLength, int minimum)
+{
+    const int share = qBound(0, zoom, kMaxWindowZoom);
+    return qMax(minimum, int(roundHalfEven(double(screenLength) * share / 10000.0)));
 }
 
 QList<QRect> imageListCells(QSize picture, QSize cell, int count)

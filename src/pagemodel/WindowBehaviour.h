@@ -39,6 +39,12 @@ ExitSizeMovePlan planExitSizeMove(bool startingUp, bool maximizeMode, bool freef
 
 // SetImageList: the cells cut from a picture, row by row, left to right from the top left;
 // count < 1 takes every whole cell.
+// The window's width or height from its stored share of the screen (in 1/10000 of the screen's
+// width or height): never more than the screen it is shown on, never less than minimum.
+int windowLengthOnScreen(int zoom, int screenLength, int minimum);
+// The largest share stored: the whole screen.
+inline constexpr int kMaxWindowZoom = 10000;
+
 QList<QRect> imageListCells(QSize picture, QSize cell, int count);
 
 } // namespace lc::pagemodel

@@ -31,6 +31,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QTextEdit>
 
 namespace lc::shell {
@@ -39,9 +40,18 @@ namespace {
 
 QString clipboardText()
 {
-    if (QClipboard *clipboard = QGuiApplication::clipboard())
-        return clipboard->text();
-    return {};
+    QClipboard *board = QGuiApplication::clipboard();
+    if (!board)
+        return {};
+    // The bytes themselves where the clipboard hands them out: text from a program that writes
+    // Windows-1252 is not valid UTF-8, and decoding it as UTF-8 would lose its accented letters.
+    const QMimeData *mime = board->mimeData();
+    if (mime && mime->hasFormat(QStringLiteral("text/plain"))) {
+        const QByteArray bytes = mime->data(QStringLiteral("text/plain"));
+        if (!bytes.isEmpty())
+            return clipboard::decodeClipboardBytes(bytes);
+    }
+    return board->text();
 }
 
 void putOnClipboard(const QString &text)
@@ -272,13 +282,37 @@ void ClipboardExchange::PasteCategory()
         session.LoadCategory();
 }
 
+void ClipboardExchange::nameCategoryAfterPagePaste(const QString &pageName)
+{
+    const std::size_t index = std::size_t(m_ctx.session.currentCategory() - 1);
+    auto nameFor = [&] {
+        return clipboard::categoryNameAfterPagePaste(m_ctx.column.column.columnCategories[index].categoryName,
+                                                     pageName);
+    };
+    if (!nameFor())
+        return;
+    // The name is written to the column file at once, under the column's lock like any rename:
+    // a name kept only in memory was lost at the next start. Locking may first read the column
+    // that another copy changed, so the rule is asked again.
+    if (!m_ctx.locks.lockColumn())
+        return;
+    if (const std::optional<QString> name = nameFor()) {
+        m_ctx.column.column.columnCategories[index].categoryName = *name;
+        m_ctx.locks.UNlockColumnAndSave();
+    } else {
+        m_ctx.locks.UNlockColumnKeineÄnderung();
+    }
+    m_column.refreshColumns();
+}
+
 void ClipboardExchange::PastePage()
 {
     trace::Scope scope(u"PastePage");
     try {
         CategorySession &session = m_ctx.session;
-        // A full category is refused before anything is locked.
-        if (refuseFullCategory() || !session.lockActualCategory())
+        // A full category is refused before anything is locked, and so is a page that cannot
+        // be read or that the user does not want to insert without its missing parts.
+        if (refuseFullCategory())
             return;
         const QString text = clipboardText();
         if (!clipboard::isPageText(text)) {
@@ -292,12 +326,11 @@ void ClipboardExchange::PastePage()
             messages::error(withSupportAddress(u"Paste Error: Page not found! Please report us this bug: "));
             return;
         }
-        TCategory &entry = m_ctx.column.column.columnCategories[std::size_t(session.currentCategory() - 1)];
-        if (const std::optional<QString> name =
-                clipboard::categoryNameAfterPagePaste(entry.categoryName, pasted.name)) {
-            entry.categoryName = *name;
-            m_column.refreshColumns();
-        }
+        if (!pasted.notTaken.isEmpty() && !messages::confirmation(clipboard::incompletePageQuestion(pasted.notTaken)))
+            return;
+        if (!session.lockActualCategory())
+            return;
+        nameCategoryAfterPagePaste(pasted.name);
         TabMapping &tabs = m_ctx.window.tabs();
         CategoryDocument document = m_ctx.view.collectDocument(true);
         const std::optional<int> tab = clipboard::placePastedPage(document, tabs.tabIndex(), pasted.page);

@@ -50,6 +50,8 @@ private:
     void addMenuItems();
     // "It is not possible to insert a new Page…" when the category is full.
     bool refuseFullCategory();
+    // An unnamed category takes a pasted page's name; the column file is written with it.
+    void nameCategoryAfterPagePaste(const QString &pageName);
 
     AppContext &m_ctx;
     EditingController &m_editing;

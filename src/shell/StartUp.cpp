@@ -13,6 +13,7 @@
 #include "base/Trace.h"
 #include "pagemodel/LayoutValues.h"
 #include "pagemodel/Rounding.h"
+#include "pagemodel/WindowBehaviour.h"
 #include "storage/CategoryReadAhead.h"
 #include "storage/DataFolderSetup.h"
 #include "storage/FileOperations.h"
@@ -107,12 +108,18 @@ void StartUp::applyUserDataConfiguration()
     const QRect monitor = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
     const QRect desktop = screen ? screen->virtualGeometry() : monitor;
 
+    // A size larger than the screen (the settings edited, or written on a larger screen) is
+    // taken as the whole screen, and saved so.
+    for (std::int32_t *zoom : {&u.userZoomWindowHorizontal, &u.userZoomWindowVertical}) {
+        if (*zoom > pagemodel::kMaxWindowZoom) {
+            *zoom = pagemodel::kMaxWindowZoom;
+            m_settings.userDataChanged = true;
+        }
+    }
     const int width =
-        qMax(pagemodel::kMinimumWindowWidth,
-             int(pagemodel::roundHalfEven(monitor.width() * double(u.userZoomWindowHorizontal) / 10000.0)));
+        pagemodel::windowLengthOnScreen(u.userZoomWindowHorizontal, monitor.width(), pagemodel::kMinimumWindowWidth);
     const int height =
-        qMax(pagemodel::kMinimumWindowHeight,
-             int(pagemodel::roundHalfEven(monitor.height() * double(u.userZoomWindowVertical) / 10000.0)));
+        pagemodel::windowLengthOnScreen(u.userZoomWindowVertical, monitor.height(), pagemodel::kMinimumWindowHeight);
     int left = u.userFormPositionLeft;
     int top = u.userFormPositionTop;
     if (left > desktop.right() + 1 - 40 || left + width < desktop.left() + 10) {

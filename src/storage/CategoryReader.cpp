@@ -24,6 +24,12 @@ namespace {
 struct ParseAbort {
 };
 
+// An id line of a page or field and the id it carries.
+template<class Line> struct Numbered {
+    Line line;
+    int id;
+};
+
 // The lines as the loader returns them; lookups scan the list as the format defines.
 class StringSource
 {
@@ -48,6 +54,13 @@ public:
     }
     int findPosition() const { return findWholeLine(m_lines, ascii(kPositionOpen)); }
     int findContentEnd() const { return findWholeLine(m_lines, ascii(kContentEnd)); }
+
+    // Every page line, and the field lines from .. to (excluding to), in file order, with ids.
+    std::vector<Numbered<int>> pageLines() const { return anchorsIn(Anchor::Page, 0, int(m_lines.size())); }
+    std::vector<Numbered<int>> fieldLines(int from, int to) const
+    {
+        return anchorsIn(Anchor::Field, qMax(0, from), qMin(to, int(m_lines.size())));
+    }
 
     void overwrite(int i)
     {
@@ -80,6 +93,21 @@ public:
 
 private:
     QStringView line(int i) const { return (i >= 0 && i < m_lines.size()) ? QStringView(m_lines[i]) : QStringView(); }
+
+    std::vector<Numbered<int>> anchorsIn(Anchor kind, int from, int to) const
+    {
+        std::vector<Numbered<int>> found;
+        for (int i = from; i < to; ++i) {
+            const QString &l = m_lines[i];
+            // The id lines are ASCII; a character outside the code page cannot make one.
+            if (l.size() < 23 || !l.startsWith(u' '))
+                continue;
+            const Classified c = classifyLine(cp1252::encode(l));
+            if (c.kind == kind)
+                found.push_back({i, c.number});
+        }
+        return found;
+    }
 
     QStringList m_lines;
 };
@@ -115,10 +143,12 @@ public:
             case Anchor::Page:
                 if (c.number < int(m_pages.size()) && m_pages[size_t(c.number)] < 0)
                     m_pages[size_t(c.number)] = i;
+                m_pageOrder.push_back({i, c.number});
                 break;
             case Anchor::Field:
                 if (c.number < int(m_fields.size()))
                     m_fields[size_t(c.number)].lines.push_back(i);
+                m_fieldOrder.push_back({i, c.number});
                 break;
             case Anchor::Position:
                 m_positions.lines.push_back(i);
@@ -143,6 +173,20 @@ public:
     Line findField(int n) { return n < int(m_fields.size()) ? front(m_fields[size_t(n)]) : -1; }
     Line findPosition() { return front(m_positions); }
     Line findContentEnd() { return front(m_contentEnds); }
+
+    std::vector<Numbered<Line>> pageLines() const { return m_pageOrder; }
+    // The field lines from .. to (excluding to) that were not overwritten, in file order.
+    std::vector<Numbered<Line>> fieldLines(Line from, Line to) const
+    {
+        std::vector<Numbered<Line>> found;
+        auto it = std::lower_bound(m_fieldOrder.begin(), m_fieldOrder.end(), from,
+                                   [](const Numbered<Line> &a, Line at) { return a.line < at; });
+        for (; it != m_fieldOrder.end() && it->line < to; ++it) {
+            if (!isOverwritten(it->line))
+                found.push_back(*it);
+        }
+        return found;
+    }
 
     // The line k lines after line base; the end of the text when there are fewer lines. The
     // reader reads the lines after an anchor one by one, so the walk goes on from the last one.
@@ -181,7 +225,7 @@ public:
         const QByteArrayView value = cut(i, true, &found);
         if (!found)
             return value.data() ? QString() : defaultValue;
-        return cp1252::decode(value);
+        return decodeValueText(cp1252::decode(value));
     }
     // The colour of line i's value, or fallback; decoded on the stack, as colours are short.
     TColor color(Line i, TColor fallback) const
@@ -190,8 +234,8 @@ public:
         const QByteArrayView value = cut(i, true, &found);
         if (!found)
             return fallback; // no text, or the line's default, which names the fallback itself
-        if (value.size() > 64)
-            return stringToColorOr(cp1252::decode(value), fallback);
+        if (value.size() > 64 || value.contains('&'))
+            return stringToColorOr(decodeValueText(cp1252::decode(value)), fallback);
         char16_t text[64];
         for (qsizetype k = 0; k < value.size(); ++k)
             text[k] = cp1252::charFor(static_cast<unsigned char>(value[k]));
@@ -354,6 +398,8 @@ private:
     std::vector<quint64> m_overwritten;
     std::vector<qsizetype> m_pages;
     std::vector<Queue> m_fields;
+    std::vector<Numbered<qsizetype>> m_pageOrder;
+    std::vector<Numbered<qsizetype>> m_fieldOrder;
     Queue m_positions;
     Queue m_contentEnds;
     qsizetype m_end = -1;
@@ -394,7 +440,22 @@ template<class Source> CategoryParseResult parseWith(Source &src)
     }
     QList<CategoryPage> &pages = result.document.pages;
     const Line endLine = src.findEnd();
-    Line next = src.findPage(1);
+    // Pages are found by their ids 1, 2, 3, ... A file whose ids run otherwise (a gap, an id
+    // twice, blocks moved by hand) would lose the pages after the gap, and the next save would
+    // write the file without them: such a file is read in file order instead, every page
+    // renumbered by its place. Without a page 1 the file stays damaged, as before.
+    const auto order = src.pageLines();
+    bool byFileOrder = false;
+    if (src.findPage(1) >= 0) {
+        for (size_t k = 0; k < order.size() && !byFileOrder; ++k)
+            byFileOrder = order[k].id != int(k + 1);
+    }
+    auto findPage = [&](int n) -> Line {
+        if (!byFileOrder)
+            return src.findPage(n);
+        return size_t(n - 1) < order.size() ? order[size_t(n - 1)].line : Line(-1);
+    };
+    Line next = findPage(1);
     int found = 0;
     int j = 0;
     bool last = false;
@@ -406,7 +467,7 @@ template<class Source> CategoryParseResult parseWith(Source &src)
             while (pages.size() < j)
                 pages.append(CategoryPage{});
             const Line start = next;
-            next = src.findPage(j + 1);
+            next = findPage(j + 1);
             Line pageEnd = next;
             if (next < 0) {
                 pageEnd = endLine;
@@ -434,8 +495,19 @@ template<class Source> CategoryParseResult parseWith(Source &src)
                 getPageDesignBYString(stringAt(src, src.at(start, shift + 4), QStringLiteral("DESIGN_UNDEFINED")));
             page.design = design;
 
+            // The same for the fields of the page: ids that do not run 1, 2, 3, ... are read in
+            // file order, so that no field is lost or taken by a later page.
+            const auto fieldOrder = src.fieldLines(start, pageEnd);
+            bool fieldsByFileOrder = false;
+            for (size_t k = 0; k < fieldOrder.size() && !fieldsByFileOrder; ++k)
+                fieldsByFileOrder = fieldOrder[k].id != int(k + 1);
+            auto findField = [&](int n) -> Line {
+                if (!fieldsByFileOrder)
+                    return src.findField(n);
+                return size_t(n - 1) < fieldOrder.size() ? fieldOrder[size_t(n - 1)].line : Line(-1);
+            };
             int i = 1;
-            Line f = src.findField(1);
+            Line f = findField(1);
             while (f >= 0 && f < pageEnd && i <= kMaxFields) {
                 src.overwrite(f);
                 if (page.fields.size() < i) {
@@ -477,7 +549,7 @@ template<class Source> CategoryParseResult parseWith(Source &src)
                     }
                 }
                 ++i;
-                f = src.findField(i);
+                f = findField(i);
             }
         }
     } catch (const ParseAbort &) {
@@ -561,6 +633,16 @@ CategoryParseResult parseFile(QByteArrayView bytes, QByteArray *owner)
 }
 
 } // namespace
+
+std::optional<QString> categoryNameInFile(QByteArrayView bytes)
+{
+    // Only the head of the file is needed; a name line lies within its first lines.
+    const QStringList lines = linesFromBytes(bytes.first(qMin<qsizetype>(bytes.size(), 64 * 1024)));
+    const int info = findWholeLine(lines, ascii(kInfoOpen));
+    if (info < 0 || info + 1 >= lines.size() || getXMLTagName(lines[info + 1]).compare(u"categoryName", Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    return getXMLStringValue(lines[info + 1], QString());
+}
 
 CategoryParseResult parseCategoryLines(const QStringList &lines)
 {

@@ -6,6 +6,8 @@
 #include <QByteArrayView>
 #include <QStringList>
 
+#include <optional>
+
 namespace lc {
 
 struct CategoryParseResult {
@@ -26,5 +28,10 @@ CategoryParseResult parseCategoryFileBytes(QByteArrayView bytes);
 // The same, taking the buffer over: the fields' contents share its memory instead of being
 // copied (the buffer lives as long as any of them).
 CategoryParseResult parseCategoryFileBuffer(QByteArray bytes);
+
+// The category's name as its file holds it (the line after "        <CategoryInformation>"),
+// with the file's byte-order mark honoured; nothing when the file holds no such line (an empty
+// category's short form, a damaged file).
+std::optional<QString> categoryNameInFile(QByteArrayView bytes);
 
 } // namespace lc

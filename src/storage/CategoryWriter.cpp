@@ -3,6 +3,7 @@
 #include "CategoryEmptiness.h"
 #include "CategoryLines.h"
 #include "CategoryScanner.h"
+#include "TaggedLine.h"
 #include "base/Cp1252.h"
 
 #include <cstring>
@@ -188,7 +189,7 @@ QString singleLineValue(const QString &text)
         if (c == u'\r' || c == u'\n' || c == QChar(0))
             c = u' ';
     }
-    return value;
+    return encodeValueText(value);
 }
 
 QList<int> writtenFieldNumbers(const CategoryPage &page)

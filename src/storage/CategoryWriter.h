@@ -30,7 +30,9 @@ bool serializeCategoryGroups(const CategoryDocument &document, const QString &ca
 // in use, visiting field 1 always and no field above the design's field count.
 QList<int> writtenFieldNumbers(const CategoryPage &page);
 
-// A single-line value as it is written: CR, LF and NUL each become a blank.
+// A single-line value as it is written: CR, LF and NUL each become a blank, and characters
+// outside Windows-1252 character references (encodeValueText), so that the value survives the
+// code page.
 QString singleLineValue(const QString &text);
 
 // Appends field content so that it cannot break the file: NUL bytes are dropped, a line that

@@ -3,6 +3,7 @@
 #include "CategoryDocument.h"
 #include "CategoryWriter.h"
 #include "CategoryFile.h"
+#include "CategoryReader.h"
 #include "base/Cp1252.h"
 #include "FileOperations.h"
 #include "FileOps.h"
@@ -112,9 +113,27 @@ int saveColumnFile(const TColumn &column, const QString &fileName, bool reported
     return 0;
 }
 
+void takeNamesFromCategoryFiles(TColumn &column, const QString &dataFolder)
+{
+    for (int i = 1; i <= 20; ++i) {
+        TCategory &entry = column.columnCategories[size_t(i - 1)];
+        if (!entry.categoryName.isEmpty())
+            continue;
+        const std::optional<QByteArray> bytes = fileops::readAll(dataFolder + getCategoryFilenameFromIndex1to20(i));
+        if (!bytes)
+            continue;
+        if (const std::optional<QString> name = categoryNameInFile(*bytes))
+            entry.categoryName = *name;
+    }
+}
+
 TColumn fillMissingColumnNames(int n, TColumn column, ColumnTable &table, const QString &dataFolder,
                                StorageSession &session)
 {
+    // Every category file holds its category's name: a lost or damaged column file takes the
+    // names from there before it numbers the rest, so that no name is lost (and the next save
+    // of a category does not write the number into it).
+    takeNamesFromCategoryFiles(column, dataFolder);
     for (int i = 1; i <= 20; ++i) {
         TCategory &entry = column.columnCategories[size_t(i - 1)];
         if (entry.categoryName.isEmpty()) {

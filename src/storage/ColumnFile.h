@@ -67,8 +67,12 @@ struct ColumnTable {
     double columnTimestamp = -1;
 };
 
-// Gives every unnamed entry its number as name and the normal colour. For column 1 the table
-// takes the result and is written at once.
+// Gives every unnamed entry the name its category file holds (takeNamesFromCategoryFiles),
+// else its number as name and the normal colour. For column 1 the table takes the result and
+// is written at once.
+// Every entry without a name takes the name that its category file in dataFolder holds, if any.
+void takeNamesFromCategoryFiles(TColumn &column, const QString &dataFolder);
+
 TColumn fillMissingColumnNames(int n, TColumn column, ColumnTable &table, const QString &dataFolder,
                                StorageSession &session);
 

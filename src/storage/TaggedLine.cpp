@@ -27,7 +27,100 @@ QStringView cutValue(QStringView afterStart, bool *found)
     return end >= 0 ? afterStart.left(end) : QStringView();
 }
 
+// The character of a well-formed reference at text[at] and the reference's length, or 0.
+// Only characters a value may hold count: from U+0020 up, no surrogate, at most U+10FFFF.
+char32_t referenceAt(QStringView text, qsizetype at, qsizetype *length)
+{
+    const qsizetype n = text.size();
+    if (at + 3 >= n || text[at] != u'&' || text[at + 1] != u'#')
+        return 0;
+    qsizetype i = at + 2;
+    const bool hex = text[i] == u'x' || text[i] == u'X';
+    if (hex)
+        ++i;
+    const qsizetype digitsStart = i;
+    char32_t value = 0;
+    for (; i < n && i - digitsStart < 8; ++i) {
+        const char16_t c = text[i].unicode();
+        int digit = -1;
+        if (c >= u'0' && c <= u'9')
+            digit = c - u'0';
+        else if (hex && c >= u'a' && c <= u'f')
+            digit = c - u'a' + 10;
+        else if (hex && c >= u'A' && c <= u'F')
+            digit = c - u'A' + 10;
+        if (digit < 0)
+            break;
+        value = value * (hex ? 16 : 10) + char32_t(digit);
+    }
+    if (i == digitsStart || i >= n || text[i] != u';')
+        return 0;
+    if (value < 0x20 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return 0;
+    *length = i + 1 - at;
+    return value;
+}
+
 } // namespace
+
+QString encodeValueText(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        qsizetype length = 0;
+        if (c == u'&') {
+            if (referenceAt(text, i, &length) != 0)
+                out += u"&#38;";
+            else
+                out += c;
+            continue;
+        }
+        if (cp1252::byteFor(c.unicode()) >= 0 && !c.isSurrogate()) {
+            out += c;
+            continue;
+        }
+        char32_t code = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(c, text[i + 1]);
+            ++i;
+        } else if (c.isSurrogate()) {
+            code = 0xFFFD; // half a pair is no character; the replacement character stands for it
+        }
+        out += u"&#" + QString::number(code) + u';';
+    }
+    return out;
+}
+
+QString decodeValueText(QStringView text)
+{
+    qsizetype at = text.indexOf(u"&#");
+    if (at < 0)
+        return text.toString();
+    QString out;
+    out.reserve(text.size());
+    qsizetype done = 0;
+    while (at >= 0) {
+        qsizetype length = 0;
+        const char32_t code = referenceAt(text, at, &length);
+        if (code == 0) {
+            at = text.indexOf(u"&#", at + 1);
+            continue;
+        }
+        out += text.sliced(done, at - done);
+        if (QChar::requiresSurrogates(code)) {
+            out += QChar(QChar::highSurrogate(code));
+            out += QChar(QChar::lowSurrogate(code));
+        } else {
+            out += QChar(char16_t(code));
+        }
+        done = at + length;
+        at = text.indexOf(u"&#", done);
+    }
+    out += text.sliced(done);
+    return out;
+}
 
 QString loadStateReasonText(TInternalLoadSaveState state)
 {
@@ -49,7 +142,7 @@ QString getXMLStringValue(QStringView line, const QString &defaultValue)
     if (start < 0)
         return defaultValue;
     bool found = false;
-    return cutValue(line.mid(start + kValueStart.size()), &found).toString();
+    return decodeValueText(cutValue(line.mid(start + kValueStart.size()), &found));
 }
 
 int getXMLIntegerValue(QStringView line, int defaultValue, int minimum, int maximum)

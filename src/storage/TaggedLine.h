@@ -13,7 +13,18 @@ namespace lc {
 // Value readers of the tagged-line format. A value line looks like
 //     <Tag>      = "value" </Tag>
 // and the value is the text between the first `= "` and the last `" <` of the line.
+// getXMLStringValue gives the text with its character references decoded (decodeValueText).
 QString getXMLStringValue(QStringView line, const QString &defaultValue);
+
+// The files are Windows-1252. A one-line value keeps every other character as an XML numeric
+// character reference: encodeValueText writes "&#380;" for 'ż' (one reference per code point,
+// decimal), and "&#38;" for an '&' that would otherwise be read as the start of a reference, so
+// that a typed "&#65;" comes back as typed. Any other '&' is written as it is, so files written
+// before read as they always did unless a value holds a well-formed reference. decodeValueText
+// turns every well-formed "&#digits;" and "&#xhex;" of a character from U+0020 up back into
+// that character, in one pass from the left; anything else stays as it is.
+QString encodeValueText(QStringView text);
+QString decodeValueText(QStringView text);
 int getXMLIntegerValue(QStringView line, int defaultValue, int minimum, int maximum);
 bool getXMLBooleanValue(QStringView line, bool defaultValue);
 QString getXMLTagName(QStringView line);

@@ -1,12 +1,17 @@
 #include "ClipboardText.h"
 #include "storage/CategoryEmptiness.h"
 #include "storage/CategoryReader.h"
+#include "storage/CategoryScanner.h"
 #include "storage/CategoryEmptiness.h"
 #include "storage/CategoryWriter.h"
 
 #include "base/Cp1252.h"
 #include "storage/PageDesigns.h"
 #include "storage/TaggedLine.h"
+
+#include <QStringDecoder>
+
+using namespace Qt::StringLiterals;
 
 namespace lc::clipboard {
 
@@ -19,10 +24,9 @@ constexpr QStringView kPageComment = u"<!-- Leafcupboard Page in Clipboard! -->"
 constexpr QStringView kPageClose = u"</LeafcupboardCategoryPageToClipboard>";
 
 constexpr QStringView kPageConfigOpen = u"            <PageConfiguration>";
-constexpr QStringView kFieldStart = u"            <Field id = \"";
-constexpr QStringView kIdEnd = u"\" >";
 constexpr QStringView kPositionOpen = u"                <FieldPositon>";
 constexpr QStringView kContentEnd = u"                </FieldContent>";
+constexpr QStringView kPageBlockClose = u"        </Page>";
 
 // Header lines before the first line of the category file or page block, counted from the
 // opening tag line (the comment line stands before it).
@@ -43,13 +47,37 @@ void appendLines(QString &out, const QStringList &lines)
         appendLine(out, line);
 }
 
-// The pasted text as a file would hold it: Windows-1252 (other characters become '?'), no
-// NUL, split at every kind of line end.
+// The pasted text as a file would hold it: Windows-1252, no NUL, split at every kind of line
+// end. A character outside the code page becomes its character reference, which a one-line
+// value reads back as the character itself.
 QStringList storedLines(const QString &text)
 {
     QString clean = text;
     clean.remove(QChar(0));
-    return splitLines(cp1252::decode(cp1252::encode(clean)));
+    if (!cp1252::canEncode(clean)) {
+        QString kept;
+        kept.reserve(clean.size());
+        for (qsizetype i = 0; i < clean.size(); ++i) {
+            const qsizetype length = clean[i].isHighSurrogate() && i + 1 < clean.size() ? 2 : 1;
+            const QStringView c = QStringView(clean).sliced(i, length);
+            if (length == 1 && cp1252::byteFor(c[0].unicode()) >= 0)
+                kept += c;
+            else
+                kept += encodeValueText(c);
+            i += length - 1;
+        }
+        clean = kept;
+    }
+    return splitLines(clean);
+}
+
+// Whether a line is a field's id line, and which number it carries.
+int fieldIdOf(const QString &line)
+{
+    if (line.size() < 23 || !line.startsWith(u' '))
+        return 0;
+    const categoryscan::Classified c = categoryscan::classifyLine(cp1252::encode(line));
+    return c.kind == categoryscan::Anchor::Field ? c.number : 0;
 }
 
 bool containsLine(QStringView text, QStringView tag)
@@ -80,7 +108,8 @@ public:
     {}
 
     int size() const { return int(m_lines.size()); }
-    int find(QStringView anchor) const { return findWholeLine(m_lines, anchor); }
+    const QString &at(int i) const { return m_lines[i]; }
+    int find(QStringView anchor, int from = 0) const { return findWholeLine(m_lines, anchor, from); }
     void overwrite(int i) { m_lines[i] = QStringLiteral("XXX"); }
 
     QString string(int i, const QString &defaultValue) const { return getXMLStringValue(line(i), defaultValue); }
@@ -108,10 +137,6 @@ private:
     QStringList m_lines;
 };
 
-QString fieldAnchor(int n)
-{
-    return kFieldStart + QString::number(n) + kIdEnd;
-}
 
 } // namespace
 
@@ -140,6 +165,23 @@ QString copyPageText(const CategoryPage &page, int tabPosition)
     writeCategoryPage(block, page, tabPosition);
     appendLines(out, splitLines(cp1252::decode(block)));
     return out;
+}
+
+QString decodeClipboardBytes(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    return cp1252::decode(bytes);
+}
+
+QString incompletePageQuestion(const QStringList &notTaken)
+{
+    return u"The page in the clipboard is not complete. These parts of it cannot be inserted:\r\n\r\n- "_s
+           + notTaken.join(u"\r\n- "_s) + u"\r\n\r\nDo you want to insert the rest of the page?"_s;
 }
 
 bool isCategoryText(QStringView text)
@@ -193,10 +235,32 @@ PastedPage readPastedPage(const QString &text)
     page.design = getPageDesignBYString(src.string(s + d + 4, QStringLiteral("DESIGN_UNDEFINED")));
     const bool freeform = page.design == FREEFORM;
 
-    for (int m = 1; m <= kMaxFields; ++m) {
-        const int f = src.find(fieldAnchor(m));
-        if (f < 0 || f >= last)
+    // The fields in the order the text holds them: ids that do not run 1, 2, 3, ... (edited by
+    // hand, a field moved or left out) take nothing away. A line that begins like a field's id
+    // line but carries no id is a field that cannot be read.
+    std::vector<int> fieldLines;
+    int unreadable = 0;
+    for (int i = s + 1; i < src.size(); ++i) {
+        if (fieldIdOf(src.at(i)) > 0)
+            fieldLines.push_back(i);
+        else if (src.at(i).startsWith(u"            <Field id", Qt::CaseInsensitive))
+            ++unreadable;
+    }
+    if (unreadable > 0)
+        result.notTaken.append(QStringLiteral("%1 field(s) whose number cannot be read").arg(unreadable));
+    const int pageEnd = src.find(kPageBlockClose, s + 1);
+
+    for (size_t k = 0; k < fieldLines.size(); ++k) {
+        const int m = int(k) + 1;
+        const int f = fieldLines[k];
+        if (f >= last)
             break;
+        if (m > kMaxFields) {
+            result.notTaken.append(QStringLiteral("the fields after field %1 (a page holds %1)").arg(kMaxFields));
+            break;
+        }
+        // A field's lines end where the next field (or the page) begins.
+        const int next = k + 1 < fieldLines.size() ? fieldLines[k + 1] : (pageEnd > f ? pageEnd : src.size());
         src.overwrite(f);
         CategoryField field;
         int e = 0;
@@ -214,11 +278,12 @@ PastedPage readPastedPage(const QString &text)
 
         int isEmptyLine = f + e + 9;
         if (freeform) {
-            const int x = src.find(kPositionOpen);
-            if (x < 0) {
+            const int x = src.find(kPositionOpen, f);
+            if (x < 0 || x >= next) {
                 // The field's position is gone: the page cannot be laid out.
                 result.status = PasteStatus::Damaged;
                 result.page = {};
+                result.notTaken.clear();
                 return result;
             }
             src.overwrite(x);
@@ -226,19 +291,32 @@ PastedPage readPastedPage(const QString &text)
             isEmptyLine = x + 6;
         }
         if (!src.boolean(isEmptyLine, true)) {
-            const int end = src.find(kContentEnd);
-            if (end >= 0) {
-                // A content without its end line leaves the field empty.
+            const int end = src.find(kContentEnd, isEmptyLine);
+            if (end >= 0 && end < next) {
                 src.overwrite(end);
                 field.rtf = src.content(isEmptyLine + 2, end);
                 field.contentEmpty = false;
+            } else {
+                // Its text breaks off: the field stays empty rather than take a piece of RTF.
+                result.notTaken.append(QStringLiteral("the text of field %1, which is cut off").arg(m));
             }
         }
         page.fields.append(field);
     }
+    if (pageEnd < 0)
+        result.notTaken.append(page.fields.isEmpty()
+                                   ? QStringLiteral("the end of the page, which is cut off")
+                                   : QStringLiteral("the end of the page, which is cut off after field %1")
+                                         .arg(page.fields.size()));
     // Only the fields the design shows are kept: the page is laid out by its design, and the
     // writer would drop the others at the next save.
     const int shown = qMax(1, getFieldNumberByPageDesign(page.design));
+    for (qsizetype i = shown; i < page.fields.size(); ++i) {
+        const CategoryField &dropped = page.fields[i];
+        if (!dropped.contentEmpty || !dropped.descriptionText.trimmed().isEmpty())
+            result.notTaken.append(
+                QStringLiteral("field %1, which the page's design does not show").arg(i + 1));
+    }
     if (page.fields.size() > shown)
         page.fields.resize(shown);
     result.status = PasteStatus::Ok;

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <optional>
@@ -29,6 +30,10 @@ QString copyCategoryText(const QString &categoryName, int categoryColor, QByteAr
 // The clipboard text of one page: five header lines (the tab caption as the page's name),
 // then the page block as the category writer writes it, with tabPosition (from 1) as its id.
 QString copyPageText(const CategoryPage &page, int tabPosition);
+
+// Plain text from the clipboard's bytes: UTF-8 when they are valid UTF-8 (a byte-order mark
+// dropped), else Windows-1252, which older programs put there ("Gr\xfc\xdfe \x80" is "Grüße €").
+QString decodeClipboardBytes(QByteArrayView bytes);
 
 // Whether a line of text equals the opening tag, letter case ignored.
 bool isCategoryText(QStringView text);
@@ -54,12 +59,21 @@ struct PastedPage {
     // Ready to be written: the caption is the name, the fields are those the design shows
     // (all of them in use), values as a file stores them.
     CategoryPage page;
+    // What of the text could not be taken (a page cut off, a field's text cut off, fields the
+    // design does not show, fields without a readable number), one entry each; empty when the
+    // page was taken whole. Fields are taken in the order the text holds them.
+    QStringList notTaken;
 };
 
-// Reads a pasted page. Text outside Windows-1252 becomes '?', NUL characters are dropped,
+// Reads a pasted page. Text outside Windows-1252 becomes character references (one-line values
+// read them back as the characters), NUL characters are dropped,
 // CR LF, lone CR and lone LF all end lines. Lines before the header are ignored, so a header
 // that does not start the text still works.
 PastedPage readPastedPage(const QString &text);
+
+// The question when a pasted page could not be taken whole: it names what is missing and asks
+// whether to insert the rest.
+QString incompletePageQuestion(const QStringList &notTaken);
 
 struct PastedCategory {
     PasteStatus status = PasteStatus::NotInClipboard;

@@ -14,6 +14,8 @@ private Q_SLOTS:
     void endOfSizeDrag();
     void imageListCells_data();
     void imageListCells();
+    void windowLengthOnScreen_data();
+    void windowLengthOnScreen();
 };
 
 void TestWindowBehaviour::resizeDefersWhileSizing()
@@ -73,6 +75,29 @@ void TestWindowBehaviour::imageListCells()
     QFETCH(int, count);
     QFETCH(QList<QRect>, cells);
     QCOMPARE(lc::pagemodel::imageListCells(picture, cell, count), cells);
+}
+
+void TestWindowBehaviour::windowLengthOnScreen_data()
+{
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<int>("screen");
+    QTest::addColumn<int>("length");
+    QTest::newRow("90 % of 1920") << 9000 << 1920 << 1728;
+    QTest::newRow("the whole screen") << 10000 << 1080 << 1080;
+    QTest::newRow("ten screens wide: the screen") << 100000 << 1920 << 1920;
+    QTest::newRow("just over the screen") << 10001 << 1080 << 1080;
+    QTest::newRow("below the minimum") << 1000 << 1080 << 345;
+    QTest::newRow("screen smaller than the minimum") << 100000 << 300 << 345;
+    QTest::newRow("negative share") << -5 << 1080 << 345;
+    QTest::newRow("halves to even") << 5000 << 1081 << 540;
+}
+
+void TestWindowBehaviour::windowLengthOnScreen()
+{
+    QFETCH(int, zoom);
+    QFETCH(int, screen);
+    QFETCH(int, length);
+    QCOMPARE(lc::pagemodel::windowLengthOnScreen(zoom, screen, 345), length);
 }
 
 QTEST_APPLESS_MAIN(TestWindowBehaviour)

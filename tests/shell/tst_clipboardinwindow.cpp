@@ -8,6 +8,7 @@
 #include "shell/LinkLauncher.h"
 #include "shell/MainWindow.h"
 
+#include "base/Cp1252.h"
 #include "base/Messages.h"
 #include "pagemodel/ElementNames.h"
 #include "storage/CategoryDocument.h"
@@ -25,6 +26,8 @@
 #include "workspace/TabMapping.h"
 
 #include <QClipboard>
+#include <QMimeData>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -89,6 +92,8 @@ private Q_SLOTS:
     void categoryRoundTrip();
     void damagedCategoryChangesNothing();
     void fullCategoryRefusesPage();
+    void incompletePageAsksFirst_data();
+    void incompletePageAsksFirst();
     void oversizedCategoryText();
     void textMenuPasteItems();
     void lineDoubleClickOpensExactUrl_data();
@@ -196,6 +201,11 @@ void TestClipboardInWindow::pageRoundTrip()
     QVERIFY(m_app->session().categoryChanged());
     // The unnamed category takes the page's name.
     QCOMPARE(m_app->column().columnCategories[1].categoryName, QStringLiteral("Alpha"));
+    // ... and the column file holds it at once, its lock released: a restart shows the name.
+    const TColumn onDisk = parseColumnFileBytes(*fileops::readAll(dataFolder() + "Column1.xml"));
+    QCOMPARE(onDisk.columnCategories[1].categoryName, QStringLiteral("Alpha"));
+    QCOMPARE(onDisk.columnCategories[0].categoryName, QStringLiteral("Source"));
+    QVERIFY(QFileInfo(dataFolder() + "Column1.xml").isWritable());
     m_app->session().SaveCategory();
 
     const CategoryDocument saved = readCategory(2);
@@ -274,6 +284,62 @@ void TestClipboardInWindow::damagedCategoryChangesNothing()
     QCOMPARE(m_app->column().columnCategories[0].categoryName, QStringLiteral("Source"));
     QVERIFY(!m_app->session().categoryChanged());
     QVERIFY(!isFileReadOnly(dataFolder() + categoryFileName(1)));
+}
+
+void TestClipboardInWindow::incompletePageAsksFirst_data()
+{
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<bool>("windows1252"); // the clipboard's bytes, not UTF-8
+    QTest::newRow("declined") << false << false;
+    QTest::newRow("the rest inserted") << true << false;
+    QTest::newRow("the rest inserted, clipboard in windows-1252") << true << true;
+}
+
+void TestClipboardInWindow::incompletePageAsksFirst()
+{
+    QFETCH(bool, answer);
+    QFETCH(bool, windows1252);
+    CategoryDocument first;
+    first.pages = {samplePage("Alpha", TWO_FIELDS_VERTICAL, 2, true)};
+    CategoryDocument second;
+    second.pages = {samplePage("Kept", ONE_FIELD, 1, true)};
+    start(first, second, QStringLiteral("Second"));
+    m_app->clipboard().mnuCopyPageClick();
+    QString text = QGuiApplication::clipboard()->text();
+    // Cut off in the text of field 2, as a mail program may do; the page is renamed.
+    QVERIFY(text.indexOf(u"Text of field 2") > 0);
+    text.truncate(text.indexOf(u"Text of field 2"));
+    text.replace(QStringLiteral("<pageName>  = \"Alpha\""), QString::fromUtf8("<pageName>  = \"Grüße €\""));
+    if (windows1252) {
+        auto *mime = new QMimeData;
+        mime->setData(QStringLiteral("text/plain"), cp1252::encode(text));
+        QGuiApplication::clipboard()->setMimeData(mime);
+    } else {
+        setClipboard(text);
+    }
+    m_app->session().CategorySelected(2);
+    const QByteArray before = categoryBytes(2);
+    m_recorder->scriptAnswers({answer});
+    QVERIFY(m_app->clipboard().pasteKey());
+    const QStringList asked = m_recorder->texts(messages::Recorder::Kind::Confirmation);
+    QCOMPARE(asked.size(), 1);
+    QVERIFY(asked[0].contains(u"the text of field 2, which is cut off"));
+    QVERIFY(asked[0].contains(u"the end of the page, which is cut off after field 2"));
+    if (!answer) {
+        // The page is left as it was, and not even locked.
+        QVERIFY(!m_app->session().categoryChanged());
+        QCOMPARE(m_app->window().tabs().numberOfPages(), 1);
+        QVERIFY(!isFileReadOnly(dataFolder() + categoryFileName(2)));
+        QCOMPARE(categoryBytes(2), before);
+        return;
+    }
+    m_app->session().SaveCategory();
+    const CategoryDocument saved = readCategory(2);
+    QCOMPARE(saved.pages.size(), 2);
+    QCOMPARE(saved.pages[1].caption, QString::fromUtf8("Grüße €"));
+    QCOMPARE(saved.pages[1].fields.size(), 2);
+    QCOMPARE(saved.pages[1].fields[0].descriptionText, QStringLiteral("Caption 1"));
+    QVERIFY(saved.pages[1].fields[1].contentEmpty);
 }
 
 void TestClipboardInWindow::fullCategoryRefusesPage()

@@ -23,6 +23,7 @@
 #include "workspace/PageDesigner.h"
 #include "workspace/RichTextMenu.h"
 
+#include <QScreen>
 #include <QApplication>
 #include <QMenu>
 #include <QSignalSpy>
@@ -53,6 +54,7 @@ private Q_SLOTS:
     void hotkeyMinimisesAndRestoresToTheStoredPlace();
     void noTrayFallsBackToTheTaskbarOnce();
     void outsideResizeIsSaved();
+    void oversizedWindowIsClampedToItsScreen();
     void internationalizationRunsOnce();
     void firstContextMenuRunsInternationalization_data();
     void firstContextMenuRunsInternationalization();
@@ -345,6 +347,24 @@ void TestTrayInWindow::outsideResizeIsSaved()
     const TUser saved = savedUser();
     QVERIFY2(saved.userZoomWindowHorizontal > 6000, qPrintable(QString::number(saved.userZoomWindowHorizontal)));
     QVERIFY(saved.userZoomWindowVertical > 6000);
+}
+
+void TestTrayInWindow::oversizedWindowIsClampedToItsScreen()
+{
+    // Settings edited by hand, or written on a larger screen: ten screens wide, five high.
+    start([](TUser &u) {
+        u.userZoomWindowHorizontal = 100000;
+        u.userZoomWindowVertical = 50000;
+    });
+    MainWindow &w = m_app->window();
+    const QRect screen = w.screen()->geometry();
+    QCOMPARE(w.width(), screen.width());
+    QCOMPARE(w.height(), screen.height());
+    QVERIFY(m_app->settingsChanged());
+    exitProgram();
+    const TUser saved = savedUser();
+    QCOMPARE(saved.userZoomWindowHorizontal, 10000);
+    QCOMPARE(saved.userZoomWindowVertical, 10000);
 }
 
 void TestTrayInWindow::internationalizationRunsOnce()

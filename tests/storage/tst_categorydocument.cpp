@@ -87,6 +87,11 @@ private Q_SLOTS:
     void parseOutcomes_data();
     void parseOutcomes();
     void pageAndFieldLimits();
+    void idsThatDoNotRunOn_data();
+    void idsThatDoNotRunOn();
+    void valuesOutsideTheCodePage_data();
+    void valuesOutsideTheCodePage();
+    void hugeLines();
     void colorsRead_data();
     void colorsRead();
     void colorsWritten_data();
@@ -268,6 +273,132 @@ void TestCategoryDocument::pageAndFieldLimits()
     QCOMPARE(parsed.document.pages[49].fields.size(), 64);
     QCOMPARE(parsed.document.pages[49].fields[63].rtf, QByteArray("{\\rtf1 p49 f63}\r\n"));
     QCOMPARE(parsed.document.pages[7].fields[5].descriptionText, QStringLiteral("5"));
+}
+
+void TestCategoryDocument::idsThatDoNotRunOn_data()
+{
+    QTest::addColumn<QList<int>>("pageIds");
+    QTest::addColumn<QList<int>>("fieldIds"); // of every page
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("pages");
+
+    const QList<int> fields{1, 2};
+    QTest::newRow("pages 1 2 3") << QList<int>{1, 2, 3} << fields << int(RESULT_LOADSAVEOKAY) << 3;
+    QTest::newRow("pages 1 2 4") << QList<int>{1, 2, 4} << fields << int(RESULT_LOADSAVEOKAY) << 3;
+    QTest::newRow("pages 1 2 3 50") << QList<int>{1, 2, 3, 50} << fields << int(RESULT_LOADSAVEOKAY) << 4;
+    QTest::newRow("pages 1 2 2 3") << QList<int>{1, 2, 2, 3} << fields << int(RESULT_LOADSAVEOKAY) << 4;
+    QTest::newRow("pages 2 1 moved by hand") << QList<int>{2, 1} << fields << int(RESULT_LOADSAVEOKAY) << 2;
+    QTest::newRow("page 77 after page 1") << QList<int>{1, 77} << fields << int(RESULT_LOADSAVEOKAY) << 2;
+    QTest::newRow("fields 1 2 4") << QList<int>{1, 2} << QList<int>{1, 2, 4} << int(RESULT_LOADSAVEOKAY) << 2;
+    QTest::newRow("fields 2 3") << QList<int>{1, 2, 3} << QList<int>{2, 3} << int(RESULT_LOADSAVEOKAY) << 3;
+    // Without a page 1 the file is damaged; the repair keeps the original aside.
+    QTest::newRow("pages 2 3") << QList<int>{2, 3} << fields << int(RESULT_ERRORINDEX) << -1;
+}
+
+void TestCategoryDocument::idsThatDoNotRunOn()
+{
+    QFETCH(QList<int>, pageIds);
+    QFETCH(QList<int>, fieldIds);
+    QFETCH(int, state);
+    QFETCH(int, pages);
+
+    // Pages "A", "B", ... with fields whose captions name page and field; then the ids in the
+    // file are replaced by the row's.
+    CategoryDocument doc;
+    for (int p = 0; p < pageIds.size(); ++p) {
+        QList<CategoryField> list;
+        for (int f = 0; f < fieldIds.size(); ++f)
+            list.append(filledField("{\\rtf1 " + QByteArray::number(p) + "." + QByteArray::number(f) + "}\r\n",
+                                    QStringLiteral("%1.%2").arg(p).arg(f)));
+        doc.pages.append(pageWith(fieldIds.size() > 2 ? THREE_FIELDS_VERTICAL : TWO_FIELDS_VERTICAL, list, QString(QChar(u'A' + p))));
+    }
+    QByteArray bytes = serializeCategory(doc, QStringLiteral("Ids"));
+    for (int p = 0; p < pageIds.size(); ++p) {
+        const QByteArray from = "        <Page id = \"" + QByteArray::number(p + 1) + "\" >";
+        const qsizetype at = bytes.indexOf(from);
+        QVERIFY(at >= 0);
+        bytes.replace(at, from.size(), QByteArray("        <PAGE ID = \"" + QByteArray::number(pageIds[p]) + "\" >"));
+        qsizetype fieldAt = at;
+        for (int f = 0; f < fieldIds.size(); ++f) {
+            const QByteArray field = "            <Field id = \"" + QByteArray::number(f + 1) + "\" >";
+            fieldAt = bytes.indexOf(field, fieldAt);
+            QVERIFY(fieldAt >= 0);
+            bytes.replace(fieldAt, field.size(),
+                          QByteArray("            <FIELD ID = \"" + QByteArray::number(fieldIds[f]) + "\" >"));
+        }
+    }
+    const CategoryParseResult result = parseBoth(bytes);
+    QCOMPARE(int(result.state), state);
+    if (pages < 0)
+        return;
+    // Every page and field, in file order, with its own content; a save writes them all again.
+    QCOMPARE(result.document.pages.size(), pages);
+    for (int p = 0; p < pages; ++p) {
+        const CategoryPage &page = result.document.pages[p];
+        QCOMPARE(page.caption, QString(QChar(u'A' + p)));
+        QCOMPARE(page.fields.size(), fieldIds.size());
+        for (int f = 0; f < fieldIds.size(); ++f) {
+            QCOMPARE(page.fields[f].descriptionText, QStringLiteral("%1.%2").arg(p).arg(f));
+            QCOMPARE(page.fields[f].rtf, "{\\rtf1 " + QByteArray::number(p) + "." + QByteArray::number(f) + "}\r\n");
+        }
+    }
+    const QByteArray again = serializeCategory(result.document, QStringLiteral("Ids"));
+    QCOMPARE(again.count("<Page id = "), pages);
+    QCOMPARE(parseCategoryFileBytes(again).document, result.document);
+}
+
+void TestCategoryDocument::valuesOutsideTheCodePage_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("polish") << QString::fromUtf8("Plan zażółć");
+    QTest::newRow("cyrillic") << QString::fromUtf8("Ж");
+    QTest::newRow("emoji and cjk") << QString::fromUtf8("😀 中文 ✓");
+    QTest::newRow("typed reference") << QStringLiteral("&#65; &#x41; &#38;");
+    QTest::newRow("code page only") << QString::fromUtf8("Grüße € AT&T");
+}
+
+void TestCategoryDocument::valuesOutsideTheCodePage()
+{
+    QFETCH(QString, text);
+    CategoryDocument doc;
+    CategoryPage page = pageWith(TWO_FIELDS_VERTICAL, {filledField(kRtf, text), filledField(kRtf, u"b" + text)}, text);
+    page.title.text = u"t " + text;
+    doc.pages = {page};
+    const QByteArray bytes = serializeCategory(doc, u"n " + text);
+    QVERIFY(cp1252::decode(bytes).contains(u"n " + encodeValueText(text)));
+    const CategoryParseResult read = parseBoth(bytes);
+    QCOMPARE(read.state, RESULT_LOADSAVEOKAY);
+    QCOMPARE(read.document, doc);
+    QCOMPARE(categoryNameInFile(bytes), std::optional<QString>(u"n " + text));
+
+    // A file an editor saved as UTF-8 with a byte-order mark holds the characters themselves;
+    // they come through a save and a load. (A reference typed there is a reference.)
+    if (text.contains(u"&#"))
+        return;
+    QString raw = cp1252::decode(serializeCategory(doc, QStringLiteral("n")));
+    raw.replace(encodeValueText(text), text);
+    const QByteArray utf8 = "\xEF\xBB\xBF" + raw.toUtf8();
+    const CategoryParseResult fromUtf8 = parseCategoryFileBytes(utf8);
+    QCOMPARE(fromUtf8.state, RESULT_LOADSAVEOKAY);
+    QCOMPARE(fromUtf8.document, doc);
+    QCOMPARE(parseCategoryFileBytes(serializeCategory(fromUtf8.document, QStringLiteral("n"))).document, doc);
+}
+
+void TestCategoryDocument::hugeLines()
+{
+    // A 4 MB line of field content and a 1 MB title (generated: too large to keep as files).
+    CategoryDocument doc;
+    const QByteArray line = "{\\rtf1 " + QByteArray(4 * 1024 * 1024, 'x') + "}\r\n";
+    CategoryPage page = pageWith(ONE_FIELD, {filledField(line)});
+    page.title.text = QString(1024 * 1024, u'\u017c'); // outside the code page: written as references
+    doc.pages = {page, pageWith(ONE_FIELD, {filledField(kRtf)})};
+    const QByteArray bytes = serializeCategory(doc, QStringLiteral("Big"));
+    const CategoryParseResult read = parseBoth(bytes);
+    QCOMPARE(read.state, RESULT_LOADSAVEOKAY);
+    QCOMPARE(read.document.pages.size(), 2);
+    QCOMPARE(read.document.pages[0].fields[0].rtf.size(), line.size());
+    QCOMPARE(read.document.pages[0].title.text, page.title.text);
+    QCOMPARE(read.document.pages[1].fields[0].rtf, kRtf);
 }
 
 void TestCategoryDocument::colorsRead_data()

@@ -1,6 +1,8 @@
 #include "base/Messages.h"
 #include "base/Seams.h"
 #include "storage/CategoryFile.h"
+#include "storage/CategoryDocument.h"
+#include "storage/CategoryWriter.h"
 #include "storage/ColumnFile.h"
 #include "storage/FileOperations.h"
 #include "storage/FileOps.h"
@@ -49,6 +51,9 @@ private Q_SLOTS:
     void saveColumn1OnlyWhenChanged();
     void loadColumnData_data();
     void loadColumnData();
+    void lostNamesComeFromTheCategoryFiles_data();
+    void lostNamesComeFromTheCategoryFiles();
+    void namesOutsideTheCodePage();
 
 private:
     QString path() const { return m_dir->filePath(QStringLiteral("Column1.xml")); }
@@ -285,6 +290,74 @@ void TestColumnFile::loadColumnData()
         QCOMPARE(table.column, column);
         QCOMPARE(loadColumnFile(path()).columnCategories[19].categoryName, QStringLiteral("20"));
     }
+}
+
+void TestColumnFile::lostNamesComeFromTheCategoryFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QByteArray ten = fixture("Column1.xml");
+    ten.truncate(ten.indexOf("    <Category id = \"11\" >"));
+    ten += "</LeafcupboardColumn>\r\n";
+    QTest::newRow("damaged, repaired") << ten;
+    QTest::newRow("missing") << QByteArray();
+}
+
+void TestColumnFile::lostNamesComeFromTheCategoryFiles()
+{
+    QFETCH(QByteArray, bytes);
+    if (!bytes.isEmpty())
+        QVERIFY(fileops::writeFile(path(), bytes));
+    const QString polish = QString::fromUtf8("Plan zażółć 😀");
+    CategoryDocument doc = defaultCategoryDocument();
+    doc.pages[0].title.text = QStringLiteral("Text");
+    doc.markedEmpty = false;
+    // 1: the readable column name wins; 11: a name outside the code page; 12: an empty category's
+    // short form holds no name; 13: a file an editor saved as UTF-8 with a byte-order mark;
+    // 14: no file at all; 15: a damaged file; 16: an empty name stays unnamed.
+    QVERIFY(fileops::writeFile(folder() + getCategoryFilenameFromIndex1to20(1), serializeCategory(doc, "Other")));
+    QVERIFY(fileops::writeFile(folder() + getCategoryFilenameFromIndex1to20(11), serializeCategory(doc, polish)));
+    QVERIFY(fileops::writeFile(folder() + getCategoryFilenameFromIndex1to20(12), shortFormCategoryBytes()));
+    QByteArray utf8 = serializeCategory(doc, "Tea");
+    utf8.replace("= \"Tea\"", QString::fromUtf8("= \"Tee ☕\"").toUtf8());
+    QVERIFY(fileops::writeFile(folder() + getCategoryFilenameFromIndex1to20(13), QByteArray("\xEF\xBB\xBF" + utf8)));
+    QVERIFY(fileops::writeFile(folder() + getCategoryFilenameFromIndex1to20(15), "garbage\r\n"));
+    QVERIFY(fileops::writeFile(folder() + getCategoryFilenameFromIndex1to20(16), serializeCategory(doc, "")));
+
+    messages::Recorder recorder;
+    StorageSession s = session();
+    s.askToRepairFile = [&](const QString &, const QString &, const QString &, TInternalLoadSaveState,
+                            const QString &) {
+        fileops::remove(path());
+        return true;
+    };
+    ColumnTable table;
+    TColumn column;
+    lc::loadColumnData(column, 1, path(), QStringLiteral("Column1.xml"), table, folder(), s);
+    const auto name = [&](int i) { return column.columnCategories[size_t(i - 1)].categoryName; };
+    QCOMPARE(name(1), bytes.isEmpty() ? QStringLiteral("Other") : QStringLiteral("Tutorial"));
+    QCOMPARE(name(11), polish);
+    QCOMPARE(name(12), QStringLiteral("12"));
+    QCOMPARE(name(13), QString::fromUtf8("Tee ☕"));
+    QCOMPARE(name(14), QStringLiteral("14"));
+    QCOMPARE(name(15), QStringLiteral("15"));
+    QCOMPARE(name(16), QStringLiteral("16"));
+    // The column file is written with them at once.
+    QCOMPARE(loadColumnFile(path()).columnCategories, column.columnCategories);
+}
+
+void TestColumnFile::namesOutsideTheCodePage()
+{
+    TColumn column;
+    const QStringList names{QString::fromUtf8("Plan zażółć"), QString::fromUtf8("Ж"),    QString::fromUtf8("😀 emoji"),
+                            QStringLiteral("&#65; typed"),      QStringLiteral("AT&T"), QString::fromUtf8("Küche €")};
+    for (int i = 0; i < names.size(); ++i)
+        column.columnCategories[size_t(i)].categoryName = names[i];
+    const QByteArray bytes = serializeColumn(column);
+    QVERIFY(bytes.contains("<CategoryName>  = \"Plan za&#380;\xf3&#322;&#263;\" </CategoryName>"));
+    QVERIFY(bytes.contains("= \"&#38;#65; typed\""));
+    QVERIFY(bytes.contains("= \"AT&T\""));
+    QCOMPARE(parseColumnFileBytes(bytes), column);
+    QCOMPARE(serializeColumn(parseColumnFileBytes(bytes)), bytes);
 }
 
 QTEST_GUILESS_MAIN(TestColumnFile)

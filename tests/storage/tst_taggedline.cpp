@@ -34,6 +34,10 @@ private Q_SLOTS:
     void lineEnds();
     void cp1252RoundTrip();
     void cp1252Substitute();
+    void valueReferencesWritten_data();
+    void valueReferencesWritten();
+    void valueReferencesRead_data();
+    void valueReferencesRead();
     void load_data();
     void load();
     void loadWaits();
@@ -200,6 +204,68 @@ void TestTaggedLine::cp1252Substitute()
     QCOMPARE(cp1252::encode(QString::fromUtf8("a\u0101\U0001F600b€")), QByteArray("a??b\x80"));
     QVERIFY(!cp1252::canEncode(QString::fromUtf8("\u4e2d")));
     QVERIFY(cp1252::canEncode(QString::fromUtf8("äöüß€")));
+}
+
+void TestTaggedLine::valueReferencesWritten_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("written"); // the value's bytes in the file
+
+    QTest::newRow("code page only") << QString::fromUtf8("Grüße € – “x”") << QByteArray("Gr\xfc\xdf" "e \x80 \x96 \x93x\x94");
+    QTest::newRow("polish") << QString::fromUtf8("Plan zażółć") << QByteArray("Plan za&#380;\xf3&#322;&#263;");
+    QTest::newRow("cyrillic") << QString::fromUtf8("Ж") << QByteArray("&#1046;");
+    QTest::newRow("emoji is one reference") << QString::fromUtf8("a😀b") << QByteArray("a&#128512;b");
+    QTest::newRow("cjk") << QString::fromUtf8("中文") << QByteArray("&#20013;&#25991;");
+    // An '&' is written as it is unless it would be read as a reference.
+    QTest::newRow("plain ampersands") << QStringLiteral("AT&T & &amp; &# &#; &#x; &#12") << QByteArray("AT&T & &amp; &# &#; &#x; &#12");
+    QTest::newRow("typed reference") << QStringLiteral("&#65;") << QByteArray("&#38;#65;");
+    QTest::newRow("typed hex reference") << QStringLiteral("x&#x41;") << QByteArray("x&#38;#x41;");
+    QTest::newRow("typed escaped ampersand") << QStringLiteral("&#38;") << QByteArray("&#38;#38;");
+    QTest::newRow("reference to a control stays text") << QStringLiteral("&#10;") << QByteArray("&#10;");
+    QTest::newRow("half a surrogate pair") << QString(QChar(0xD83D)) << QByteArray("&#65533;");
+}
+
+void TestTaggedLine::valueReferencesWritten()
+{
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, written);
+    const QByteArray bytes = cp1252::encode(encodeValueText(typed));
+    QCOMPARE(bytes, written);
+    // What the reader makes of the line: what was typed (half a pair becomes U+FFFD).
+    const QString line = cp1252::decode(QByteArray("    <N>  = \"" + bytes + "\" </N>"));
+    const QString expected = typed == QString(QChar(0xD83D)) ? QString(QChar(0xFFFD)) : typed;
+    QCOMPARE(getXMLStringValue(line, QStringLiteral("DEF")), expected);
+}
+
+void TestTaggedLine::valueReferencesRead_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("expected");
+
+    // Values as older files hold them read as before.
+    QTest::newRow("no ampersand") << QStringLiteral("Work") << QStringLiteral("Work");
+    QTest::newRow("ampersands that are no reference")
+        << QStringLiteral("A&B &amp; &#; &#x; &#12 &#-5; &# 65;") << QStringLiteral("A&B &amp; &#; &#x; &#12 &#-5; &# 65;");
+    QTest::newRow("decimal") << QStringLiteral("&#380;a") << QString::fromUtf8("ża");
+    QTest::newRow("hex either case") << QStringLiteral("&#x17C;&#X17c;") << QString::fromUtf8("żż");
+    QTest::newRow("leading zeros") << QStringLiteral("&#00065;") << QStringLiteral("A");
+    QTest::newRow("outside the basic plane") << QStringLiteral("&#x1F600;") << QString::fromUtf8("😀");
+    QTest::newRow("one pass") << QStringLiteral("&#38;#65;") << QStringLiteral("&#65;");
+    QTest::newRow("controls stay text") << QStringLiteral("&#0;&#13;&#x1f;") << QStringLiteral("&#0;&#13;&#x1f;");
+    QTest::newRow("surrogates stay text") << QStringLiteral("&#55357;") << QStringLiteral("&#55357;");
+    QTest::newRow("beyond unicode stays text") << QStringLiteral("&#1114112;&#99999999999;")
+                                                << QStringLiteral("&#1114112;&#99999999999;");
+    QTest::newRow("at the very end") << QStringLiteral("x&#65") << QStringLiteral("x&#65");
+}
+
+void TestTaggedLine::valueReferencesRead()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, expected);
+    QCOMPARE(decodeValueText(value), expected);
+    QCOMPARE(getXMLStringValue(QString(u"<N> = \"" + value + u"\" </N>"), QString()), expected);
+    // Whatever was read is written so that it reads back the same.
+    QCOMPARE(decodeValueText(encodeValueText(expected)), expected);
 }
 
 void TestTaggedLine::load_data()

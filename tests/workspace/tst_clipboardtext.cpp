@@ -197,6 +197,10 @@ private Q_SLOTS:
     void categoryLimits();
     void largeTextsPaste();
     void pastedPageTarget();
+    void clipboardBytes_data();
+    void clipboardBytes();
+    void incompletePageSaysWhatIsMissing_data();
+    void incompletePageSaysWhatIsMissing();
     void unnamedCategoryTakesThePageName_data();
     void unnamedCategoryTakesThePageName();
 };
@@ -449,8 +453,9 @@ void TestClipboardText::pageLimitsAndValues()
     pasted = readPastedPage(cut);
     QCOMPARE(pasted.status, PasteStatus::Ok);
     QVERIFY(pasted.page.fields[0].contentEmpty);
-    // The euro sign is in the code page, the Chinese character is not.
-    QCOMPARE(pasted.name, QStringLiteral("\u20ac ?"));
+    // The euro sign is in the code page, the Chinese character is kept as a reference.
+    QCOMPARE(pasted.name, QStringLiteral("\u20ac \u4e2d"));
+    QCOMPARE(pasted.notTaken, QStringList{u"the text of field 1, which is cut off"_s});
     QCOMPARE(pasted.page.caption, pasted.name);
     verifyWritesBack(pasted.page);
 
@@ -534,13 +539,16 @@ void TestClipboardText::categoryLimits()
     pasted = readPastedCategory(categoryHeader(u"GRAY"_s) + categoryAround(pageBlock(65, u"FREEFORM"_s)));
     QCOMPARE(pasted.status, PasteStatus::Ok);
     QCOMPARE(pasted.document.pages[0].fields.size(), kMaxFields);
-    // NUL characters and text outside the code page never reach the file.
+    // NUL characters never reach the file; text outside the code page reaches it as character
+    // references, which a one-line value reads back as the characters themselves.
     QString odd = categoryHeader(u"GRAY"_s) + categoryAround(pageBlock(1, u"ONE_FIELD"_s));
     odd.replace(u"{\\rtf1 field 1}"_s, u"{\\rtf1 f\u0000ield \u4e2d}"_s);
+    odd.replace(u"= \"F1\""_s, u"= \"F\u4e2d\U0001F600\""_s);
     pasted = readPastedCategory(odd);
     QCOMPARE(pasted.status, PasteStatus::Ok);
     QVERIFY(!pasted.fileBytes.contains('\0'));
-    QCOMPARE(pasted.document.pages[0].fields[0].rtf, QByteArray("{\\rtf1 field ?}\r\n"));
+    QCOMPARE(pasted.document.pages[0].fields[0].rtf, QByteArray("{\\rtf1 field &#20013;}\r\n"));
+    QCOMPARE(pasted.document.pages[0].fields[0].descriptionText, u"F\u4e2d\U0001F600"_s);
 }
 
 void TestClipboardText::largeTextsPaste()
@@ -558,6 +566,102 @@ void TestClipboardText::largeTextsPaste()
     const PastedCategory category = readPastedCategory(categoryHeader(u"RED"_s) + categoryAround(block));
     QCOMPARE(category.status, PasteStatus::Ok);
     QCOMPARE(category.document.pages[0].fields[0].rtf, page.page.fields[0].rtf);
+
+    // One line of 4 MB in a field and a name of 1 MB outside the code page (made here: too large
+    // to keep as files).
+    const QString name(1024 * 1024, u'\u017c');
+    QString oneLine = kPageHeader + pageBlock(1, u"ONE_FIELD"_s);
+    oneLine.replace(u"{\\rtf1 field 1}"_s, u"{\\rtf1 "_s + QString(4 * 1024 * 1024, u'x') + u"}"_s);
+    oneLine.replace(u"<pageName>  = \"P\""_s, u"<pageName>  = \""_s + name + u"\""_s);
+    const PastedPage huge = readPastedPage(oneLine);
+    QCOMPARE(huge.status, PasteStatus::Ok);
+    QVERIFY(huge.notTaken.isEmpty());
+    QCOMPARE(huge.name, name);
+    QCOMPARE(huge.page.fields[0].rtf.size(), 4 * 1024 * 1024 + 10);
+    const PastedPage again = readPastedPage(copyPageText(huge.page, 1));
+    QCOMPARE(again.page, huge.page);
+}
+
+void TestClipboardText::clipboardBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ascii") << QByteArray("plain") << u"plain"_s;
+    QTest::newRow("utf-8") << QString::fromUtf8("Grüße € 😀").toUtf8() << QString::fromUtf8("Grüße € 😀");
+    QTest::newRow("utf-8 with byte-order mark") << QByteArray("\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F" "e")
+                                                 << QString::fromUtf8("Grüße");
+    QTest::newRow("windows-1252") << QByteArray("Gr\xfc\xdf" "e \x80") << QString::fromUtf8("Grüße €");
+    QTest::newRow("utf-8 cut in a character") << QByteArray("ab\xC3") << QString::fromUtf8("abÃ");
+    QTest::newRow("empty") << QByteArray() << QString();
+}
+
+void TestClipboardText::clipboardBytes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(decodeClipboardBytes(bytes), text);
+}
+
+void TestClipboardText::incompletePageSaysWhatIsMissing_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("descriptions"); // of the fields taken, in order
+    QTest::addColumn<QStringList>("notTaken");
+
+    const QString three = kPageHeader + pageBlock(3, u"THREE_FIELDS_VERTICAL"_s);
+    const QStringList all{u"F1"_s, u"F2"_s, u"F3"_s};
+    QTest::newRow("whole page") << three << all << QStringList{};
+
+    QString gap = three;
+    gap.replace(u"<Field id = \"3\" >"_s, u"<Field id = \"7\" >"_s);
+    QTest::newRow("field ids 1 2 7: all taken") << gap << all << QStringList{};
+    QString swapped = three;
+    swapped.replace(u"<Field id = \"1\" >"_s, u"<Field id = \"9\" >"_s);
+    swapped.replace(u"<Field id = \"2\" >"_s, u"<Field id = \"1\" >"_s);
+    QTest::newRow("field ids 9 1 3: file order") << swapped << all << QStringList{};
+
+    QString unreadable = three;
+    unreadable.replace(u"<Field id = \"2\" >"_s, u"<Field id = \"two\" >"_s);
+    QTest::newRow("a field id that is no number")
+        << unreadable << QStringList{u"F1"_s, u"F3"_s} << QStringList{u"1 field(s) whose number cannot be read"_s};
+
+    const QString cutInText = three.left(three.indexOf(u"{\\rtf1 field 2}"_s) + 8);
+    QTest::newRow("cut off in the text of field 2")
+        << cutInText << QStringList{u"F1"_s, u"F2"_s}
+        << QStringList{u"the text of field 2, which is cut off"_s, u"the end of the page, which is cut off after field 2"_s};
+    const QString cutAfterField = three.left(three.indexOf(u"            <Field id = \"2\" >"_s));
+    QTest::newRow("cut off after field 1")
+        << cutAfterField << QStringList{u"F1"_s}
+        << QStringList{u"the end of the page, which is cut off after field 1"_s};
+
+    QTest::newRow("more fields than the design shows")
+        << kPageHeader + pageBlock(5, u"THREE_FIELDS_VERTICAL"_s) << all
+        << QStringList{u"field 4, which the page's design does not show"_s,
+                       u"field 5, which the page's design does not show"_s};
+}
+
+void TestClipboardText::incompletePageSaysWhatIsMissing()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, descriptions);
+    QFETCH(QStringList, notTaken);
+    const PastedPage pasted = readPastedPage(text);
+    QCOMPARE(pasted.status, PasteStatus::Ok);
+    QCOMPARE(pasted.notTaken, notTaken);
+    QStringList taken;
+    for (const CategoryField &field : pasted.page.fields)
+        taken.append(field.descriptionText);
+    QCOMPARE(taken, descriptions);
+    // Each field keeps its own text: nothing is taken from a later field.
+    for (const CategoryField &field : pasted.page.fields) {
+        if (!field.contentEmpty)
+            QCOMPARE(field.rtf, "{\\rtf1 field " + field.descriptionText.mid(1).toLatin1() + "}\r\n");
+    }
+    if (!notTaken.isEmpty()) {
+        const QString question = incompletePageQuestion(notTaken);
+        for (const QString &part : notTaken)
+            QVERIFY(question.contains(part));
+    }
 }
 
 void TestClipboardText::pastedPageTarget()
