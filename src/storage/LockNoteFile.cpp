@@ -1,5 +1,6 @@
 #include "LockNoteFile.h"
 
+#include "DataFolderSetup.h"
 #include "FileOperations.h"
 #include "FileOps.h"
 #include "base/MachineIdentity.h"
@@ -155,6 +156,18 @@ bool clearStaleOwnLock(const QString &lockedFile)
     reading.note->state = LockNote::State::Free;
     writeNoteOf(lockedFile, *reading.note);
     return true;
+}
+
+int clearStaleOwnLocksIn(const QString &dataFolder)
+{
+    QString folder = dataFolder;
+    if (!folder.isEmpty() && !folder.endsWith(u'/'))
+        folder += u'/';
+    int cleared = 0;
+    for (int n = 1; n <= kCategoryCount; ++n)
+        cleared += clearStaleOwnLock(folder + categoryFileName(n)) ? 1 : 0;
+    cleared += clearStaleOwnLock(folder + kColumnFileName) ? 1 : 0;
+    return cleared;
 }
 
 void markFree(const QString &lockedFile)

@@ -62,6 +62,10 @@ std::optional<LastWriter> lastWriterOf(const QString &lockedFile);
 // note marked free (keeping who held it and when it last changed). True when one was cleared.
 bool clearStaleOwnLock(const QString &lockedFile);
 
+// clearStaleOwnLock for every category file and the column file in dataFolder (at start, so
+// that neither this copy nor another one meets them later). The number cleared.
+int clearStaleOwnLocksIn(const QString &dataFolder);
+
 // Marks the note free, keeping who held it and when it last changed (the Ignore of the
 // write-protection question). Nothing happens without a locked note.
 void markFree(const QString &lockedFile);

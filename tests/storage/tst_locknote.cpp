@@ -53,6 +53,7 @@ private Q_SLOTS:
     void whoIsHolding_data();
     void whoIsHolding();
     void staleOwnLockIsCleared();
+    void staleOwnLocksAtStart();
     void lastWriter();
     void sentence();
 };
@@ -252,6 +253,38 @@ void TestLockNote::staleOwnLockIsCleared()
     QVERIFY(!locknote::clearStaleOwnLock(file));
     QVERIFY(isFileReadOnly(file));
     setFileReadOnly(file, false);
+}
+
+void TestLockNote::staleOwnLocksAtStart()
+{
+    QTemporaryDir dir;
+    QProcess ended;
+    ended.start(QStringLiteral("true"), {});
+    QVERIFY(ended.waitForStarted());
+    const qint64 endedPid = ended.processId();
+    QVERIFY(ended.waitForFinished());
+    LockNote stale = sample();
+    stale.machineId = machine::machineId();
+    stale.processId = endedPid;
+    LockNote other = sample();
+    other.machineId = QStringLiteral("OTHER");
+    const QStringList names{QStringLiteral("01-01-Category.lcw"), QStringLiteral("01-20-Category.lcw"),
+                            QStringLiteral("Column1.xml"), QStringLiteral("01-07-Category.lcw")};
+    for (const QString &name : names) {
+        const QString file = dir.filePath(name);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        QVERIFY(locknote::writeNoteOf(file, name == u"01-07-Category.lcw" ? other : stale));
+        QVERIFY(setFileReadOnly(file, true));
+    }
+    QCOMPARE(locknote::clearStaleOwnLocksIn(dir.path()), 3);
+    for (const QString &name : names) {
+        const bool others = name == u"01-07-Category.lcw";
+        QCOMPARE(isFileReadOnly(dir.filePath(name)), others);
+        QCOMPARE(locknote::readNoteOf(dir.filePath(name))->locked(), others);
+        setFileReadOnly(dir.filePath(name), false);
+    }
 }
 
 void TestLockNote::lastWriter()
