@@ -114,8 +114,8 @@ std::optional<LockNote> readLockNote(QByteArrayView bytes)
             continue;
         const QByteArrayView key = line.first(eq);
         const QByteArrayView value = line.sliced(eq + 1);
-        static constexpr QByteArrayView known[] = {"state", "machine", "machine-id", "user",
-                                                   "process", "since", "last-change"};
+        static constexpr QByteArrayView known[] = {"state",   "machine", "machine-id", "user",
+                                                   "process", "since",   "last-change"};
         if (std::find(std::begin(known), std::end(known), key) == std::end(known))
             continue; // a later version's line
         // Two values for one key: the note was pieced together, not written by one copy.

@@ -30,8 +30,9 @@ bool AktuelleKategorieZeitstempelGeändert(const QString &categoryFile, double r
 
 bool AktuelleKategorieSchreibgeschütztUndNichtSelberGeändert(const QString &categoryFile, bool ownLock)
 {
-    return guardedTest(u"AktuelleKategorieSchreibgeschütztUndNichtSelberGeändert",
-                       [&] { return !ownLock && (isFileReadOnly(categoryFile) || locknote::lockedByAnotherCopy(categoryFile)); });
+    return guardedTest(u"AktuelleKategorieSchreibgeschütztUndNichtSelberGeändert", [&] {
+        return !ownLock && (isFileReadOnly(categoryFile) || locknote::lockedByAnotherCopy(categoryFile));
+    });
 }
 
 bool AktuelleReiheZeitstempelGeändert(const QString &columnFile, double rememberedTimestamp)
@@ -42,8 +43,9 @@ bool AktuelleReiheZeitstempelGeändert(const QString &columnFile, double remembe
 
 bool AktuelleReiheSchreibgeschütztUndNichtSelberGeändert(const QString &columnFile, bool ownLock)
 {
-    return guardedTest(u"AktuelleReiheSchreibgeschütztUndNichtSelberGeändert",
-                       [&] { return !ownLock && (isFileReadOnly(columnFile) || locknote::lockedByAnotherCopy(columnFile)); });
+    return guardedTest(u"AktuelleReiheSchreibgeschütztUndNichtSelberGeändert", [&] {
+        return !ownLock && (isFileReadOnly(columnFile) || locknote::lockedByAnotherCopy(columnFile));
+    });
 }
 
 bool AktuelleReiheSchreibgeschützt(const QString &columnFile)
@@ -330,7 +332,7 @@ void WriteLocks::categoryEdited()
         return;
     m_categoryNote.touched.start();
     locknote::writeNoteOf(m_categoryNote.file, locknote::noteOfThisCopy(LockNote::State::Locked, m_categoryNote.since,
-                                                                         QDateTime::currentDateTimeUtc()));
+                                                                        QDateTime::currentDateTimeUtc()));
 }
 
 } // namespace lc

@@ -172,12 +172,18 @@ void TestLockNote::whoIsHolding_data()
     QTest::addColumn<bool>("locked");
     QTest::addColumn<int>("holder");
     using H = locknote::Holder;
-    QTest::newRow("free") << "this" << "gone" << false << int(H::Free);
-    QTest::newRow("other machine, free") << "OTHER" << "live" << false << int(H::Free);
-    QTest::newRow("other machine") << "OTHER" << "gone" << true << int(H::OtherCopy);
-    QTest::newRow("this machine, running") << "this" << "live" << true << int(H::OtherCopy);
-    QTest::newRow("this machine, gone") << "this" << "gone" << true << int(H::StaleOwn);
-    QTest::newRow("this process") << "this" << "this" << true << int(H::ThisProcess);
+    QTest::newRow("free") << "this"
+                          << "gone" << false << int(H::Free);
+    QTest::newRow("other machine, free") << "OTHER"
+                                         << "live" << false << int(H::Free);
+    QTest::newRow("other machine") << "OTHER"
+                                   << "gone" << true << int(H::OtherCopy);
+    QTest::newRow("this machine, running") << "this"
+                                           << "live" << true << int(H::OtherCopy);
+    QTest::newRow("this machine, gone") << "this"
+                                        << "gone" << true << int(H::StaleOwn);
+    QTest::newRow("this process") << "this"
+                                  << "this" << true << int(H::ThisProcess);
 }
 
 void TestLockNote::whoIsHolding()
@@ -199,9 +205,7 @@ void TestLockNote::whoIsHolding()
     QVERIFY(ended.waitForStarted());
     const qint64 endedPid = ended.processId();
     QVERIFY(ended.waitForFinished());
-    note.processId = process == u"this"   ? machine::processId()
-                     : process == u"live" ? other.processId()
-                                          : endedPid;
+    note.processId = process == u"this" ? machine::processId() : process == u"live" ? other.processId() : endedPid;
     QVERIFY(locknote::processRuns(other.processId()));
     QVERIFY(locknote::processRuns(machine::processId()));
     QVERIFY(!locknote::processRuns(endedPid));

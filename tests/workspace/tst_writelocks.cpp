@@ -1,7 +1,7 @@
-#include "storage/FileOperations.h"
-#include "storage/FileOps.h"
 #include "base/MachineIdentity.h"
 #include "base/Messages.h"
+#include "storage/FileOperations.h"
+#include "storage/FileOps.h"
 #include "storage/LockNoteFile.h"
 #include "storage/WriteLocks.h"
 
@@ -492,7 +492,7 @@ void TestWriteLocks::emergencyExit()
 
 void TestWriteLocks::lockNotes_data()
 {
-    QTest::addColumn<QString>("note");   // "", "other machine", "this machine, gone", "this machine, running"
+    QTest::addColumn<QString>("note");    // "", "other machine", "this machine, gone", "this machine, running"
     QTest::addColumn<bool>("noteLocked"); // the note's state
     QTest::addColumn<bool>("readOnly");   // the attribute travelled (or was set by hand)
     QTest::addColumn<bool>("ignore");
@@ -507,18 +507,17 @@ void TestWriteLocks::lockNotes_data()
         << "other machine" << true << false << false << false << "LAPTOP" << false << true;
     QTest::newRow("another machine, attribute travelled")
         << "other machine" << true << true << false << false << "LAPTOP" << true << true;
-    QTest::newRow("another machine, Ignore") << "other machine" << true << false << true << false << "LAPTOP" << false
-                                             << false;
-    QTest::newRow("this machine, process gone") << "this machine, gone" << true << true << false << true << "" << true
-                                                << true;
+    QTest::newRow("another machine, Ignore")
+        << "other machine" << true << false << true << false << "LAPTOP" << false << false;
+    QTest::newRow("this machine, process gone")
+        << "this machine, gone" << true << true << false << true << "" << true << true;
     QTest::newRow("this machine, process gone, attribute lost")
         << "this machine, gone" << true << false << false << true << "" << true << true;
     QTest::newRow("this machine, process running")
         << "this machine, running" << true << false << false << false << "this" << false << true;
     QTest::newRow("free note") << "other machine" << false << false << false << true << "" << true << true;
     // A copy that knows only the attribute holds the lock; the note is an old one.
-    QTest::newRow("free note, read-only") << "other machine" << false << true << false << false << "-" << true
-                                          << false;
+    QTest::newRow("free note, read-only") << "other machine" << false << true << false << false << "-" << true << false;
 }
 
 void TestWriteLocks::lockNotes()
@@ -572,8 +571,9 @@ void TestWriteLocks::lockNotes()
                 const QString machine = who == u"this" ? machine::machineName() : who;
                 const QString text = (column ? kColumnText : kCategoryText) + "\r\n\r\nIt is locked on " + machine
                                      + " by " + written->user + " since "
-                                     + since.toLocalTime().toString(
-                                         since.toLocalTime().date() == QDate::currentDate() ? "HH:mm" : "yyyy-MM-dd HH:mm")
+                                     + since.toLocalTime().toString(since.toLocalTime().date() == QDate::currentDate()
+                                                                        ? "HH:mm"
+                                                                        : "yyyy-MM-dd HH:mm")
                                      + ".";
                 calls << "ask " + text;
             }
@@ -635,8 +635,8 @@ void TestWriteLocks::noteFollowsTheLock()
     QCOMPARE(locknote::lastWriterOf(m_column)->machineName, machine::machineName());
 
     // Released unchanged: the note as it was before, so that it still names the last writer.
-    const LockNote laptop = noteFrom("LAPTOP", "LAPTOP01", 4711, LockNote::State::Free,
-                                     QDateTime::currentDateTimeUtc().addDays(-2));
+    const LockNote laptop =
+        noteFrom("LAPTOP", "LAPTOP01", 4711, LockNote::State::Free, QDateTime::currentDateTimeUtc().addDays(-2));
     QVERIFY(locknote::writeNoteOf(m_column, laptop));
     QVERIFY(copy.locks->lockColumn());
     copy.locks->UNlockColumnKeineÄnderung();
