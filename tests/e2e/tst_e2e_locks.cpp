@@ -106,12 +106,14 @@ void setReadOnly(const QString &path, bool readOnly)
 
 // The write-protected question as the trace shows it: text, and when another running copy
 // holds the lock (the copies here share this machine and user), the sentence naming it.
-bool isLockQuestion(const QString &shown, const QString &text, bool named)
+// holder: the machine that holds the lock, when it is not this one.
+bool isLockQuestion(const QString &shown, const QString &text, bool named, const QString &holder = {})
 {
     if (!named)
         return shown == trace::escape(text);
+    const QString machine = holder.isEmpty() ? machine::machineName() : holder;
     const QString unescaped =
-        text + u"\r\n\r\nIt is locked on " + machine::machineName() + u" by " + machine::userName() + u" since ";
+        text + u"\r\n\r\nIt is locked on " + machine + u" by " + machine::userName() + u" since ";
     const QString prefix = trace::escape(unescaped);
     return shown.startsWith(prefix) && shown.endsWith(u'.') && shown.size() <= prefix.size() + 17;
 }
@@ -197,6 +199,7 @@ private Q_SLOTS:
     void typingOnIntoTheDialog();
     void columnLockedElsewhere();
     void crashedCopysLockIsCleared();
+    void anotherMachinesLockWithoutTheAttribute();
 
 private:
     bool startCopies();
@@ -207,6 +210,8 @@ private:
     Outcome edit(Copy &copy, const QString &token, bool ignore = false, bool holdsLock = false);
     // The lock the next refusal meets was set by hand: the question names nobody.
     bool isReadOnlyByHand = false;
+    // The machine the question names, when the lock is another machine's.
+    QString lockHolder;
     // The Save button as shown now, compared with the empty corner the copy showed at start.
     bool saveButtonShown(Copy &copy);
     void clickSave(Copy &copy);
@@ -309,7 +314,7 @@ Outcome TestLocks::edit(Copy &copy, const QString &token, bool ignore, bool hold
                 return true;
             const QStringList shown = run.traceMessages();
             if (shown.size() > messages && !refused) {
-                if (!isLockQuestion(shown.last(), categoryWriteProtectedText(), !isReadOnlyByHand)) {
+                if (!isLockQuestion(shown.last(), categoryWriteProtectedText(), !isReadOnlyByHand, lockHolder)) {
                     qWarning() << copy.name << "showed" << shown.last();
                     unexpected = true;
                     return true;
@@ -631,6 +636,39 @@ void TestLocks::crashedCopysLockIsCleared()
     QCOMPARE(fieldText(a.fileBytes(kCategoryFile)), QStringLiteral("Base#B2"));
     QVERIFY(noteFile.open(QIODevice::ReadOnly));
     QVERIFY(noteFile.readAll().contains("state=free"));
+}
+
+// Copy A runs as another machine on a synced folder that does not keep the read-only attribute:
+// only its lock note reaches B, and B refuses the edit all the same, naming A's machine.
+void TestLocks::anotherMachinesLockWithoutTheAttribute()
+{
+    m_a->run.setEnv(QStringLiteral("LEAFCUPBOARD_MACHINE_NAME"), QStringLiteral("LAPTOP"));
+    m_a->run.setEnv(QStringLiteral("LEAFCUPBOARD_MACHINE_ID"), QStringLiteral("LAPTOP01"));
+    QVERIFY(startCopies());
+    const QString file = path();
+    QCOMPARE(edit(*m_a, "#A1"), Outcome::Locked);
+    QVERIFY(waitUntil([&] { return isReadOnly(file); }));
+    setReadOnly(file, false); // the attribute did not travel
+
+    lockHolder = QStringLiteral("LAPTOP");
+    QCOMPARE(edit(*m_b, "#b"), Outcome::Refused);
+    lockHolder.clear();
+    QCOMPARE(m_b->run.traceMessages().size(), 1);
+    QVERIFY(isLockQuestion(m_b->run.traceMessages().first(), categoryWriteProtectedText(), true, "LAPTOP"));
+    QVERIFY(!isReadOnly(file));
+    QVERIFY(!saveButtonShown(*m_b));
+
+    // A saves; its note is free now, and B's next edit reloads A's text and locks.
+    clickSave(*m_a);
+    QVERIFY(waitUntil([&] { return fieldText(m_a->run.fileBytes(kCategoryFile)) == u"Base#A1"; }));
+    QCOMPARE(edit(*m_b, "xB2"), Outcome::ReloadedAndLocked);
+    for (Copy *copy : {m_a.get(), m_b.get()}) {
+        copy->run.closeWindow();
+        QVERIFY(copy->run.waitForExit());
+        QCOMPARE(copy->run.exitCode(), 0);
+    }
+    QCOMPARE(fieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#A1B2"));
+    QCOMPARE(m_a->run.traceMessages(), QStringList());
 }
 
 int main(int argc, char *argv[])
