@@ -112,8 +112,7 @@ bool isLockQuestion(const QString &shown, const QString &text, bool named, const
     if (!named)
         return shown == trace::escape(text);
     const QString machine = holder.isEmpty() ? machine::machineName() : holder;
-    const QString unescaped =
-        text + u"\r\n\r\nIt is locked on " + machine + u" by " + machine::userName() + u" since ";
+    const QString unescaped = text + u"\r\n\r\nIt is locked on " + machine + u" by " + machine::userName() + u" since ";
     const QString prefix = trace::escape(unescaped);
     return shown.startsWith(prefix) && shown.endsWith(u'.') && shown.size() <= prefix.size() + 17;
 }
