@@ -312,6 +312,8 @@ void CategorySession::showSaveButtonState()
 
 void CategorySession::ctlOnChangeSaveTest(QWidget *element)
 {
+    if (m_categoryChanged && !m_loadingCategory)
+        m_locks->categoryEdited(); // the lock note's "last change", about once a minute
     m_changeTest.loadingCategory = m_loadingCategory;
     m_changeTest.applyingFonts = m_window.applyingFonts;
     m_changeTest.startingUp = m_run.startingUp();

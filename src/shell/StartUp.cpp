@@ -18,6 +18,7 @@
 #include "storage/DataFolderSetup.h"
 #include "storage/FileOperations.h"
 #include "storage/FileOps.h"
+#include "storage/LockNoteFile.h"
 #include "storage/StorageSession.h"
 #include "storage/UserFile.h"
 #include "workspace/CategoryView.h"
@@ -219,6 +220,10 @@ void StartUp::tmrAnwendungStartOneSecondTimer()
         showWelcomeBox(&window);
         m_settings.userDataChanged = true;
     }
+    // Locks this machine left when a copy ended without saving: the process that held them is
+    // gone, so they are nobody's. (An edit before this runs clears its own category's lock.)
+    if (const int cleared = locknote::clearStaleOwnLocksIn(dataFolder()))
+        trace::note(QStringLiteral("Cleared %1 stale lock(s) of this machine").arg(cleared));
     m_run.setStartingUp(false);
     window.startingUp = false;
     try {

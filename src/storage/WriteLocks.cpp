@@ -1,6 +1,7 @@
 #include "WriteLocks.h"
 
 #include "FileOperations.h"
+#include "LockNoteFile.h"
 #include "base/Messages.h"
 #include "base/Trace.h"
 
@@ -29,8 +30,9 @@ bool AktuelleKategorieZeitstempelGeändert(const QString &categoryFile, double r
 
 bool AktuelleKategorieSchreibgeschütztUndNichtSelberGeändert(const QString &categoryFile, bool ownLock)
 {
-    return guardedTest(u"AktuelleKategorieSchreibgeschütztUndNichtSelberGeändert",
-                       [&] { return isFileReadOnly(categoryFile) && !ownLock; });
+    return guardedTest(u"AktuelleKategorieSchreibgeschütztUndNichtSelberGeändert", [&] {
+        return !ownLock && (isFileReadOnly(categoryFile) || locknote::lockedByAnotherCopy(categoryFile));
+    });
 }
 
 bool AktuelleReiheZeitstempelGeändert(const QString &columnFile, double rememberedTimestamp)
@@ -41,8 +43,9 @@ bool AktuelleReiheZeitstempelGeändert(const QString &columnFile, double remembe
 
 bool AktuelleReiheSchreibgeschütztUndNichtSelberGeändert(const QString &columnFile, bool ownLock)
 {
-    return guardedTest(u"AktuelleReiheSchreibgeschütztUndNichtSelberGeändert",
-                       [&] { return isFileReadOnly(columnFile) && !ownLock; });
+    return guardedTest(u"AktuelleReiheSchreibgeschütztUndNichtSelberGeändert", [&] {
+        return !ownLock && (isFileReadOnly(columnFile) || locknote::lockedByAnotherCopy(columnFile));
+    });
 }
 
 bool AktuelleReiheSchreibgeschützt(const QString &columnFile)
@@ -60,6 +63,14 @@ QString columnWriteProtectedText()
 {
     return QStringLiteral("This Column is write protected. It may be in use by another task or user.\r\nIf you are "
                           "sure this is not the case, you can press 'Ignore' to remove the write protection!");
+}
+
+QString writeProtectedTextFor(const QString &text, const QString &lockedFile)
+{
+    const locknote::Reading reading = locknote::readingOf(lockedFile);
+    if (reading.holder != locknote::Holder::OtherCopy)
+        return text;
+    return text + u"\r\n\r\n" + locknote::lockedBySentence(*reading.note);
 }
 
 QString emergencyExitText()
@@ -134,6 +145,9 @@ bool WriteLocks::lockActualCategory()
 {
     trace::Scope scope(u"lockActualCategory");
     try {
+        // This copy's own lock from before a crash is no other copy's: the change goes ahead.
+        if (!m_state.categoryChanged)
+            locknote::clearStaleOwnLock(categoryFile());
         if (categoryTimestampChanged()) {
             if (m_state.categoryChanged)
                 messages::error(QStringLiteral(
@@ -145,11 +159,15 @@ bool WriteLocks::lockActualCategory()
         }
         if (categoryLockedElsewhere()) {
             run(m_hooks.reloadAndRestoreCategory);
-            if (askIgnore(categoryWriteProtectedText()))
-                setFileReadOnly(categoryFile(), false);
+            const QString file = categoryFile();
+            if (askIgnore(writeProtectedTextFor(categoryWriteProtectedText(), file))) {
+                setFileReadOnly(file, false);
+                locknote::markFree(file);
+            }
             return false;
         }
         setFileReadOnly(categoryFile(), true);
+        takeNote(m_categoryNote, categoryFile());
         m_state.categoryChanged = true;
         run(m_hooks.displaySaveButton);
         return true;
@@ -163,6 +181,7 @@ bool WriteLocks::UNlockActualCategory()
 {
     try {
         setFileReadOnly(categoryFile(), false);
+        releaseNote(m_categoryNote, categoryFile(), true);
         return true;
     } catch (...) {
         messages::showBugReport(u"UNlockActualCategory");
@@ -174,6 +193,8 @@ bool WriteLocks::lockColumn()
 {
     trace::Scope scope(u"lockColumn");
     try {
+        if (!m_state.columnChanged)
+            locknote::clearStaleOwnLock(columnFile());
         if (columnTimestampChanged()) {
             if (m_state.columnChanged)
                 messages::error(
@@ -182,13 +203,17 @@ bool WriteLocks::lockColumn()
             run(m_hooks.beep);
         }
         if (columnLockedElsewhere()) {
-            if (askIgnore(columnWriteProtectedText()))
-                setFileReadOnly(columnFile(), false);
+            const QString file = columnFile();
+            if (askIgnore(writeProtectedTextFor(columnWriteProtectedText(), file))) {
+                setFileReadOnly(file, false);
+                locknote::markFree(file);
+            }
             return false;
         }
         if (columnReadOnly())
             messages::error(QStringLiteral("Error in lockColumn: already write protected!"));
         setFileReadOnly(columnFile(), true);
+        takeNote(m_columnNote, columnFile());
         m_state.columnChanged = true;
         return true;
     } catch (...) {
@@ -218,6 +243,7 @@ void WriteLocks::UNlockColumnAndSave()
     try {
         if (columnReadOnly()) {
             setFileReadOnly(columnFile(), false);
+            releaseNote(m_columnNote, columnFile(), true);
             run(m_hooks.saveColumn);
         } else {
             messages::error(QStringLiteral("Error while unlocking Column: No lock found!"));
@@ -232,6 +258,7 @@ void WriteLocks::UNlockColumnKeineÄnderung()
     try {
         if (columnReadOnly()) {
             setFileReadOnly(columnFile(), false);
+            releaseNote(m_columnNote, columnFile(), false);
             m_state.columnChanged = false;
         } else {
             messages::error(QStringLiteral("Error while unlocking unchanged Column: No lock found!"));
@@ -261,6 +288,51 @@ void WriteLocks::dropChangedFlags()
 {
     m_state.categoryChanged = false;
     m_state.columnChanged = false;
+}
+
+void WriteLocks::takeNote(HeldNote &held, const QString &file)
+{
+    if (held.file == file)
+        return; // held already (a second lock while holding it)
+    if (!held.file.isEmpty())
+        releaseNote(held, held.file, true);
+    held.file = file;
+    held.before = locknote::readNoteOf(file);
+    held.since = QDateTime::currentDateTimeUtc();
+    locknote::writeNoteOf(file, locknote::noteOfThisCopy(LockNote::State::Locked, held.since, held.since));
+    held.touched.start();
+}
+
+void WriteLocks::releaseNote(HeldNote &held, const QString &file, bool changed)
+{
+    if (held.file.isEmpty())
+        return;
+    if (changed) {
+        const LockNote note =
+            locknote::noteOfThisCopy(LockNote::State::Free, held.since, QDateTime::currentDateTimeUtc());
+        locknote::writeNoteOf(held.file, note);
+        // A category move gave the file another name while it was locked.
+        if (file != held.file)
+            locknote::writeNoteOf(file, note);
+    } else if (held.before) {
+        LockNote before = *held.before;
+        before.state = LockNote::State::Free;
+        locknote::writeNoteOf(held.file, before);
+    } else {
+        locknote::removeNoteOf(held.file);
+    }
+    held = HeldNote();
+}
+
+void WriteLocks::categoryEdited()
+{
+    if (!m_state.categoryChanged || m_categoryNote.file.isEmpty())
+        return;
+    if (m_categoryNote.touched.isValid() && m_categoryNote.touched.elapsed() < m_noteTouchMilliseconds)
+        return;
+    m_categoryNote.touched.start();
+    locknote::writeNoteOf(m_categoryNote.file, locknote::noteOfThisCopy(LockNote::State::Locked, m_categoryNote.since,
+                                                                        QDateTime::currentDateTimeUtc()));
 }
 
 } // namespace lc

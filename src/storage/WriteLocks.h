@@ -1,5 +1,9 @@
 #pragma once
 
+#include "LockNote.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringView>
 
@@ -8,12 +12,17 @@
 // Write locks between copies of the program that share a data folder, and change detection.
 // The lock of a file is its read-only attribute; a copy recognises a file that another copy
 // wrote by its last-write time differing from the one seen after its own last load or save.
+// Beside the attribute each lock leaves a lock note (LockNote.h) naming who holds it: where the
+// attribute does not travel (sync engines, shares without Unix permissions) the note does, and
+// a locked note of another copy refuses a change just as the attribute does. A note of this
+// machine whose process is gone is this copy's own lock left by a crash and is cleared.
 namespace lc {
 
 // The five tests. Each answers true when it cannot tell (after the bug-report message with its
 // own name), so that a failing test refuses a lock or reloads instead of allowing a blind write.
 // categoryFile/columnFile are full paths; rememberedTimestamp is the getFileTimestamp value
-// seen after the last load or save; ownLock is categoryChanged/columnChanged.
+// seen after the last load or save; ownLock is categoryChanged/columnChanged. A file counts as
+// write protected when it is read-only or its lock note says another copy holds it.
 bool AktuelleKategorieZeitstempelGeändert(const QString &categoryFile, double rememberedTimestamp);
 bool AktuelleKategorieSchreibgeschütztUndNichtSelberGeändert(const QString &categoryFile, bool ownLock);
 bool AktuelleReiheZeitstempelGeändert(const QString &columnFile, double rememberedTimestamp);
@@ -23,6 +32,9 @@ bool AktuelleReiheSchreibgeschützt(const QString &columnFile);
 // The texts of the lock protocol.
 QString categoryWriteProtectedText();
 QString columnWriteProtectedText();
+// The question's text for lockedFile: text, and when the file's note names another copy that
+// holds it, a sentence saying who and since when.
+QString writeProtectedTextFor(const QString &text, const QString &lockedFile);
 QString emergencyExitText();
 // Step 5 of NotfallExitNixSpeichern: the message, once, unless a save error was reported already.
 void showEmergencyExitMessage(bool showMessage, bool &saveErrorReported);
@@ -78,10 +90,29 @@ public:
     void testCategoryTimestampAndReloadIfChanged();
     void testColumnsTimestampAndReloadIfChanged();
 
-    // Step 4 of NotfallExitNixSpeichern: nothing is written any more; the locks stay on the files.
+    // Step 4 of NotfallExitNixSpeichern: nothing is written any more; the locks and their notes
+    // stay on the files.
     void dropChangedFlags();
 
+    // This copy edited the category under its lock: the note's "last change" follows, at most
+    // once in noteTouchMilliseconds, so that typing costs nothing.
+    void categoryEdited();
+    static constexpr int kNoteTouchMilliseconds = 60 * 1000;
+    void setNoteTouchMilliseconds(int milliseconds) { m_noteTouchMilliseconds = milliseconds; }
+
 private:
+    // The lock note this copy wrote when it took a lock.
+    struct HeldNote {
+        QString file; // the locked file; empty while this copy holds no lock
+        QDateTime since;
+        std::optional<LockNote> before; // the note found when the lock was taken
+        QElapsedTimer touched;
+    };
+    static void takeNote(HeldNote &held, const QString &file);
+    // changed: this copy wrote the file under the lock (the note then names it as the last
+    // writer); otherwise the note found before is put back.
+    static void releaseNote(HeldNote &held, const QString &file, bool changed);
+
     QString categoryFile() const;
     QString columnFile() const;
     bool askIgnore(const QString &text) const;
@@ -89,6 +120,9 @@ private:
 
     LockState m_state;
     LockHooks m_hooks;
+    HeldNote m_categoryNote;
+    HeldNote m_columnNote;
+    int m_noteTouchMilliseconds = kNoteTouchMilliseconds;
 };
 
 } // namespace lc

@@ -2,6 +2,7 @@
 
 #include "base/Messages.h"
 #include "base/Trace.h"
+#include "storage/LockNoteFile.h"
 
 #include <cstdlib>
 
@@ -17,6 +18,12 @@ QString categoryPath(int position)
 bool validPosition(int position)
 {
     return position >= 1 && position <= kCategoryCount;
+}
+
+// Read-only, or held by another copy by its lock note where the attribute did not travel.
+bool writeProtected(const QString &path)
+{
+    return isFileReadOnly(path) || locknote::lockedByAnotherCopy(path);
 }
 
 } // namespace
@@ -65,7 +72,7 @@ int moveCategoryStepWithChecks(int current, int direction, const std::function<b
     if (lockActualCategory && !lockActualCategory())
         return current;
     const QString targetFile = categoryPath(target);
-    if (isFileReadOnly(targetFile)) {
+    if (writeProtected(targetFile)) {
         messages::error(writeProtectedText(targetFile));
         return current;
     }
@@ -92,12 +99,12 @@ int moveCategorySteps(int steps, int direction, const MoveContext &context)
 
     const int a = context.currentCategory();
     QString blocked;
-    if (isFileReadOnly(categoryPath(a))) {
+    if (writeProtected(categoryPath(a))) {
         blocked = categoryPath(a);
     } else {
         for (int k = 1; k <= steps && validPosition(a + direction * k); ++k) {
             const QString path = categoryPath(a + direction * k);
-            if (isFileReadOnly(path)) {
+            if (writeProtected(path)) {
                 blocked = path;
                 break;
             }

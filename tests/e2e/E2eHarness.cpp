@@ -345,6 +345,12 @@ void AppRun::closeWindow()
     m_session.run(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-c"), m_window});
 }
 
+void AppRun::kill()
+{
+    m_process.kill();
+    m_process.waitForFinished(5000);
+}
+
 bool AppRun::waitForExit(int timeoutMs)
 {
     const bool ended = m_process.waitForFinished(timeoutMs);

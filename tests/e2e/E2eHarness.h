@@ -89,6 +89,8 @@ public:
     void type(const QString &text);
     // Closes the window through the window manager, as the title bar's close button does.
     void closeWindow();
+    // Ends the program at once (SIGKILL), as a crash or a power cut would: nothing is saved.
+    void kill();
     // Waits for the process to end; false on time-out (the process is then killed), on a crash
     // and on a sanitizer's report in its output.
     bool waitForExit(int timeoutMs = 20000);

@@ -13,11 +13,13 @@
 //   category; Enter in the rename box goes on to text field 1 of the page.
 #include "E2eHarness.h"
 
+#include "base/MachineIdentity.h"
 #include "richtext/RichText.h"
 #include "storage/CategoryDocument.h"
 #include "storage/CategoryReader.h"
 #include "storage/ColumnFile.h"
 #include "storage/FileOperations.h"
+#include "storage/LockNote.h"
 #include "storage/UserFile.h"
 
 #include <QDeadlineTimer>
@@ -391,7 +393,12 @@ void TestE2eDay::checkTheFiles()
     for (int c = 1; c <= 20; ++c)
         expected.append(categoryFileName(c));
     expected.sort();
-    QCOMPARE(files, expected); // no temporary file left
+    // Beside a file that was locked stays its lock note; apart from those, no other file is left
+    // (no temporary file).
+    files.removeIf([&expected](const QString &name) {
+        return name.endsWith(u".lock-note") && expected.contains(name.chopped(10));
+    });
+    QCOMPARE(files, expected);
 
     const TColumn column = parseColumnFileBytes(m_app->fileBytes(QStringLiteral("Column1.xml")));
     QStringList names;
@@ -438,6 +445,17 @@ void TestE2eDay::checkTheFiles()
     // Every lock is released.
     for (int c = 1; c <= 20; ++c)
         QVERIFY(QFile::permissions(m_app->filePath(categoryFileName(c))) & QFileDevice::WriteOwner);
+    // ... and so are the lock notes: each one left says free, naming this machine as the last writer.
+    int notes = 0;
+    for (const QString &name : m_app->files()) {
+        if (!name.endsWith(u".lock-note"))
+            continue;
+        ++notes;
+        const std::optional<LockNote> note = readLockNote(m_app->fileBytes(name));
+        QVERIFY2(note && !note->locked(), qPrintable(name));
+        QCOMPARE(note->machineName, machine::machineName());
+    }
+    QVERIFY(notes > 0);
 }
 
 QTEST_GUILESS_MAIN(TestE2eDay)

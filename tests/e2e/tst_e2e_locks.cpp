@@ -3,6 +3,7 @@
 // and a long run of alternating edits whose end result is predicted edit by edit.
 #include "E2eHarness.h"
 
+#include "base/MachineIdentity.h"
 #include "base/Trace.h"
 #include "pagemodel/LayoutValues.h"
 #include "richtext/RichText.h"
@@ -103,6 +104,19 @@ void setReadOnly(const QString &path, bool readOnly)
     QFile::setPermissions(path, p);
 }
 
+// The write-protected question as the trace shows it: text, and when another running copy
+// holds the lock (the copies here share this machine and user), the sentence naming it.
+// holder: the machine that holds the lock, when it is not this one.
+bool isLockQuestion(const QString &shown, const QString &text, bool named, const QString &holder = {})
+{
+    if (!named)
+        return shown == trace::escape(text);
+    const QString machine = holder.isEmpty() ? machine::machineName() : holder;
+    const QString unescaped = text + u"\r\n\r\nIt is locked on " + machine + u" by " + machine::userName() + u" since ";
+    const QString prefix = trace::escape(unescaped);
+    return shown.startsWith(prefix) && shown.endsWith(u'.') && shown.size() <= prefix.size() + 17;
+}
+
 int countLines(const QStringList &trace, const QString &line)
 {
     return int(trace.count(line));
@@ -183,6 +197,8 @@ private Q_SLOTS:
     void alternatingEdits();
     void typingOnIntoTheDialog();
     void columnLockedElsewhere();
+    void crashedCopysLockIsCleared();
+    void anotherMachinesLockWithoutTheAttribute();
 
 private:
     bool startCopies();
@@ -191,6 +207,10 @@ private:
     // the lock. Answers the write-protected dialog with Ignore or OK; reports what happened.
     // holdsLock: the copy is expected to hold the lock already, so no lock is asked for.
     Outcome edit(Copy &copy, const QString &token, bool ignore = false, bool holdsLock = false);
+    // The lock the next refusal meets was set by hand: the question names nobody.
+    bool isReadOnlyByHand = false;
+    // The machine the question names, when the lock is another machine's.
+    QString lockHolder;
     // The Save button as shown now, compared with the empty corner the copy showed at start.
     bool saveButtonShown(Copy &copy);
     void clickSave(Copy &copy);
@@ -293,7 +313,7 @@ Outcome TestLocks::edit(Copy &copy, const QString &token, bool ignore, bool hold
                 return true;
             const QStringList shown = run.traceMessages();
             if (shown.size() > messages && !refused) {
-                if (shown.last() != trace::escape(categoryWriteProtectedText())) {
+                if (!isLockQuestion(shown.last(), categoryWriteProtectedText(), !isReadOnlyByHand, lockHolder)) {
                     qWarning() << copy.name << "showed" << shown.last();
                     unexpected = true;
                     return true;
@@ -340,7 +360,8 @@ void TestLocks::protocolBetweenTwoCopies()
 
     // B's keystroke in the same category: reload, the dialog, refused; the lock stays A's.
     QCOMPARE(edit(*m_b, "#b"), Outcome::Refused);
-    QVERIFY(m_b->run.traceMessages().contains(trace::escape(categoryWriteProtectedText())));
+    QCOMPARE(m_b->run.traceMessages().size(), 1);
+    QVERIFY(isLockQuestion(m_b->run.traceMessages().first(), categoryWriteProtectedText(), true));
     QVERIFY(isReadOnly(file));
     QVERIFY(!saveButtonShown(*m_b));
     QCOMPARE(fieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base"));
@@ -369,7 +390,8 @@ void TestLocks::protocolBetweenTwoCopies()
     // B's refused "#b" and the "x" that the reload replaced are gone; everything else is there.
     QCOMPARE(fieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#A1B2 B3"));
     QCOMPARE(m_a->run.traceMessages(), QStringList());
-    QCOMPARE(m_b->run.traceMessages(), QStringList{trace::escape(categoryWriteProtectedText())});
+    QCOMPARE(m_b->run.traceMessages().size(), 1);
+    QVERIFY(isLockQuestion(m_b->run.traceMessages().first(), categoryWriteProtectedText(), true));
 }
 
 void TestLocks::ignoreAndLockSetByHand()
@@ -379,10 +401,12 @@ void TestLocks::ignoreAndLockSetByHand()
 
     // A file made read-only by hand is a lock of someone else: refused, it stays read-only.
     setReadOnly(file, true);
+    isReadOnlyByHand = true;
     QCOMPARE(edit(*m_b, "#b1"), Outcome::Refused);
     QVERIFY(isReadOnly(file));
     // Ignore clears the attribute without locking; the edit that asked stays refused.
     QCOMPARE(edit(*m_b, "#b2", true), Outcome::Refused);
+    isReadOnlyByHand = false;
     QVERIFY(!isReadOnly(file));
     QVERIFY(!saveButtonShown(*m_b));
     // The next edit locks, and is kept.
@@ -543,14 +567,14 @@ void TestLocks::columnLockedElsewhere()
 
     AppRun &b = m_b->run;
     const QString columnText = QStringLiteral(
-        "This Column is write protected. It may be in use by another task or user.\\r\\nIf you are sure this is "
+        "This Column is write protected. It may be in use by another task or user.\r\nIf you are sure this is "
         "not the case, you can press 'Ignore' to remove the write protection!");
     const auto refused = [&](int expectedMessages) {
         waitUntil([&] { return b.traceMessages().size() >= expectedMessages; });
-        if (b.traceMessages().size() != expectedMessages || b.traceMessages().last() != columnText)
+        if (b.traceMessages().size() != expectedMessages || !isLockQuestion(b.traceMessages().last(), columnText, true))
             qWarning().noquote() << "B showed:" << b.traceMessages();
         return waitUntil([&] { return b.traceMessages().size() == expectedMessages; })
-               && b.traceMessages().last() == columnText && !b.answerDialog(kAnswerOk).isEmpty();
+               && isLockQuestion(b.traceMessages().last(), columnText, true) && !b.answerDialog(kAnswerOk).isEmpty();
     };
     b.activate();
     b.click(categoryPoint(1, 1), 1, 2); // rename
@@ -572,6 +596,78 @@ void TestLocks::columnLockedElsewhere()
     QVERIFY(a.waitForExit());
     b.closeWindow();
     QVERIFY(b.waitForExit());
+}
+
+// A copy that is killed while it holds a lock leaves the read-only file and its lock note. The
+// next copy on this machine knows the lock for its own leftover: no question, and the first
+// keystroke is kept.
+void TestLocks::crashedCopysLockIsCleared()
+{
+    const QString file = path();
+    AppRun &a = m_a->run;
+    QVERIFY(a.start());
+    QVERIFY(!a.waitForWindow(kWindowTitle).isEmpty());
+    QVERIFY(a.waitForTrace("leave", "tmrAnwendungStartOneSecondTimer"));
+    QCOMPARE(edit(*m_a, "#A1"), Outcome::Locked);
+    QVERIFY(waitUntil([&] { return isReadOnly(file); }));
+    a.kill();
+    QVERIFY(isReadOnly(file));
+    QFile noteFile(file + u".lock-note");
+    QVERIFY(noteFile.open(QIODevice::ReadOnly));
+    QVERIFY(noteFile.readAll().contains("state=locked"));
+    noteFile.close();
+
+    AppRun &b = m_b->run;
+    QVERIFY(b.start());
+    QVERIFY(!b.waitForWindow(kWindowTitle).isEmpty());
+    QVERIFY(b.waitForTrace("leave", "tmrAnwendungStartOneSecondTimer"));
+    // Cleared at start: the attribute is off, the note free.
+    QVERIFY(!isReadOnly(file));
+    QCOMPARE(edit(*m_b, "#B2"), Outcome::Locked);
+    QCOMPARE(b.traceMessages(), QStringList());
+    b.activate();
+    b.key("ctrl+s");
+    QVERIFY(waitUntil([&] { return !isReadOnly(file); }));
+    QVERIFY(waitUntil([&] { return fieldText(a.fileBytes(kCategoryFile)) == u"Base#B2"; }));
+    b.closeWindow();
+    QVERIFY(b.waitForExit());
+    QCOMPARE(b.exitCode(), 0);
+    QCOMPARE(fieldText(a.fileBytes(kCategoryFile)), QStringLiteral("Base#B2"));
+    QVERIFY(noteFile.open(QIODevice::ReadOnly));
+    QVERIFY(noteFile.readAll().contains("state=free"));
+}
+
+// Copy A runs as another machine on a synced folder that does not keep the read-only attribute:
+// only its lock note reaches B, and B refuses the edit all the same, naming A's machine.
+void TestLocks::anotherMachinesLockWithoutTheAttribute()
+{
+    m_a->run.setEnv(QStringLiteral("LEAFCUPBOARD_MACHINE_NAME"), QStringLiteral("LAPTOP"));
+    m_a->run.setEnv(QStringLiteral("LEAFCUPBOARD_MACHINE_ID"), QStringLiteral("LAPTOP01"));
+    QVERIFY(startCopies());
+    const QString file = path();
+    QCOMPARE(edit(*m_a, "#A1"), Outcome::Locked);
+    QVERIFY(waitUntil([&] { return isReadOnly(file); }));
+    setReadOnly(file, false); // the attribute did not travel
+
+    lockHolder = QStringLiteral("LAPTOP");
+    QCOMPARE(edit(*m_b, "#b"), Outcome::Refused);
+    lockHolder.clear();
+    QCOMPARE(m_b->run.traceMessages().size(), 1);
+    QVERIFY(isLockQuestion(m_b->run.traceMessages().first(), categoryWriteProtectedText(), true, "LAPTOP"));
+    QVERIFY(!isReadOnly(file));
+    QVERIFY(!saveButtonShown(*m_b));
+
+    // A saves; its note is free now, and B's next edit reloads A's text and locks.
+    clickSave(*m_a);
+    QVERIFY(waitUntil([&] { return fieldText(m_a->run.fileBytes(kCategoryFile)) == u"Base#A1"; }));
+    QCOMPARE(edit(*m_b, "xB2"), Outcome::ReloadedAndLocked);
+    for (Copy *copy : {m_a.get(), m_b.get()}) {
+        copy->run.closeWindow();
+        QVERIFY(copy->run.waitForExit());
+        QCOMPARE(copy->run.exitCode(), 0);
+    }
+    QCOMPARE(fieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#A1B2"));
+    QCOMPARE(m_a->run.traceMessages(), QStringList());
 }
 
 int main(int argc, char *argv[])

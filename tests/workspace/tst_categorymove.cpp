@@ -2,6 +2,7 @@
 #include "base/Seams.h"
 #include "storage/FileOperations.h"
 #include "storage/FileOps.h"
+#include "storage/LockNoteFile.h"
 #include "workspace/CategoryMove.h"
 
 #include <QDir>
@@ -369,6 +370,25 @@ void TestCategoryMove::dropRefusedByProtectedFile()
     QCOMPARE(moveCategorySteps(1, -1, context), 0);
     QCOMPARE(recorder.texts(messages::Recorder::Kind::Error), messagesFor({"protected:3"}));
     QCOMPARE(current, 3);
+    QCOMPARE(folder(), before);
+
+    // Another machine's lock whose attribute did not travel: its lock note refuses alike.
+    for (const int p : {3, 5, 6})
+        QVERIFY(setFileReadOnly(path(p), false));
+    LockNote note;
+    note.state = LockNote::State::Locked;
+    note.machineName = QStringLiteral("LAPTOP");
+    note.machineId = QStringLiteral("LAPTOP01");
+    note.processId = 4711;
+    note.since = QDateTime::currentDateTimeUtc();
+    QVERIFY(locknote::writeNoteOf(path(4), note));
+    recorder.clear();
+    calls.clear();
+    QCOMPARE(moveCategorySteps(2, +1, context), 0);
+    QCOMPARE(recorder.texts(messages::Recorder::Kind::Error), messagesFor({"protected:4"}));
+    QCOMPARE(current, 3);
+    QCOMPARE(calls, QStringList({"save", "save", "unlockColumn", "refresh"}));
+    QVERIFY(locknote::removeNoteOf(path(4)));
     QCOMPARE(folder(), before);
 }
 

@@ -1,10 +1,14 @@
+#include "base/MachineIdentity.h"
+#include "base/Messages.h"
 #include "storage/FileOperations.h"
 #include "storage/FileOps.h"
-#include "base/Messages.h"
+#include "storage/LockNoteFile.h"
 #include "storage/WriteLocks.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -64,6 +68,40 @@ struct Copy {
     }
 };
 
+// A note as the copy that wrote it would: with LEAFCUPBOARD_MACHINE_NAME/_ID standing in for
+// another machine where asked.
+LockNote noteFrom(const QString &machineName, const QString &machineId, qint64 pid, LockNote::State state,
+                  const QDateTime &since)
+{
+    const QByteArray oldName = qgetenv("LEAFCUPBOARD_MACHINE_NAME");
+    const QByteArray oldId = qgetenv("LEAFCUPBOARD_MACHINE_ID");
+    if (!machineName.isEmpty())
+        qputenv("LEAFCUPBOARD_MACHINE_NAME", machineName.toUtf8());
+    if (!machineId.isEmpty())
+        qputenv("LEAFCUPBOARD_MACHINE_ID", machineId.toUtf8());
+    LockNote note = locknote::noteOfThisCopy(state, since, since);
+    note.processId = pid;
+    qputenv("LEAFCUPBOARD_MACHINE_NAME", oldName);
+    qputenv("LEAFCUPBOARD_MACHINE_ID", oldId);
+    if (oldName.isEmpty())
+        qunsetenv("LEAFCUPBOARD_MACHINE_NAME");
+    if (oldId.isEmpty())
+        qunsetenv("LEAFCUPBOARD_MACHINE_ID");
+    return note;
+}
+
+// The id of a process that has ended (and been reaped): no process runs under it.
+qint64 endedProcessId()
+{
+    QProcess ended;
+    ended.start(QStringLiteral("true"), {});
+    if (!ended.waitForStarted())
+        return 0;
+    const qint64 pid = ended.processId();
+    ended.waitForFinished();
+    return pid;
+}
+
 } // namespace
 
 class TestWriteLocks : public QObject
@@ -84,6 +122,11 @@ private Q_SLOTS:
     void dialogFallsBackToConfirmation();
     void twoCopiesTakeTurns();
     void emergencyExit();
+    void lockNotes_data();
+    void lockNotes();
+    void noteFollowsTheLock();
+    void anotherMachineTakesTurns();
+    void lastChangeFollowsEdits();
 
 private:
     // Another copy replaces the file: new bytes and a new last-write time.
@@ -113,6 +156,7 @@ void TestWriteLocks::init()
     m_column = m_dir.filePath("Column1.xml");
     for (const QString &p : {m_category, m_column}) {
         setFileReadOnly(p, false);
+        QFile::remove(lockNotePath(p));
         QFile f(p);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write("content\r\n");
@@ -444,6 +488,229 @@ void TestWriteLocks::emergencyExit()
     QVERIFY(reported);
     showEmergencyExitMessage(true, reported);
     QCOMPARE(recorder.texts(messages::Recorder::Kind::Error), QStringList({emergencyExitText()}));
+}
+
+void TestWriteLocks::lockNotes_data()
+{
+    QTest::addColumn<QString>("note");    // "", "other machine", "this machine, gone", "this machine, running"
+    QTest::addColumn<bool>("noteLocked"); // the note's state
+    QTest::addColumn<bool>("readOnly");   // the attribute travelled (or was set by hand)
+    QTest::addColumn<bool>("ignore");
+    QTest::addColumn<bool>("granted");
+    QTest::addColumn<QString>("who"); // the question names this machine ("" for no question, "-" for no name)
+    QTest::addColumn<bool>("readOnlyAfter");
+    QTest::addColumn<bool>("noteLockedAfter");
+
+    QTest::newRow("no note") << "" << false << false << false << true << "" << true << true;
+    QTest::newRow("no note, read-only") << "" << false << true << false << false << "-" << true << false;
+    QTest::newRow("another machine, attribute did not travel")
+        << "other machine" << true << false << false << false << "LAPTOP" << false << true;
+    QTest::newRow("another machine, attribute travelled")
+        << "other machine" << true << true << false << false << "LAPTOP" << true << true;
+    QTest::newRow("another machine, Ignore")
+        << "other machine" << true << false << true << false << "LAPTOP" << false << false;
+    QTest::newRow("this machine, process gone")
+        << "this machine, gone" << true << true << false << true << "" << true << true;
+    QTest::newRow("this machine, process gone, attribute lost")
+        << "this machine, gone" << true << false << false << true << "" << true << true;
+    QTest::newRow("this machine, process running")
+        << "this machine, running" << true << false << false << false << "this" << false << true;
+    QTest::newRow("free note") << "other machine" << false << false << false << true << "" << true << true;
+    // A copy that knows only the attribute holds the lock; the note is an old one.
+    QTest::newRow("free note, read-only") << "other machine" << false << true << false << false << "-" << true << false;
+}
+
+void TestWriteLocks::lockNotes()
+{
+    QFETCH(QString, note);
+    QFETCH(bool, noteLocked);
+    QFETCH(bool, readOnly);
+    QFETCH(bool, ignore);
+    QFETCH(bool, granted);
+    QFETCH(QString, who);
+    QFETCH(bool, readOnlyAfter);
+    QFETCH(bool, noteLockedAfter);
+
+    QProcess running;
+    running.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    QVERIFY(running.waitForStarted());
+    const qint64 ended = endedProcessId();
+    QVERIFY(ended > 0);
+    const QDateTime since = QDateTime::currentDateTimeUtc().addSecs(-600);
+    const auto state = noteLocked ? LockNote::State::Locked : LockNote::State::Free;
+    std::optional<LockNote> written;
+    if (note == u"other machine")
+        written = noteFrom("LAPTOP", "LAPTOP01", 4711, state, since);
+    else if (note == u"this machine, gone")
+        written = noteFrom({}, {}, ended, state, since);
+    else if (note == u"this machine, running")
+        written = noteFrom({}, {}, running.processId(), state, since);
+
+    for (const bool column : {false, true}) {
+        const QString file = column ? m_column : m_category;
+        Copy copy(m_category, m_column);
+        copy.ignore = ignore;
+        if (written)
+            QVERIFY(locknote::writeNoteOf(file, *written));
+        QVERIFY(setFileReadOnly(file, readOnly));
+
+        messages::Recorder recorder;
+        QCOMPARE(column ? copy.locks->lockColumn() : copy.locks->lockActualCategory(), granted);
+        QCOMPARE(recorder.texts(), QStringList());
+        QStringList calls;
+        if (granted) {
+            if (!column)
+                calls << "saveButton";
+        } else {
+            if (!column)
+                calls << "reload";
+            const QString plain = column ? QString("ask column") : QString("ask category");
+            if (who == u"-") {
+                calls << plain;
+            } else {
+                const QString machine = who == u"this" ? machine::machineName() : who;
+                const QString text = (column ? kColumnText : kCategoryText) + "\r\n\r\nIt is locked on " + machine
+                                     + " by " + written->user + " since "
+                                     + since.toLocalTime().toString(since.toLocalTime().date() == QDate::currentDate()
+                                                                        ? "HH:mm"
+                                                                        : "yyyy-MM-dd HH:mm")
+                                     + ".";
+                calls << "ask " + text;
+            }
+        }
+        QCOMPARE(copy.calls, calls);
+        QCOMPARE(isFileReadOnly(file), readOnlyAfter);
+        const std::optional<LockNote> after = locknote::readNoteOf(file);
+        QCOMPARE(after.has_value(), noteLockedAfter || written.has_value());
+        if (after)
+            QCOMPARE(after->locked(), noteLockedAfter);
+        if (granted) {
+            // The lock is this copy's now, and its note says so.
+            QCOMPARE(int(locknote::holderOf(after)), int(locknote::Holder::ThisProcess));
+            QCOMPARE(after->machineName, machine::machineName());
+        } else if (written) {
+            // Refused, or released with Ignore: who held it stays on the note.
+            QCOMPARE(after->machineId, written->machineId);
+            QCOMPARE(after->since, written->since);
+        }
+        if (column ? copy.state.columnChanged : copy.state.categoryChanged) {
+            if (column)
+                copy.locks->UNlockColumnKeineÄnderung();
+            else
+                copy.locks->UNlockActualCategory();
+        }
+        setFileReadOnly(file, false);
+        locknote::removeNoteOf(file);
+    }
+    running.kill();
+    running.waitForFinished();
+}
+
+void TestWriteLocks::noteFollowsTheLock()
+{
+    Copy copy(m_category, m_column);
+    messages::Recorder recorder;
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+
+    // A save's release: free, and this copy is the last writer.
+    QVERIFY(copy.locks->lockActualCategory());
+    std::optional<LockNote> note = locknote::readNoteOf(m_category);
+    QVERIFY(note && note->locked());
+    QCOMPARE(note->processId, machine::processId());
+    QCOMPARE(note->user, machine::userName());
+    QVERIFY(note->since >= before && note->lastChange == note->since);
+    QVERIFY(copy.locks->UNlockActualCategory());
+    note = locknote::readNoteOf(m_category);
+    QVERIFY(note && !note->locked());
+    const std::optional<locknote::LastWriter> writer = locknote::lastWriterOf(m_category);
+    QVERIFY(writer);
+    QCOMPARE(writer->machineName, machine::machineName());
+    QVERIFY(writer->when >= before);
+
+    // The column, released with a save: the same.
+    QVERIFY(copy.locks->lockColumn());
+    QVERIFY(locknote::readNoteOf(m_column)->locked());
+    copy.locks->UNlockColumnAndSave();
+    QVERIFY(!locknote::readNoteOf(m_column)->locked());
+    QCOMPARE(locknote::lastWriterOf(m_column)->machineName, machine::machineName());
+
+    // Released unchanged: the note as it was before, so that it still names the last writer.
+    const LockNote laptop =
+        noteFrom("LAPTOP", "LAPTOP01", 4711, LockNote::State::Free, QDateTime::currentDateTimeUtc().addDays(-2));
+    QVERIFY(locknote::writeNoteOf(m_column, laptop));
+    QVERIFY(copy.locks->lockColumn());
+    copy.locks->UNlockColumnKeineÄnderung();
+    QCOMPARE(locknote::readNoteOf(m_column), std::optional<LockNote>(laptop));
+    // ... and without a note before, none after.
+    QVERIFY(locknote::removeNoteOf(m_column));
+    QVERIFY(copy.locks->lockColumn());
+    copy.locks->UNlockColumnKeineÄnderung();
+    QVERIFY(!QFile::exists(lockNotePath(m_column)));
+
+    // The emergency exit keeps the locks and their notes.
+    QVERIFY(copy.locks->lockBoth());
+    copy.locks->dropChangedFlags();
+    QVERIFY(locknote::readNoteOf(m_category)->locked());
+    QVERIFY(locknote::readNoteOf(m_column)->locked());
+    QVERIFY(isFileReadOnly(m_category) && isFileReadOnly(m_column));
+    QCOMPARE(recorder.texts(), QStringList());
+    // No temporary file of the notes is left behind.
+    QCOMPARE(QDir(m_dir.path()).entryList({"*.tmp"}, QDir::Files), QStringList());
+}
+
+void TestWriteLocks::anotherMachineTakesTurns()
+{
+    // Two machines on one synced folder where the attribute does not travel: only the notes do.
+    Copy here(m_category, m_column);
+    qputenv("LEAFCUPBOARD_MACHINE_NAME", "LAPTOP");
+    qputenv("LEAFCUPBOARD_MACHINE_ID", "LAPTOP01");
+    Copy laptop(m_category, m_column);
+    QVERIFY(laptop.locks->lockActualCategory());
+    qunsetenv("LEAFCUPBOARD_MACHINE_NAME");
+    qunsetenv("LEAFCUPBOARD_MACHINE_ID");
+    QVERIFY(setFileReadOnly(m_category, false));
+
+    QVERIFY(!here.locks->lockActualCategory());
+    QCOMPARE(here.calls.size(), 2);
+    QVERIFY2(here.calls.last().startsWith("ask " + kCategoryText + "\r\n\r\nIt is locked on LAPTOP by "),
+             qPrintable(here.calls.last()));
+    QVERIFY(!isFileReadOnly(m_category));
+
+    // The laptop saves: its release names it as the last writer, and this copy may lock again.
+    qputenv("LEAFCUPBOARD_MACHINE_NAME", "LAPTOP");
+    qputenv("LEAFCUPBOARD_MACHINE_ID", "LAPTOP01");
+    QVERIFY(laptop.locks->UNlockActualCategory());
+    qunsetenv("LEAFCUPBOARD_MACHINE_NAME");
+    qunsetenv("LEAFCUPBOARD_MACHINE_ID");
+    QCOMPARE(locknote::lastWriterOf(m_category)->machineName, "LAPTOP");
+    here.calls.clear();
+    QVERIFY(here.locks->lockActualCategory());
+    QCOMPARE(here.calls, QStringList({"saveButton"}));
+    QCOMPARE(locknote::readNoteOf(m_category)->machineName, machine::machineName());
+}
+
+void TestWriteLocks::lastChangeFollowsEdits()
+{
+    Copy copy(m_category, m_column);
+    QVERIFY(copy.locks->lockActualCategory());
+    // Backdate the note as if the lock had been taken long ago.
+    LockNote old = *locknote::readNoteOf(m_category);
+    old.since = old.lastChange = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() - 3600, Qt::UTC);
+    QVERIFY(locknote::writeNoteOf(m_category, old));
+    // Within the minute: no write at all.
+    copy.locks->categoryEdited();
+    QCOMPARE(*locknote::readNoteOf(m_category), old);
+    copy.locks->setNoteTouchMilliseconds(0);
+    copy.locks->categoryEdited();
+    const LockNote touched = *locknote::readNoteOf(m_category);
+    QVERIFY(touched.locked());
+    QVERIFY(touched.lastChange > old.lastChange);
+    // Without the lock an edit leaves the note alone.
+    QVERIFY(copy.locks->UNlockActualCategory());
+    copy.state.categoryChanged = false;
+    const LockNote released = *locknote::readNoteOf(m_category);
+    copy.locks->categoryEdited();
+    QCOMPARE(*locknote::readNoteOf(m_category), released);
 }
 
 QTEST_GUILESS_MAIN(TestWriteLocks)
