@@ -50,19 +50,19 @@ const std::vector<Original> &originals()
 struct Shape {
     ConflictMaker maker;
     QRegularExpression pattern;
-    int date;   // capture of the day
+    int date;         // capture of the day
     bool compactDate; // yyyyMMdd, else yyyy-MM-dd
-    int time;   // capture of HHmmss, 0 when the shape has none
-    int device; // capture of the device or user, 0 when none
+    int time;         // capture of HHmmss, 0 when the shape has none
+    int device;       // capture of the device or user, 0 when none
 };
 
 const std::array<Shape, 5> &shapes()
 {
     using RE = QRegularExpression;
     static const std::array<Shape, 5> all = {{
-        {ConflictMaker::ThisProgram, RE(QStringLiteral(R"(^\.conflict-(\d{8})-(\d{6})-([\w-]{1,40})$)"),
-                                        RE::UseUnicodePropertiesOption),
-         1, true, 2, 3},
+        {ConflictMaker::ThisProgram,
+         RE(QStringLiteral(R"(^\.conflict-(\d{8})-(\d{6})-([\w-]{1,40})$)"), RE::UseUnicodePropertiesOption), 1, true,
+         2, 3},
         {ConflictMaker::Syncthing, RE(QStringLiteral(R"(^\.sync-conflict-(\d{8})-(\d{6})(?:-([A-Z0-9]{7}))?$)")), 1,
          true, 2, 3},
         {ConflictMaker::NextcloudOrOwnCloud,
@@ -84,8 +84,8 @@ std::optional<ConflictCopy> matchShapes(QStringView name, const Original &origin
         const QRegularExpressionMatch m = shape.pattern.match(middle.toString());
         if (!m.hasMatch())
             continue;
-        const QDate day = QDate::fromString(m.captured(shape.date),
-                                            shape.compactDate ? QStringLiteral("yyyyMMdd") : QStringLiteral("yyyy-MM-dd"));
+        const QDate day = QDate::fromString(m.captured(shape.date), shape.compactDate ? QStringLiteral("yyyyMMdd")
+                                                                                      : QStringLiteral("yyyy-MM-dd"));
         if (!day.isValid())
             return std::nullopt;
         QTime time(0, 0);
@@ -112,7 +112,9 @@ QString whatItIsAVersionOf(const ConflictCopy &copy, const QString &categoryName
     if (copy.categoryPosition > 0) {
         const QString trimmed = categoryName.trimmed();
         if (trimmed.isEmpty())
-            return QStringLiteral("the category at position %1 (file %2)").arg(copy.categoryPosition).arg(copy.originalName);
+            return QStringLiteral("the category at position %1 (file %2)")
+                .arg(copy.categoryPosition)
+                .arg(copy.originalName);
         return QStringLiteral("the category \"%1\" (position %2, file %3)")
             .arg(trimmed)
             .arg(copy.categoryPosition)

@@ -19,18 +19,18 @@ QString conflictCopyName(const QString &fileName, const QDateTime &when, const Q
 
 // Who made a conflict copy, as its name tells.
 enum class ConflictMaker {
-    ThisProgram,        // "<name>.conflict-<yyyyMMdd>-<HHmmss>-<machine><suffix>"
-    Syncthing,          // "<name>.sync-conflict-<yyyyMMdd>-<HHmmss>[-<device>]<suffix>"
+    ThisProgram,         // "<name>.conflict-<yyyyMMdd>-<HHmmss>-<machine><suffix>"
+    Syncthing,           // "<name>.sync-conflict-<yyyyMMdd>-<HHmmss>[-<device>]<suffix>"
     NextcloudOrOwnCloud, // "<name> (conflicted copy [<user> ]<yyyy-MM-dd> <HHmmss>)<suffix>",
-                        // and the older "<name>_conflict-<yyyyMMdd>-<HHmmss><suffix>"
-    CloudDrive,         // "<name> (<who>'s conflicted copy <yyyy-MM-dd>[ (<n>)])<suffix>"
+                         // and the older "<name>_conflict-<yyyyMMdd>-<HHmmss><suffix>"
+    CloudDrive,          // "<name> (<who>'s conflicted copy <yyyy-MM-dd>[ (<n>)])<suffix>"
 };
 
 // What a conflict copy's name says: the file of this program it is a version of, who made it,
 // and when and where, as far as the name tells.
 struct ConflictCopy {
-    QString fileName;     // the copy's own name, without folder
-    QString originalName; // "01-03-Category.lcw", "Column1.xml" or "UserLite.xml"
+    QString fileName;         // the copy's own name, without folder
+    QString originalName;     // "01-03-Category.lcw", "Column1.xml" or "UserLite.xml"
     int categoryPosition = 0; // 1..20 for a category file, else 0
     ConflictMaker maker = ConflictMaker::ThisProgram;
     QDateTime when;           // local time; invalid when the name does not tell

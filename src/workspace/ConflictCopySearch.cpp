@@ -46,10 +46,11 @@ QString conflictCopySearchMessage(const QString &folder, QStringView text, const
     for (const ConflictCopySearchHit &hit : hits) {
         const QString name = categoryName ? categoryName(hit.copy.categoryPosition).trimmed() : QString();
         message += u"\r\n\r\n" + folder + hit.copy.fileName + u"\r\n";
-        message += name.isEmpty() ? QStringLiteral("a copy of the category at position %1").arg(hit.copy.categoryPosition)
-                                  : QStringLiteral("a copy of the category \"%1\" (position %2)")
-                                        .arg(name)
-                                        .arg(hit.copy.categoryPosition);
+        message += name.isEmpty()
+                       ? QStringLiteral("a copy of the category at position %1").arg(hit.copy.categoryPosition)
+                       : QStringLiteral("a copy of the category \"%1\" (position %2)")
+                             .arg(name)
+                             .arg(hit.copy.categoryPosition);
         QStringList pages;
         for (const ConflictCopyPageHit &page : hit.pages)
             pages << QStringLiteral("page %1 \"%2\"").arg(page.page).arg(page.caption);

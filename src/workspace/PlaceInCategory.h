@@ -13,7 +13,7 @@ class Notebook;
 // with its selection, and how far the element was scrolled.
 struct PlaceInCategory {
     int tab = 0;
-    QString element; // the focused page element's name ("page2rich1"), empty when none had it
+    QString element;  // the focused page element's name ("page2rich1"), empty when none had it
     int position = 0; // the caret
     int anchor = 0;   // the other end of the selection (= position without one)
     int verticalScroll = 0;

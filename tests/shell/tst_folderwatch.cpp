@@ -69,6 +69,7 @@ class TestFolderWatch : public QObject
 private Q_SLOTS:
     void init();
     void cleanup();
+    void arrivingVersionIsShownWithTheCaretKept_data();
     void arrivingVersionIsShownWithTheCaretKept();
     void unsavedEditIsNotReloaded();
     void ownSaveReloadsNothing();
@@ -79,6 +80,8 @@ private:
     void writeCategory(int position, const QList<PageSpec> &pages, const QString &name = QStringLiteral("Cat"));
     // As a sync engine delivers a file: a temporary file renamed over the old one.
     void deliver(const QString &fileName, const QByteArray &bytes);
+    enum class Delivery { RenamedOver, DeletedThenWritten, WrittenInPlace };
+    void deliver(Delivery how, const QString &fileName, const QByteArray &bytes);
     void start();
     workspace::TextFieldElement *field(const QString &name) const;
     QStringList informations(const QString &containing) const;
@@ -122,6 +125,26 @@ void TestFolderWatch::deliver(const QString &fileName, const QByteArray &bytes)
     QVERIFY(fileops::replace(temporary, dataFolder() + fileName));
 }
 
+void TestFolderWatch::deliver(Delivery how, const QString &fileName, const QByteArray &bytes)
+{
+    switch (how) {
+    case Delivery::RenamedOver:
+        deliver(fileName, bytes);
+        break;
+    case Delivery::DeletedThenWritten:
+        // The old file is gone for longer than a burst: the program must wait for the new one,
+        // not make an empty category in its place.
+        QVERIFY(fileops::remove(dataFolder() + fileName));
+        QTest::qWait(2 * FolderWatch::kSettleMs + 100);
+        QVERIFY(!fileops::exists(dataFolder() + fileName));
+        QVERIFY(fileops::writeFile(dataFolder() + fileName, bytes));
+        break;
+    case Delivery::WrittenInPlace:
+        QVERIFY(fileops::writeFile(dataFolder() + fileName, bytes));
+        break;
+    }
+}
+
 void TestFolderWatch::start()
 {
     TUser user;
@@ -155,8 +178,17 @@ QStringList TestFolderWatch::informations(const QString &containing) const
     return found;
 }
 
+void TestFolderWatch::arrivingVersionIsShownWithTheCaretKept_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::newRow("temporary file renamed over it") << int(Delivery::RenamedOver);
+    QTest::newRow("deleted, then written anew") << int(Delivery::DeletedThenWritten);
+    QTest::newRow("written in place") << int(Delivery::WrittenInPlace);
+}
+
 void TestFolderWatch::arrivingVersionIsShownWithTheCaretKept()
 {
+    QFETCH(int, how);
     start();
     MainWindow &w = m_app->window();
     QVERIFY(w.tabs().selectTab(1));
@@ -168,10 +200,9 @@ void TestFolderWatch::arrivingVersionIsShownWithTheCaretKept()
     cursor.setPosition(10);
     text->setTextCursor(cursor);
 
-    deliver(categoryFileName(1), serializeCategory(documentOf({{"First", "one"},
-                                                               {"Second", "The slow brown fox jumps"},
-                                                               {"Third", "three"}}),
-                                                   "Home"));
+    deliver(Delivery(how), categoryFileName(1),
+            serializeCategory(
+                documentOf({{"First", "one"}, {"Second", "The slow brown fox jumps"}, {"Third", "three"}}), "Home"));
     QTRY_COMPARE_WITH_TIMEOUT(field(QStringLiteral("page2rich1"))->toPlainText(),
                               QStringLiteral("The slow brown fox jumps"), 2000);
     QCOMPARE(w.tabs().tabIndex(), 1);

@@ -39,31 +39,42 @@ void TestConflictCopies::recognises_data()
     const int nc = int(ConflictMaker::NextcloudOrOwnCloud);
     const int cd = int(ConflictMaker::CloudDrive);
     QTest::newRow("syncthing category") << "01-01-Category.sync-conflict-20261213-101010-ABCDEF7.lcw"
-                                        << "01-01-Category.lcw" << 1 << st << "2026-12-13 10:10:10" << "ABCDEF7";
+                                        << "01-01-Category.lcw" << 1 << st << "2026-12-13 10:10:10"
+                                        << "ABCDEF7";
     QTest::newRow("syncthing without device") << "01-20-Category.sync-conflict-20261213-235959.lcw"
-                                              << "01-20-Category.lcw" << 20 << st << "2026-12-13 23:59:59" << "";
+                                              << "01-20-Category.lcw" << 20 << st << "2026-12-13 23:59:59"
+                                              << "";
     QTest::newRow("syncthing column") << "Column1.sync-conflict-20250101-000000-Q2W3E4R.xml"
-                                      << "Column1.xml" << 0 << st << "2025-01-01 00:00:00" << "Q2W3E4R";
+                                      << "Column1.xml" << 0 << st << "2025-01-01 00:00:00"
+                                      << "Q2W3E4R";
     QTest::newRow("nextcloud") << "01-07-Category (conflicted copy 2026-12-13 101010).lcw"
-                               << "01-07-Category.lcw" << 7 << nc << "2026-12-13 10:10:10" << "";
+                               << "01-07-Category.lcw" << 7 << nc << "2026-12-13 10:10:10"
+                               << "";
     QTest::newRow("nextcloud with user") << "01-07-Category (conflicted copy anna 2026-12-13 101010).lcw"
-                                         << "01-07-Category.lcw" << 7 << nc << "2026-12-13 10:10:10" << "anna";
+                                         << "01-07-Category.lcw" << 7 << nc << "2026-12-13 10:10:10"
+                                         << "anna";
     QTest::newRow("owncloud settings") << "UserLite (conflicted copy 2018-04-10 093612).xml"
-                                       << "UserLite.xml" << 0 << nc << "2018-04-10 09:36:12" << "";
+                                       << "UserLite.xml" << 0 << nc << "2018-04-10 09:36:12"
+                                       << "";
     QTest::newRow("older client") << "01-02-Category_conflict-20261213-101010.lcw"
-                                  << "01-02-Category.lcw" << 2 << nc << "2026-12-13 10:10:10" << "";
+                                  << "01-02-Category.lcw" << 2 << nc << "2026-12-13 10:10:10"
+                                  << "";
     QTest::newRow("dropbox") << "01-01-Category (Anna's conflicted copy 2026-12-13).lcw"
-                             << "01-01-Category.lcw" << 1 << cd << "2026-12-13" << "Anna";
+                             << "01-01-Category.lcw" << 1 << cd << "2026-12-13"
+                             << "Anna";
     QTest::newRow("dropbox computer, numbered")
-        << "01-03-Category (Anna's MacBook's conflicted copy 2026-12-13 (1)).lcw" << "01-03-Category.lcw" << 3 << cd
-        << "2026-12-13" << "Anna's MacBook";
+        << "01-03-Category (Anna's MacBook's conflicted copy 2026-12-13 (1)).lcw"
+        << "01-03-Category.lcw" << 3 << cd << "2026-12-13"
+        << "Anna's MacBook";
     QTest::newRow("typographic apostrophe") << "Column1 (Anna’s conflicted copy 2026-12-13).xml"
-                                            << "Column1.xml" << 0 << cd << "2026-12-13" << "Anna";
+                                            << "Column1.xml" << 0 << cd << "2026-12-13"
+                                            << "Anna";
     QTest::newRow("this program") << "01-03-Category.conflict-20261213-104200-LAPTOP.lcw"
-                                  << "01-03-Category.lcw" << 3 << own << "2026-12-13 10:42:00" << "LAPTOP";
-    QTest::newRow("this program, machine with dashes")
-        << "Column1.conflict-20261213-104200-my-desk_2.xml" << "Column1.xml" << 0 << own << "2026-12-13 10:42:00"
-        << "my-desk_2";
+                                  << "01-03-Category.lcw" << 3 << own << "2026-12-13 10:42:00"
+                                  << "LAPTOP";
+    QTest::newRow("this program, machine with dashes") << "Column1.conflict-20261213-104200-my-desk_2.xml"
+                                                       << "Column1.xml" << 0 << own << "2026-12-13 10:42:00"
+                                                       << "my-desk_2";
 }
 
 void TestConflictCopies::recognises()
@@ -157,10 +168,10 @@ void TestConflictCopies::announcementSaysWhatWhoWhenWhere()
 {
     const ConflictCopy copy = *recogniseConflictCopy(u"01-03-Category.sync-conflict-20261213-101010-ABCDEF7.lcw");
     const QString text = conflictCopyAnnouncement(copy, QStringLiteral("/home/anna/Notes/"), QStringLiteral("Work"));
-    for (const char *part : {"the category \"Work\" (position 3, file 01-03-Category.lcw)", "Syncthing made it",
-                             "2026-12-13 at 10:10:10", "ABCDEF7",
-                             "/home/anna/Notes/01-03-Category.sync-conflict-20261213-101010-ABCDEF7.lcw",
-                             "Nothing has been deleted", "search (F3)"})
+    for (const char *part :
+         {"the category \"Work\" (position 3, file 01-03-Category.lcw)", "Syncthing made it", "2026-12-13 at 10:10:10",
+          "ABCDEF7", "/home/anna/Notes/01-03-Category.sync-conflict-20261213-101010-ABCDEF7.lcw",
+          "Nothing has been deleted", "search (F3)"})
         QVERIFY2(text.contains(QLatin1String(part)), qPrintable(text));
 
     const ConflictCopy column = *recogniseConflictCopy(u"Column1 (Anna's conflicted copy 2026-12-13).xml");
