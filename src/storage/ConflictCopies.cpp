@@ -190,8 +190,22 @@ QString conflictCopyAnnouncement(const ConflictCopy &copy, const QString &folder
         if (copy.whenHasTime)
             made += u" at " + copy.when.time().toString(QStringLiteral("HH:mm:ss"));
     }
-    if (!copy.device.isEmpty())
-        made += (copy.maker == ConflictMaker::ThisProgram ? u", with the text from " : u", from ") + copy.device;
+    if (!copy.device.isEmpty()) {
+        switch (copy.maker) {
+        case ConflictMaker::ThisProgram:
+            made += u", with the text from " + copy.device;
+            break;
+        case ConflictMaker::Syncthing:
+            made += u", from the device with the ID " + copy.device;
+            break;
+        case ConflictMaker::NextcloudOrOwnCloud:
+            made += u", for the user " + copy.device;
+            break;
+        case ConflictMaker::CloudDrive:
+            made += u", from " + copy.device;
+            break;
+        }
+    }
     made += copy.maker == ConflictMaker::ThisProgram
                 ? QStringLiteral(": the file had been changed on two machines and the changes could not be merged.")
                 : QStringLiteral(": the file had been changed on two machines before they could exchange it.");
