@@ -4,6 +4,7 @@
 // across a restart; the search finds text that only a conflict copy holds.
 #include "base/Seams.h"
 #include "shell/AppController.h"
+#include "shell/CategoryButton.h"
 #include "shell/CategorySession.h"
 #include "shell/FolderWatch.h"
 #include "shell/MainWindow.h"
@@ -72,6 +73,8 @@ private Q_SLOTS:
     void arrivingVersionIsShownWithTheCaretKept_data();
     void arrivingVersionIsShownWithTheCaretKept();
     void unsavedEditIsNotReloaded();
+    void keyboardOutsideThePageStaysThere();
+    void arrivingColumnIsShown();
     void ownSaveReloadsNothing();
     void conflictCopyIsToldOnce();
     void searchFindsTextOnlyAConflictCopyHolds();
@@ -237,6 +240,34 @@ void TestFolderWatch::unsavedEditIsNotReloaded()
     QTest::qWait(2 * FolderWatch::kSettleMs + 100);
     QCOMPARE(merges, 1);
     QCOMPARE(field(QStringLiteral("page1rich1"))->toPlainText(), QStringLiteral("one typed"));
+}
+
+void TestFolderWatch::keyboardOutsideThePageStaysThere()
+{
+    // Typing a search while another machine's version arrives: the keys stay in the search box.
+    start();
+    MainWindow &w = m_app->window();
+    w.searchBox()->setFocus();
+    QTest::keyClicks(w.searchBox(), QStringLiteral("fo"));
+    deliver(categoryFileName(1), serializeCategory(documentOf({{"First", "new one"}}), "Home"));
+    QTRY_COMPARE_WITH_TIMEOUT(w.tabs().numberOfPages(), 1, 2000);
+    QCOMPARE(field(QStringLiteral("page1rich1"))->toPlainText(), QStringLiteral("new one"));
+    QCOMPARE(w.focusWidget(), w.searchBox());
+    QTest::keyClicks(w.searchBox(), QStringLiteral("x"));
+    QCOMPARE(w.searchBox()->text(), QStringLiteral("fox"));
+    QVERIFY(!m_app->session().categoryChanged());
+}
+
+void TestFolderWatch::arrivingColumnIsShown()
+{
+    start();
+    TColumn theirs = m_column;
+    theirs.columnCategories[2].categoryName = QStringLiteral("Renamed elsewhere");
+    deliver(QStringLiteral("Column1.xml"), serializeColumn(theirs));
+    QTRY_COMPARE_WITH_TIMEOUT(m_app->column().columnCategories[2].categoryName, QStringLiteral("Renamed elsewhere"),
+                              2000);
+    QCOMPARE(m_app->window().categoryButton(3)->text(), QStringLiteral("Renamed elsewhere"));
+    QVERIFY(m_recorder->texts(messages::Recorder::Kind::Error).isEmpty());
 }
 
 void TestFolderWatch::ownSaveReloadsNothing()
