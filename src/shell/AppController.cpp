@@ -5,6 +5,7 @@
 #include "ClipboardExchange.h"
 #include "ColumnController.h"
 #include "EditingController.h"
+#include "FolderWatch.h"
 #include "FreeformController.h"
 #include "KeyboardRouter.h"
 #include "LinkLauncher.h"
@@ -110,6 +111,7 @@ void AppController::createWindowAndControllers()
     m_clipboard = std::make_unique<ClipboardExchange>(*m_context, *m_editing, *m_columnController, *m_pages);
     m_search = std::make_unique<SearchController>(*m_context, *m_pages);
     m_freeform = std::make_unique<FreeformController>(*m_context);
+    m_folderWatch = std::make_unique<FolderWatch>(*m_context);
     // The whole keyboard table, over the commands of the controllers above.
     m_keyboard = std::make_unique<KeyboardRouter>(*m_context,
                                                   KeyboardRouter::Controllers{*m_renameBox, *m_columnController,
@@ -169,6 +171,12 @@ void AppController::wireControllers()
     internationalizeOnOpen(m_editing->richTextMenu().menu);
     // Tray and symbol menu: the taskbar or tray mode is fixed with the window.
     m_tray->ShowInTrayOrBar();
+
+    // What other machines change: not while the user renames, arranges fields or searches.
+    m_folderWatch->windowBusy = [this] {
+        return m_renameBox->isOpen() || m_freeform->freeformMode() || m_search->searchState() == 1;
+    };
+    m_folderWatch->start();
 }
 
 void AppController::leaveSpecialModes()

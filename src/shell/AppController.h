@@ -23,6 +23,7 @@ class CategorySession;
 class ClipboardExchange;
 class ColumnController;
 class EditingController;
+class FolderWatch;
 class FreeformController;
 class KeyboardRouter;
 class LinkLauncher;
@@ -66,6 +67,8 @@ public:
     FreeformController &freeform() { return *m_freeform; }
     SearchController &search() { return *m_search; }
     KeyboardRouter &keyboard() { return *m_keyboard; }
+    // What other machines change in the data folder.
+    FolderWatch &folderWatch() { return *m_folderWatch; }
 
     // Leaves the rename box, the full page view and freeform mode before a command changes what
     // is shown.
@@ -115,6 +118,7 @@ private:
     std::unique_ptr<ClipboardExchange> m_clipboard;
     std::unique_ptr<SearchController> m_search;
     std::unique_ptr<FreeformController> m_freeform;
+    std::unique_ptr<FolderWatch> m_folderWatch;
     std::unique_ptr<KeyboardRouter> m_keyboard; // uses the controllers above: made after, gone before
     bool m_exitRequested = false;
     bool m_inExit = false;

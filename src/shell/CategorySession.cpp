@@ -20,11 +20,13 @@
 #include "workspace/Elements.h"
 #include "workspace/Notebook.h"
 #include "workspace/PageDesigner.h"
+#include "workspace/PlaceInCategory.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QScopedValueRollback>
 
+#include <algorithm>
 #include <utility>
 
 namespace lc::shell {
@@ -138,6 +140,7 @@ void CategorySession::LoadCategory(CategoryReadAhead *readAhead)
     finishCategoryLoad();
     m_categoryChanged = false;
     m_loadingCategory = false;
+    Q_EMIT categoryFileInStep(path);
 }
 
 void CategorySession::createEmptyCategoryFile(const QString &path)
@@ -147,6 +150,7 @@ void CategorySession::createEmptyCategoryFile(const QString &path)
     m_categoryTimestamp = m_setup.createEmptyCategoryFile(path);
     m_settings.user.userColumn1.columnLastSelectedPage = 1;
     hideSaveButton();
+    Q_EMIT categoryFileInStep(path);
 }
 
 void CategorySession::finishCategoryLoad()
@@ -188,6 +192,7 @@ void CategorySession::SaveCategory()
     if (result.outcome == SaveOutcome::Saved) {
         m_categoryTimestamp = result.timestamp;
         hideSaveButton();
+        Q_EMIT categoryFileInStep(getCategoryFileAndPath());
     }
     if (maximized && !m_run.emergencyExit())
         designer.MaximizeFieldToFullScreen(qobject_cast<workspace::TextFieldElement *>(maximized.data()));
@@ -217,6 +222,30 @@ void CategorySession::ReloadAndRestoreCategory()
     LoadCategory();
     if (m_window.tabs().selectTab(tab))
         m_window.showTabState();
+}
+
+void CategorySession::reloadKeepingPlace()
+{
+    trace::Scope scope(u"reloadKeepingPlace");
+    workspace::Notebook &notebook = m_window.notebook();
+    workspace::PageDesigner &designer = m_window.designer();
+    const QPointer<QWidget> focus = m_window.focusWidget();
+    workspace::PlaceInCategory place = workspace::rememberPlace(notebook, focus);
+    place.tab = m_window.tabs().tabIndex();
+    if (designer.maximizeMode() && designer.maximizedField())
+        place.maximizedField = designer.maximizedField()->objectName();
+    LoadCategory();
+    if (m_run.emergencyExit())
+        return;
+    TabMapping &tabs = m_window.tabs();
+    if (tabs.selectTab(std::min(place.tab, tabs.numberOfPages() - 1)))
+        m_window.showTabState();
+    changeWithoutEdit([&] {
+        if (!place.maximizedField.isEmpty())
+            designer.MaximizeFieldToFullScreen(notebook.textField(place.maximizedField));
+        if (!workspace::restorePlace(place, notebook) && focus && !notebook.isAncestorOf(focus))
+            focus->setFocus(Qt::OtherFocusReason); // the search box, say: the load took the keyboard
+    });
 }
 
 void CategorySession::CategorySelected(int n)

@@ -67,6 +67,13 @@ public:
     void saveCommand();
     void createEmptyCategoryFile(const QString &path);
     void ReloadAndRestoreCategory();
+    // Loads the category again from its file (another machine's version arrived) and puts the
+    // user back where they were: the page, the element with the keyboard, its caret, selection
+    // and scrolling, the field shown over the whole page. Only for a category without unsaved
+    // edits: the caller checks.
+    void reloadKeepingPlace();
+    // An edit was made and its lock is still to be asked for (the request is queued).
+    bool editPending() const { return m_lockPending; }
     // Saves the current category and shows category n.
     void CategorySelected(int n);
 
@@ -99,6 +106,10 @@ Q_SIGNALS:
     // The user chose another category: what depends on the category on screen (the search)
     // starts afresh.
     void categorySelecting();
+    // The category file at path is now the version this copy shows: it was just loaded, created
+    // or saved. What watches the folder takes its stamp here, so this copy's own saves are not
+    // taken for another machine's.
+    void categoryFileInStep(const QString &path);
 
 private:
     void finishCategoryLoad();

@@ -14,6 +14,7 @@
 #include "storage/ColumnFile.h"
 #include "storage/FileOperations.h"
 #include "storage/WriteLocks.h"
+#include "workspace/ConflictCopySearch.h"
 #include "workspace/Elements.h"
 #include "workspace/Notebook.h"
 #include "workspace/PageDesigner.h"
@@ -231,6 +232,8 @@ void SearchController::continueSearch()
     progress->hide();
     w.searchBox()->show();
     w.quitSearchIcon()->hide();
+    if (!m_conflictCopyHits.isEmpty())
+        messages::information(std::exchange(m_conflictCopyHits, QString()));
     // The box gave the keyboard away while it was hidden. Unless a hit in a field or line took
     // it, it comes back, so that F3 or Enter goes on from there.
     const QWidget *focus = QApplication::focusWidget();
@@ -336,6 +339,7 @@ void SearchController::findAndSelectNextCategory()
             trace::search(QStringLiteral("end %1 tab %2").arg(position).arg(tabs.tabIndex()));
             setBoxColours(kEndText, kBoxBackground);
             m_searchState = 0;
+            searchConflictCopiesAtTheEnd();
             break;
         }
         // Shown when the walk next lets events through: the bar repaints the window on every new
@@ -358,6 +362,20 @@ void SearchController::findAndSelectNextCategory()
         }
         letEventsThrough();
     }
+}
+
+void SearchController::searchConflictCopiesAtTheEnd()
+{
+    // Conflict copies of categories hold notes too. They are not categories the walk could
+    // show, so the hits are told when the walk has ended.
+    const QString folder = dataFolder();
+    const QList<ConflictCopySearchHit> hits = searchConflictCopies(folder, searchText());
+    if (hits.isEmpty())
+        return;
+    trace::search(QStringLiteral("hit in %1 conflict copies").arg(hits.size()));
+    m_conflictCopyHits = conflictCopySearchMessage(folder, searchText(), hits, [this](int position) {
+        return m_ctx.column.column.columnCategories[std::size_t(position - 1)].categoryName;
+    });
 }
 
 bool SearchController::checkCategoryForSearchWord(int position, const QString &text)

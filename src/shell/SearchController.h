@@ -79,6 +79,8 @@ private:
     void findAndSelectNextCategory();
     bool selectSearchWord(QWidget *element, const QString &text);
     bool checkCategoryForSearchWord(int position, const QString &text);
+    // At the end of a walk: the conflict copies that hold the text, told once the walk is over.
+    void searchConflictCopiesAtTheEnd();
 
     void letEventsThrough();
     // The walk turns pages in the tab model only; the window shows a page when the walk stops on
@@ -120,6 +122,8 @@ private:
     QElapsedTimer m_eventClock;
     static constexpr int kEventIntervalMs = 25;
     int m_categoriesLoaded = 0;
+    // What to tell about hits in conflict copies when the walk has ended.
+    QString m_conflictCopyHits;
     // The text-field scanner of the running search, prepared once per search text.
     QString m_scannerText;
     std::unique_ptr<richtext::RtfTextScanner> m_scanner;

@@ -210,6 +210,23 @@ std::optional<QDateTime> lastModified(const QString &path)
     return time;
 }
 
+bool makeFolder(const QString &path)
+{
+    if (shouldFail(Op::Create, path))
+        return false;
+    return QDir().mkpath(path);
+}
+
+std::optional<QStringList> fileNamesIn(const QString &folder)
+{
+    if (shouldFail(Op::Read, folder))
+        return std::nullopt;
+    const QDir dir(folder);
+    if (!dir.exists())
+        return std::nullopt;
+    return dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
 std::optional<FileStamp> stamp(const QString &path)
 {
     std::error_code error;

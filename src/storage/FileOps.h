@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -44,6 +45,10 @@ bool remove(const QString &path);
 bool setReadOnly(const QString &path, bool readOnly);
 bool isReadOnly(const QString &path);
 std::optional<QDateTime> lastModified(const QString &path);
+// Creates the folder and the folders above it that are missing; true when it exists afterwards.
+bool makeFolder(const QString &path);
+// The names of the files (hidden ones too, no folders) in folder; none when it cannot be read.
+std::optional<QStringList> fileNamesIn(const QString &folder);
 
 // What tells one version of a file from the next: its size and its last-write time to the
 // nanosecond where the file system keeps it (a file rewritten within the same millisecond

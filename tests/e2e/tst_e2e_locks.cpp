@@ -1,6 +1,8 @@
 // Two real copies of the program on one data folder: the write lock of a category file (its
 // read-only attribute), the refusal and reload in the other copy, Ignore, a lock set by hand,
-// and a long run of alternating edits whose end result is predicted edit by edit.
+// and a long run of alternating edits whose end result is predicted edit by edit. A copy that
+// shows the category another copy saved follows the save by itself (it watches the folder), so
+// its next keystroke is kept.
 #include "E2eHarness.h"
 
 #include "base/MachineIdentity.h"
@@ -214,6 +216,10 @@ private:
     // The Save button as shown now, compared with the empty corner the copy showed at start.
     bool saveButtonShown(Copy &copy);
     void clickSave(Copy &copy);
+    // Saves copy and waits until follower, which shows the same category without edits, has
+    // shown the saved version (it reloads when it sees the file change).
+    bool clickSaveAndFollow(Copy &copy, Copy &follower);
+    static int loads(Copy &copy);
 
     std::unique_ptr<XSession> m_x;
     std::unique_ptr<Copy> m_a;
@@ -348,6 +354,18 @@ void TestLocks::clickSave(Copy &copy)
     waitUntil([&] { return countLines(copy.run.trace(), "leave\tSaveCategory") > saves; });
 }
 
+int TestLocks::loads(Copy &copy)
+{
+    return countLines(copy.run.trace(), "enter\tLoadCategory");
+}
+
+bool TestLocks::clickSaveAndFollow(Copy &copy, Copy &follower)
+{
+    const int before = loads(follower);
+    clickSave(copy);
+    return waitUntil([&] { return loads(follower) > before; }, 5000);
+}
+
 void TestLocks::protocolBetweenTwoCopies()
 {
     QVERIFY(startCopies());
@@ -366,16 +384,19 @@ void TestLocks::protocolBetweenTwoCopies()
     QVERIFY(!saveButtonShown(*m_b));
     QCOMPARE(fieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base"));
 
-    // A saves by switching category: writable again, with A's text.
+    // A saves by switching category: writable again, with A's text. B, which shows that
+    // category, follows the save by itself.
+    const int bLoads = loads(*m_b);
     m_a->run.activate();
     m_a->run.click(categoryPoint(2, 1));
     QVERIFY(waitUntil([&] { return !isReadOnly(file); }));
     QVERIFY(waitUntil([&] { return fieldText(m_a->run.fileBytes(kCategoryFile)) == u"Base#A1"; }));
+    QVERIFY(waitUntil([&] { return loads(*m_b) > bLoads; }, 5000));
 
-    // B's next keystroke finds A's save: reload (the keystroke goes with it), then the lock.
-    const int loads = countLines(m_b->run.trace(), "enter\tLoadCategory");
-    QCOMPARE(edit(*m_b, "xB2"), Outcome::ReloadedAndLocked);
-    QVERIFY(countLines(m_b->run.trace(), "enter\tLoadCategory") > loads);
+    // B's next keystroke is kept and takes the lock: no reload any more.
+    const int loadsBefore = loads(*m_b);
+    QCOMPARE(edit(*m_b, "xB2"), Outcome::Locked);
+    QCOMPARE(loads(*m_b), loadsBefore);
     QVERIFY(isReadOnly(file));
     QVERIFY(saveButtonShown(*m_b));
     QCOMPARE(edit(*m_b, " B3", false, true), Outcome::Kept);
@@ -387,8 +408,8 @@ void TestLocks::protocolBetweenTwoCopies()
     QVERIFY(!isReadOnly(file));
     m_a->run.closeWindow();
     QVERIFY(m_a->run.waitForExit());
-    // B's refused "#b" and the "x" that the reload replaced are gone; everything else is there.
-    QCOMPARE(fieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#A1B2 B3"));
+    // B's refused "#b" is gone; everything else is there.
+    QCOMPARE(fieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#A1xB2 B3"));
     QCOMPARE(m_a->run.traceMessages(), QStringList());
     QCOMPARE(m_b->run.traceMessages().size(), 1);
     QVERIFY(isLockQuestion(m_b->run.traceMessages().first(), categoryWriteProtectedText(), true));
@@ -412,21 +433,21 @@ void TestLocks::ignoreAndLockSetByHand()
     // The next edit locks, and is kept.
     QCOMPARE(edit(*m_b, "#B3"), Outcome::Locked);
     QVERIFY(isReadOnly(file));
-    clickSave(*m_b);
+    QVERIFY(clickSaveAndFollow(*m_b, *m_a));
     QVERIFY(waitUntil([&] { return !isReadOnly(file); }));
     QCOMPARE(fieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#B3"));
 
     // The same with another copy's lock: A holds it, B chooses Ignore.
-    QCOMPARE(edit(*m_a, "#A4"), Outcome::ReloadedAndLocked); // B's save came first
+    QCOMPARE(edit(*m_a, "#A4"), Outcome::Locked); // A shows B's save already
     QVERIFY(isReadOnly(file));
     QCOMPARE(edit(*m_b, "#b5", true), Outcome::Refused);
     QVERIFY(!isReadOnly(file));
     QVERIFY(!saveButtonShown(*m_b));
-    clickSave(*m_a);
-    QCOMPARE(fieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#B3A4"));
-    QCOMPARE(edit(*m_b, "#B6"), Outcome::ReloadedAndLocked);
+    QVERIFY(clickSaveAndFollow(*m_a, *m_b));
+    QCOMPARE(fieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#B3#A4"));
+    QCOMPARE(edit(*m_b, "#B6"), Outcome::Locked);
     clickSave(*m_b);
-    QCOMPARE(fieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#B3A4B6"));
+    QCOMPARE(fieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#B3#A4#B6"));
     QVERIFY(!isReadOnly(file));
 
     for (Copy *copy : {m_a.get(), m_b.get()}) {
@@ -434,7 +455,7 @@ void TestLocks::ignoreAndLockSetByHand()
         QVERIFY(copy->run.waitForExit());
         QCOMPARE(copy->run.exitCode(), 0);
     }
-    QCOMPARE(fieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#B3A4B6"));
+    QCOMPARE(fieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#B3#A4#B6"));
 }
 
 void TestLocks::alternatingEdits()
@@ -489,13 +510,17 @@ void TestLocks::alternatingEdits()
         refused += outcome == Outcome::Refused;
         // Now and then the copy that holds the lock saves.
         if (m.changed[c] && random.bounded(3) == 0) {
-            clickSave(*copies[c]);
+            // The other copy shows the category without edits (the lock was this one's): it
+            // follows the save by itself.
+            QVERIFY(clickSaveAndFollow(*copies[c], *copies[1 - c]));
             ++saves;
             m.file = m.view[c];
             ++m.version;
             m.seen[c] = m.version;
             m.changed[c] = false;
             m.readOnly = false;
+            m.view[1 - c] = m.file;
+            m.seen[1 - c] = m.version;
             QVERIFY(waitUntil([&] { return !isReadOnly(file); }));
             const QString saved = fieldText(m_a->run.fileBytes(kCategoryFile));
             QVERIFY2(saved == m.file.trimmed(),
