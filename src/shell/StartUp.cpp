@@ -247,6 +247,12 @@ void StartUp::copyBasicTutorialSentences()
     });
     window.showTabState();
     m_context->session.saveAsEdited();
+    // A tutorial in a file this start made is no one's notes yet: dated back like the other new
+    // files, so the real notes of another machine win over it.
+    const QString path = m_context->session.getCategoryFileAndPath();
+    if (m_setup->createdThisRun(path) && !m_context->session.categoryChanged()
+        && fileops::setLastModified(path, freshFileTime()))
+        m_context->session.rememberFileAsSaved();
 }
 
 } // namespace lc::shell

@@ -13,6 +13,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -208,6 +209,39 @@ std::optional<QDateTime> lastModified(const QString &path)
     if (!time.isValid())
         return std::nullopt;
     return time;
+}
+
+bool setLastModified(const QString &path, const QDateTime &time)
+{
+    if (shouldFail(Op::SetAttributes, path))
+        return false;
+    if (!QFileInfo::exists(path) || !time.isValid())
+        return false;
+#ifdef Q_OS_WIN
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    return file.setFileTime(time, QFileDevice::FileModificationTime);
+#else
+    const qint64 ms = time.toMSecsSinceEpoch();
+    timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT; // the access time stays
+    times[1].tv_sec = time_t(ms / 1000);
+    times[1].tv_nsec = long(ms % 1000) * 1000000L;
+    if (times[1].tv_nsec < 0) {
+        times[1].tv_sec -= 1;
+        times[1].tv_nsec += 1000000000L;
+    }
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+#endif
+}
+
+bool makePath(const QString &folder)
+{
+    if (shouldFail(Op::Create, folder))
+        return false;
+    return QDir().mkpath(folder);
 }
 
 std::optional<FileStamp> stamp(const QString &path)

@@ -44,6 +44,10 @@ bool remove(const QString &path);
 bool setReadOnly(const QString &path, bool readOnly);
 bool isReadOnly(const QString &path);
 std::optional<QDateTime> lastModified(const QString &path);
+// Sets the last-write time (an attribute, so the "attributes" fault rule makes it fail).
+bool setLastModified(const QString &path, const QDateTime &time);
+// Creates the folder and any missing parents; true when it exists afterwards.
+bool makePath(const QString &folder);
 
 // What tells one version of a file from the next: its size and its last-write time to the
 // nanosecond where the file system keeps it (a file rewritten within the same millisecond
