@@ -6,6 +6,7 @@
 #include "Localisation.h"
 #include "MainWindow.h"
 #include "MessageBoxes.h"
+#include "NotesWaitBox.h"
 #include "RunState.h"
 #include "WelcomeBox.h"
 
@@ -18,6 +19,7 @@
 #include "storage/FileOperations.h"
 #include "storage/FileOps.h"
 #include "storage/StorageSession.h"
+#include "storage/SyncedFolder.h"
 #include "storage/UserFile.h"
 #include "workspace/CategoryView.h"
 #include "workspace/Elements.h"
@@ -61,6 +63,7 @@ void StartUp::CreateParams(const std::function<void()> &createWindow)
     };
     hooks.takeCurrentValues = m_hooks.takeCurrentValues;
     hooks.clearChangedFlags = m_hooks.clearChangedFlags;
+    hooks.waitForNotes = [](const SyncEngineFound &engine) { return waitForNotesToArrive(dataFolder(), engine.engine); };
     m_setup = std::make_unique<DataFolderSetup>(dataFolder(), m_storage, m_settings, hooks);
     m_setup->loadUserDataCreateParams();
     m_userDataReadFailed = m_setup->userDataReadFailed();

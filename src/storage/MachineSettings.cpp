@@ -162,12 +162,12 @@ TUser loadUserSettings(UserSettings &settings, const QString &sharedFile, int re
     if (shared.userInternalLoadSaveState != RESULT_LOADSAVEOKAY)
         return shared;
 
+    // Without a file of its own (or with a damaged one) the machine keeps the shared values;
+    // its next save of the settings stores them as its own. Reading writes nothing.
     const std::optional<QByteArray> own = fileops::readAll(perMachineUserFilePath(sharedFile));
     const TUser machine = own ? parseUserFileBytes(*own) : TUser{};
     if (own && machine.userInternalLoadSaveState == RESULT_LOADSAVEOKAY)
         takePerMachineFields(shared, machine);
-    else
-        writeMachineFile(shared, sharedFile);
     return shared;
 }
 

@@ -33,8 +33,9 @@ QString perMachineUserFilePath(const QString &sharedFile);
 // Reads the shared settings file (loadUserFile, with its retry) and remembers it in
 // settings.seen. When it reads well, the per-machine fields come from this machine's file; a
 // machine without one (the first run of this version, or a machine that just joined) keeps
-// the shared file's values and writes its own file with them. Returns what was read; settings.user
-// is left alone.
+// the shared file's values, and its next save stores them as its own. Nothing is written here,
+// so a run that changes nothing writes no file. Returns what was read; settings.user is left
+// alone.
 TUser loadUserSettings(UserSettings &settings, const QString &sharedFile, int retryWaitMs = 1000);
 
 // Writes settings.user to the shared file, merged first with the file on disk when another

@@ -2,6 +2,7 @@
 
 #include "DataFolderSetup.h"
 #include "FileOperations.h"
+#include "FileOps.h"
 
 #include <QFileInfo>
 #include <QTimeZone>
@@ -86,6 +87,31 @@ bool folderHoldsNotebookFiles(const QString &folder)
             return true;
     }
     return false;
+}
+
+NotesArrival::NotesArrival(QString folder, qint64 quietMs)
+    : m_folder(withSlash(folder))
+    , m_quietMs(quietMs)
+{}
+
+bool NotesArrival::check(qint64 nowMs)
+{
+    QStringList names{kUserFileName.toString(), kColumnFileName.toString()};
+    for (int n = 1; n <= kCategoryCount; ++n)
+        names.append(categoryFileName(n));
+    QByteArray seen;
+    for (const QString &name : names) {
+        if (const std::optional<fileops::FileStamp> stamp = fileops::stamp(m_folder + name)) {
+            seen += name.toLatin1() + ' ' + QByteArray::number(stamp->size) + ' '
+                    + QByteArray::number(stamp->modified) + '\n';
+        }
+    }
+    if (seen != m_lastSeen) {
+        m_lastSeen = seen;
+        m_unchangedSince = nowMs;
+        return false;
+    }
+    return !seen.isEmpty() && nowMs - m_unchangedSince >= m_quietMs;
 }
 
 QDateTime freshFileTime()

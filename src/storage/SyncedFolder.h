@@ -27,6 +27,25 @@ std::optional<SyncEngineFound> syncEngineOf(const QString &folder, const QString
 // Whether folder holds any file of a notebook: the settings, the column or a category file.
 bool folderHoldsNotebookFiles(const QString &folder);
 
+// Follows a folder while a sync engine brings the notes into it. Engines bring one file after
+// the other, so the notes count as arrived once the folder holds notebook files and none of
+// them has changed (come, gone, grown or been replaced) for a quiet while.
+class NotesArrival final
+{
+public:
+    explicit NotesArrival(QString folder, qint64 quietMs = 3000);
+
+    // Looks at the folder at nowMs (any clock that only goes forward); true once the notes
+    // have arrived.
+    bool check(qint64 nowMs);
+
+private:
+    QString m_folder;
+    qint64 m_quietMs;
+    QByteArray m_lastSeen;
+    qint64 m_unchangedSince = 0;
+};
+
 // The last-write time given to every file this program makes for a new notebook (empty
 // categories, the column, the tutorial, the first settings). Sync engines keep the newer of two
 // versions and set the older aside, so files with this time never win against real notes.

@@ -6,6 +6,7 @@
 #include "storage/UserFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
@@ -229,15 +230,24 @@ void TestMachineSettings::firstRunTakesTheSharedValues()
     Copy c{"NEWBOX", sharedFile(), {}};
     c.load();
     QCOMPARE(c.settings.user.userFormPositionLeft, 333);
-    AsMachine as("NEWBOX");
-    const TUser own = onDisk(perMachineUserFilePath(sharedFile()));
-    QCOMPARE(own.userInternalLoadSaveState, RESULT_LOADSAVEOKAY);
-    QCOMPARE(own.userFormPositionLeft, 333);
-    QCOMPARE(own.userHotkey, std::uint8_t(5));
-    // Reading changes nothing in the shared file.
+    QCOMPARE(c.settings.user.userHotkey, std::uint8_t(5));
+    // Reading writes nothing: a run without changes leaves the folder as it was.
     QFile f(sharedFile());
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);
+    QVERIFY(!QFileInfo::exists(m_dir->path() + QStringLiteral("/.leafcupboard-lite")));
+
+    // The next save keeps them as this machine's own, whatever another machine writes later.
+    c.save();
+    Copy other{"OTHERBOX", sharedFile(), {}};
+    other.load();
+    other.settings.user.userFormPositionLeft = 1;
+    other.settings.user.userHotkey = 9;
+    other.save();
+    Copy c2{"NEWBOX", sharedFile(), {}};
+    c2.load();
+    QCOMPARE(c2.settings.user.userFormPositionLeft, 333);
+    QCOMPARE(c2.settings.user.userHotkey, std::uint8_t(5));
 }
 
 void TestMachineSettings::replacedUnderneathIsMerged_data()

@@ -16,6 +16,7 @@ private Q_SLOTS:
     void syncEngineOf();
     void notebookFiles_data();
     void notebookFiles();
+    void notesArrival();
 };
 
 // Each tree is built under a fresh temporary root: entries ending in '/' are folders, the others
@@ -137,6 +138,34 @@ void TestSyncedFolder::notebookFiles()
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
     QCOMPARE(folderHoldsNotebookFiles(dir.path()), holds);
+}
+
+void TestSyncedFolder::notesArrival()
+{
+    QTemporaryDir dir;
+    const auto put = [&](const QString &name, const QByteArray &bytes) {
+        QFile file(dir.path() + u'/' + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    NotesArrival arrival(dir.path(), 3000);
+    QVERIFY(!arrival.check(0));
+    // Nothing but the engine's own files: still waiting, however long.
+    put(QStringLiteral(".stignore"), "x");
+    QVERIFY(!arrival.check(10000));
+    QVERIFY(!arrival.check(20000));
+
+    put(QStringLiteral("01-01-Category.lcw"), "first");
+    QVERIFY(!arrival.check(21000));
+    QVERIFY(!arrival.check(23000));
+    // The next file comes before the folder was quiet long enough.
+    put(QStringLiteral("Column1.xml"), "column");
+    QVERIFY(!arrival.check(24500));
+    // One that grows counts as a change too.
+    put(QStringLiteral("01-01-Category.lcw"), "first, longer");
+    QVERIFY(!arrival.check(26000));
+    QVERIFY(!arrival.check(28999));
+    QVERIFY(arrival.check(29000));
 }
 
 QTEST_GUILESS_MAIN(TestSyncedFolder)

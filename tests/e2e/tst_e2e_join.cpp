@@ -1,0 +1,183 @@
+// A computer that joins a notes folder kept in step by a sync engine: the real program started
+// in an empty folder that holds the engine's marker, driven through its boxes.
+#include "E2eHarness.h"
+
+#include "storage/CategoryDocument.h"
+#include "storage/CategoryWriter.h"
+#include "storage/ColumnFile.h"
+#include "storage/FileOperations.h"
+#include "storage/FileOps.h"
+#include "storage/SyncedFolder.h"
+#include "storage/UserFile.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+using namespace lc;
+using namespace lc::e2e;
+
+namespace {
+
+const QString kCaption = QStringLiteral("Leafcupboard 1.4 Lite (64bit)");
+const QString kWelcomeTitle = QStringLiteral("Welcome to Leafcupboard Lite!");
+const QString kWaitTitle = QStringLiteral("Waiting for your notes");
+
+QStringList notebookFileNames()
+{
+    QStringList names{QStringLiteral("Column1.xml"), QStringLiteral("UserLite.xml")};
+    for (int n = 1; n <= 20; ++n)
+        names.append(getCategoryFilenameFromIndex1to20(n));
+    names.sort();
+    return names;
+}
+
+QByteArray theirCategory()
+{
+    CategoryDocument doc;
+    CategoryPage page;
+    page.caption = "Shopping";
+    page.title.text = "Their notes";
+    page.design = ONE_FIELD;
+    CategoryField field;
+    field.descriptionText = "List";
+    field.contentEmpty = false;
+    field.rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\f0\\fs20 Milk, bread\\par\r\n}\r\n";
+    page.fields = {field};
+    doc.pages = {page};
+    return serializeCategory(doc, "Home");
+}
+
+} // namespace
+
+class TestJoin : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void newNotebookLosesEveryConflict();
+    void waitsUntilTheNotesArrive();
+    void stopWaitingCreatesNothing();
+
+private:
+    void prepare(AppRun &app) const
+    {
+        app.setEnv("XDG_RUNTIME_DIR", m_runtime.path());
+        QVERIFY(QDir().mkpath(app.filePath(".stfolder")));
+    }
+    QString findWindow(const QString &title, int timeoutMs = 20000) const;
+    QStringList entries(const AppRun &app) const
+    {
+        QStringList names =
+            QDir(app.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        names.removeAll(QStringLiteral("leafcupboard-lite"));
+        names.removeAll(QStringLiteral("trace.log"));
+        return names;
+    }
+
+    std::unique_ptr<XSession> m_x;
+    QTemporaryDir m_runtime;
+};
+
+void TestJoin::initTestCase()
+{
+    QVERIFY(m_runtime.isValid());
+    m_x = std::make_unique<XSession>();
+    QVERIFY2(m_x->isRunning(), qPrintable(m_x->errorString()));
+}
+
+QString TestJoin::findWindow(const QString &title, int timeoutMs) const
+{
+    QDeadlineTimer deadline(timeoutMs);
+    const QString pattern = u'^' + QRegularExpression::escape(title) + u'$';
+    do {
+        const QStringList ids =
+            m_x->run("xdotool", {"search", "--onlyvisible", "--name", pattern}).split('\n', Qt::SkipEmptyParts);
+        if (!ids.isEmpty())
+            return ids.first().trimmed();
+        QThread::msleep(100);
+    } while (!deadline.hasExpired());
+    return {};
+}
+
+void TestJoin::newNotebookLosesEveryConflict()
+{
+    AppRun app(*m_x);
+    prepare(app);
+    QVERIFY(app.start());
+    // No: a new notebook here.
+    QCOMPARE(app.answerDialog("Escape"), QStringLiteral("Confirm"));
+    QVERIFY2(!app.waitForWindow(kCaption).isEmpty(), qPrintable(app.output()));
+    const QString welcome = findWindow(kWelcomeTitle);
+    QVERIFY2(!welcome.isEmpty(), qPrintable(app.trace().join('\n')));
+    m_x->run("xdotool", {"windowactivate", "--sync", welcome});
+    m_x->run("xdotool", {"key", "Return"});
+    QVERIFY(app.waitForTrace("leave", "tmrAnwendungStartOneSecondTimer"));
+    app.closeWindow();
+    QVERIFY2(app.waitForExit(), qPrintable(app.trace().join('\n')));
+    QCOMPARE(app.exitCode(), 0);
+
+    // Everything it made, the tutorial and the settings written at the exit included, is older
+    // than any real notes: a sync engine keeps theirs.
+    const QStringList names = notebookFileNames();
+    for (const QString &name : names) {
+        QVERIFY2(fileops::exists(app.filePath(name)), qPrintable(name));
+        QCOMPARE(fileops::lastModified(app.filePath(name)), freshFileTime());
+    }
+    QVERIFY(app.fileBytes("01-01-Category.lcw").contains("Welcome to Leafcupboard Lite!"));
+}
+
+void TestJoin::waitsUntilTheNotesArrive()
+{
+    AppRun app(*m_x);
+    prepare(app);
+    QVERIFY(app.start());
+    // Yes: wait for the notes.
+    QCOMPARE(app.answerDialog("Return"), QStringLiteral("Confirm"));
+    QVERIFY2(!findWindow(kWaitTitle).isEmpty(), qPrintable(app.trace().join('\n')));
+    QThread::msleep(1500);
+    QCOMPARE(entries(app), QStringList{QStringLiteral(".stfolder")});
+
+    // The notes arrive, one file after the other, as a sync engine brings them.
+    TUser theirs;
+    theirs.userFontMain = QStringLiteral("Verdana");
+    TColumn column;
+    resetColumn(column);
+    column.columnCategories[0] = TCategory{"Home", CATEGORYBLUE};
+    app.putFile(getCategoryFilenameFromIndex1to20(1), theirCategory());
+    for (int n = 2; n <= 20; ++n)
+        app.putFile(getCategoryFilenameFromIndex1to20(n), createdEmptyCategoryBytes());
+    app.putFile("Column1.xml", serializeColumn(column));
+    app.putFile("UserLite.xml", serializeUser(theirs));
+
+    QVERIFY2(!app.waitForWindow(kCaption).isEmpty(), qPrintable(app.output() + app.trace().join('\n')));
+    QVERIFY(app.waitForTrace("leave", "tmrAnwendungStartOneSecondTimer", 20000));
+    // Their notes, not a first start.
+    QVERIFY(!app.trace().contains("enter\tshowWelcomeBox"));
+    app.closeWindow();
+    QVERIFY2(app.waitForExit(), qPrintable(app.trace().join('\n')));
+    QCOMPARE(app.fileBytes("01-01-Category.lcw"), theirCategory());
+    QCOMPARE(parseUserFileBytes(app.fileBytes("UserLite.xml")).userFontMain, QStringLiteral("Verdana"));
+}
+
+void TestJoin::stopWaitingCreatesNothing()
+{
+    AppRun app(*m_x);
+    prepare(app);
+    QVERIFY(app.start());
+    QCOMPARE(app.answerDialog("Return"), QStringLiteral("Confirm"));
+    const QString box = findWindow(kWaitTitle);
+    QVERIFY2(!box.isEmpty(), qPrintable(app.trace().join('\n')));
+    m_x->run("xdotool", {"windowactivate", "--sync", box});
+    m_x->run("xdotool", {"key", "Escape"});
+    QVERIFY2(app.waitForExit(), qPrintable(app.trace().join('\n')));
+    QCOMPARE(app.exitCode(), 0);
+    QCOMPARE(entries(app), QStringList{QStringLiteral(".stfolder")});
+}
+
+QTEST_GUILESS_MAIN(TestJoin)
+#include "tst_e2e_join.moc"
