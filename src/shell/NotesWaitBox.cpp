@@ -1,7 +1,5 @@
 #include "NotesWaitBox.h"
 
-#include "storage/FileOperations.h"
-
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>

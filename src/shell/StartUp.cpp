@@ -63,7 +63,10 @@ void StartUp::CreateParams(const std::function<void()> &createWindow)
     };
     hooks.takeCurrentValues = m_hooks.takeCurrentValues;
     hooks.clearChangedFlags = m_hooks.clearChangedFlags;
-    hooks.waitForNotes = [](const SyncEngineFound &engine) { return waitForNotesToArrive(dataFolder(), engine.engine); };
+    hooks.waitForNotes = [this](const SyncEngineFound &engine) {
+        const QScopedValueRollback<bool> waiting(m_waitingForNotes, true);
+        return waitForNotesToArrive(dataFolder(), engine.engine);
+    };
     m_setup = std::make_unique<DataFolderSetup>(dataFolder(), m_storage, m_settings, hooks);
     m_setup->loadUserDataCreateParams();
     m_userDataReadFailed = m_setup->userDataReadFailed();
