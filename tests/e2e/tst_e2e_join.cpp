@@ -117,18 +117,35 @@ void TestJoin::newNotebookLosesEveryConflict()
     m_x->run("xdotool", {"windowactivate", "--sync", welcome});
     m_x->run("xdotool", {"key", "Return"});
     QVERIFY(app.waitForTrace("leave", "tmrAnwendungStartOneSecondTimer"));
+    QVERIFY(app.fileBytes("01-01-Category.lcw").contains("Welcome to Leafcupboard Lite!"));
+    QCOMPARE(fileops::lastModified(app.filePath("01-01-Category.lcw")), freshFileTime());
+
+    // The tutorial's old time is this copy's own doing: the first keystroke takes the lock
+    // without loading the category again (which would throw the keystroke away).
+    const auto count = [&](const QString &line) { return int(app.trace().count(line)); };
+    const int loads = count("enter\tLoadCategory");
+    app.activate();
+    app.key("ctrl+End");
+    app.type("zebra");
+    QDeadlineTimer deadline(10000);
+    while (count("leave\tlockActualCategory") == 0 && !deadline.hasExpired())
+        QThread::msleep(50);
+    QCOMPARE(count("leave\tlockActualCategory"), 1);
+    QCOMPARE(count("enter\tLoadCategory"), loads);
     app.closeWindow();
     QVERIFY2(app.waitForExit(), qPrintable(app.trace().join('\n')));
     QCOMPARE(app.exitCode(), 0);
+    QVERIFY(app.fileBytes("01-01-Category.lcw").contains("zebra"));
+    QVERIFY(*fileops::lastModified(app.filePath("01-01-Category.lcw")) > freshFileTime().addYears(20));
 
-    // Everything it made, the tutorial and the settings written at the exit included, is older
-    // than any real notes: a sync engine keeps theirs.
-    const QStringList names = notebookFileNames();
+    // Everything else it made, the settings written at the exit included, is older than any
+    // real notes: a sync engine keeps theirs.
+    QStringList names = notebookFileNames();
+    names.removeAll(QStringLiteral("01-01-Category.lcw"));
     for (const QString &name : names) {
         QVERIFY2(fileops::exists(app.filePath(name)), qPrintable(name));
         QCOMPARE(fileops::lastModified(app.filePath(name)), freshFileTime());
     }
-    QVERIFY(app.fileBytes("01-01-Category.lcw").contains("Welcome to Leafcupboard Lite!"));
 }
 
 void TestJoin::waitsUntilTheNotesArrive()
