@@ -12,6 +12,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -62,6 +63,7 @@ private Q_SLOTS:
     void newNotebookLosesEveryConflict();
     void waitsUntilTheNotesArrive();
     void stopWaitingCreatesNothing();
+    void eachMachineKeepsItsWindow();
 
 private:
     void prepare(AppRun &app) const
@@ -70,6 +72,7 @@ private:
         QVERIFY(QDir().mkpath(app.filePath(".stfolder")));
     }
     QString findWindow(const QString &title, int timeoutMs = 20000) const;
+    QPoint position(const QString &id) const;
     QStringList entries(const AppRun &app) const
     {
         QStringList names =
@@ -194,6 +197,62 @@ void TestJoin::stopWaitingCreatesNothing()
     QVERIFY2(app.waitForExit(), qPrintable(app.trace().join('\n')));
     QCOMPARE(app.exitCode(), 0);
     QCOMPARE(entries(app), QStringList{QStringLiteral(".stfolder")});
+}
+
+QPoint TestJoin::position(const QString &id) const
+{
+    const QString shell = m_x->run("xdotool", {"getwindowgeometry", "--shell", id});
+    const auto value = [&](const QString &name) {
+        return QRegularExpression(u'^' + name + QStringLiteral("=(-?\\d+)"), QRegularExpression::MultilineOption)
+            .match(shell)
+            .captured(1)
+            .toInt();
+    };
+    return {value(QStringLiteral("X")), value(QStringLiteral("Y"))};
+}
+
+void TestJoin::eachMachineKeepsItsWindow()
+{
+    AppRun app(*m_x);
+    app.setEnv("XDG_RUNTIME_DIR", m_runtime.path());
+    // A notebook that the laptop wrote last; the desktop has its own window place.
+    TUser shared;
+    shared.userFormPositionLeft = 100;
+    shared.userFormPositionTop = 80;
+    shared.userZoomWindowHorizontal = 7000;
+    shared.userZoomWindowVertical = 7000;
+    shared.userFontMain = QStringLiteral("Verdana");
+    TUser desktop = shared;
+    desktop.userFormPositionLeft = 400;
+    desktop.userFormPositionTop = 300;
+    desktop.userZoomWindowHorizontal = 5000;
+    desktop.userZoomWindowVertical = 5000;
+    desktop.userFontMain = QStringLiteral("Arial"); // not the machine's: the shared value counts
+    TColumn column;
+    resetColumn(column);
+    app.putFile("UserLite.xml", serializeUser(shared));
+    app.putFile("Column1.xml", serializeColumn(column));
+    for (int n = 1; n <= 20; ++n)
+        app.putFile(getCategoryFilenameFromIndex1to20(n), createdEmptyCategoryBytes());
+    QVERIFY(QDir().mkpath(app.filePath(".leafcupboard-lite/machines/DESKTOP")));
+    app.putFile(".leafcupboard-lite/machines/DESKTOP/UserLite.xml", serializeUser(desktop));
+    const QByteArray sharedBytes = app.fileBytes("UserLite.xml");
+
+    for (const char *machine : {"DESKTOP", "LAPTOP"}) {
+        app.setEnv("LEAFCUPBOARD_MACHINE_ID", QString::fromLatin1(machine));
+        QFile::remove(app.filePath("trace.log"));
+        QVERIFY(app.start());
+        const QString id = app.waitForWindow(kCaption);
+        QVERIFY2(!id.isEmpty(), qPrintable(app.output()));
+        QVERIFY(app.waitForTrace("leave", "tmrAnwendungStartOneSecondTimer", 20000));
+        const bool isDesktop = qstrcmp(machine, "DESKTOP") == 0;
+        QCOMPARE(position(id), isDesktop ? QPoint(400, 300) : QPoint(100, 80));
+        app.closeWindow();
+        QVERIFY2(app.waitForExit(), qPrintable(app.trace().join('\n')));
+        // Nothing changed: nothing written, for either machine.
+        QCOMPARE(app.fileBytes("UserLite.xml"), sharedBytes);
+    }
+    QVERIFY(!QFileInfo::exists(app.filePath(".leafcupboard-lite/machines/LAPTOP")));
 }
 
 QTEST_GUILESS_MAIN(TestJoin)
