@@ -20,12 +20,12 @@ struct UserField {
     void (*take)(TUser &, const TUser &);
 };
 
-#define LC_USER_FIELD(member, perMachine)                                                                             \
-    UserField                                                                                                          \
-    {                                                                                                                  \
-        #member, perMachine, [](const TUser &a, const TUser &b) { return !(a.member == b.member); },                   \
-            [](TUser &to, const TUser &from) { to.member = from.member; }                                              \
-    }
+// clang-format off
+#define LC_USER_FIELD(member, perMachine)                                                        \
+    UserField{#member, perMachine,                                                               \
+              [](const TUser &a, const TUser &b) { return !(a.member == b.member); },            \
+              [](TUser &to, const TUser &from) { to.member = from.member; }}
+// clang-format on
 
 // Every field of the settings file. Position and size depend on the machine's screens,
 // stay-on-top and taskbar-or-tray on its desktop, the hot key on its keyboard and on the other
@@ -183,8 +183,8 @@ int saveUserSettings(UserSettings &settings, const QString &sharedFile, bool rep
 
     // Made for a new notebook and still what was made: let any real settings win.
     settings.createdFresh = settings.createdFresh && sameSharedFields(toWrite, settings.seen.values);
-    const int result = saveUserFile(toWrite, sharedFile, reported,
-                                    settings.createdFresh ? freshFileTime() : QDateTime());
+    const int result =
+        saveUserFile(toWrite, sharedFile, reported, settings.createdFresh ? freshFileTime() : QDateTime());
     if (result != 0)
         return result;
     settings.user = toWrite;

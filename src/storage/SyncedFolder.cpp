@@ -36,10 +36,10 @@ std::optional<SyncEngineFound> markerIn(const QString &folder)
     if (isFile(folder + u".SyncIgnore"))
         return found("Resilio Sync", QStringLiteral(".SyncIgnore"));
     // The desktop clients keep their sync journal in the folder they synchronise.
-    const QStringList journals = QDir(folder).entryList(
-        {QStringLiteral(".sync_*.db"), QStringLiteral("._sync_*.db"), QStringLiteral(".owncloudsync.log"),
-         QStringLiteral(".csync_journal.db")},
-        QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    const QStringList journals =
+        QDir(folder).entryList({QStringLiteral(".sync_*.db"), QStringLiteral("._sync_*.db"),
+                                QStringLiteral(".owncloudsync.log"), QStringLiteral(".csync_journal.db")},
+                               QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     if (!journals.isEmpty())
         return found("Nextcloud or ownCloud", journals.first());
     if (isFolder(folder + u".dropbox.cache"))
@@ -102,8 +102,8 @@ bool NotesArrival::check(qint64 nowMs)
     QByteArray seen;
     for (const QString &name : names) {
         if (const std::optional<fileops::FileStamp> stamp = fileops::stamp(m_folder + name)) {
-            seen += name.toLatin1() + ' ' + QByteArray::number(stamp->size) + ' '
-                    + QByteArray::number(stamp->modified) + '\n';
+            seen += name.toLatin1() + ' ' + QByteArray::number(stamp->size) + ' ' + QByteArray::number(stamp->modified)
+                    + '\n';
         }
     }
     if (seen != m_lastSeen) {

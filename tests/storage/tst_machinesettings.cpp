@@ -119,9 +119,10 @@ void TestMachineSettings::merge_data()
     QTest::newRow("nothing changed") << QStringList{} << QStringList{};
     QTest::newRow("only mine") << QStringList{"userFontMain"} << QStringList{};
     QTest::newRow("only theirs") << QStringList{} << QStringList{"userFontMain", "column1LastSelectedCategory"};
-    QTest::newRow("different fields")
-        << QStringList{"userWordWrap", "userFontSizeTextFields"} << QStringList{"userFontMain", "userClosingWithESC"};
-    QTest::newRow("same field: mine wins") << QStringList{"userFontMain"} << QStringList{"userFontMain", "userWordWrap"};
+    QTest::newRow("different fields") << QStringList{"userWordWrap", "userFontSizeTextFields"}
+                                      << QStringList{"userFontMain", "userClosingWithESC"};
+    QTest::newRow("same field: mine wins")
+        << QStringList{"userFontMain"} << QStringList{"userFontMain", "userWordWrap"};
 }
 
 void TestMachineSettings::merge()

@@ -33,16 +33,16 @@ void TestSyncedFolder::syncEngineOf_data()
     const QString notes = QStringLiteral("home/user/notes/");
     const QString home = QStringLiteral("home/user/");
     QTest::newRow("no marker") << QStringList{} << notes << home << QString() << QString();
-    QTest::newRow("syncthing folder marker") << QStringList{notes + u".stfolder/"} << notes << home
-                                             << QStringLiteral("Syncthing") << notes + u".stfolder";
+    QTest::newRow("syncthing folder marker")
+        << QStringList{notes + u".stfolder/"} << notes << home << QStringLiteral("Syncthing") << notes + u".stfolder";
     QTest::newRow("syncthing marker file of old versions")
         << QStringList{notes + u".stfolder"} << notes << home << QStringLiteral("Syncthing") << notes + u".stfolder";
     QTest::newRow("syncthing marker in a parent")
         << QStringList{QStringLiteral("home/user/Sync/.stfolder/"), QStringLiteral("home/user/Sync/work/notes/")}
         << QStringLiteral("home/user/Sync/work/notes/") << home << QStringLiteral("Syncthing")
         << QStringLiteral("home/user/Sync/.stfolder");
-    QTest::newRow("syncthing syncs the whole home folder") << QStringList{home + u".stfolder/", notes} << notes
-                                                           << home << QStringLiteral("Syncthing") << home + u".stfolder";
+    QTest::newRow("syncthing syncs the whole home folder") << QStringList{home + u".stfolder/", notes} << notes << home
+                                                           << QStringLiteral("Syncthing") << home + u".stfolder";
     QTest::newRow("a marker above the home folder does not count")
         << QStringList{QStringLiteral("home/.stfolder/"), notes} << notes << home << QString() << QString();
     QTest::newRow("outside the home folder up to the root")
@@ -73,9 +73,8 @@ void TestSyncedFolder::syncEngineOf_data()
         << QStringList{home + u".dropbox/", notes} << notes << home << QString() << QString();
     QTest::newRow("mega debris") << QStringList{notes + u".debris/"} << notes << home << QStringLiteral("MEGA")
                                  << notes + u".debris";
-    QTest::newRow("the nearest marker wins")
-        << QStringList{home + u".stfolder/", notes + u".dropbox.cache/"} << notes << home << QStringLiteral("Dropbox")
-        << notes + u".dropbox.cache";
+    QTest::newRow("the nearest marker wins") << QStringList{home + u".stfolder/", notes + u".dropbox.cache/"} << notes
+                                             << home << QStringLiteral("Dropbox") << notes + u".dropbox.cache";
 }
 
 void TestSyncedFolder::syncEngineOf()
@@ -119,8 +118,8 @@ void TestSyncedFolder::notebookFiles_data()
     QTest::addColumn<bool>("holds");
 
     QTest::newRow("empty") << QStringList{} << false;
-    QTest::newRow("only the sync engine's") << QStringList{QStringLiteral(".stignore"), QStringLiteral("readme.txt")}
-                                            << false;
+    QTest::newRow("only the sync engine's")
+        << QStringList{QStringLiteral(".stignore"), QStringLiteral("readme.txt")} << false;
     QTest::newRow("settings") << QStringList{QStringLiteral("UserLite.xml")} << true;
     QTest::newRow("column") << QStringList{QStringLiteral("Column1.xml")} << true;
     QTest::newRow("one category") << QStringList{QStringLiteral("01-13-Category.lcw")} << true;
