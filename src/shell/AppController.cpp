@@ -189,6 +189,8 @@ void AppController::leaveSpecialModes()
 
 void AppController::raiseWindow()
 {
+    if (m_startUp->waitingForNotes())
+        return; // the wait box is this copy's window until the notes are there
     if (m_tray)
         m_tray->raiseWindow();
 }

@@ -210,6 +210,11 @@ void CategorySession::saveAsEdited()
     SaveCategory();
 }
 
+void CategorySession::rememberFileAsSaved()
+{
+    m_categoryTimestamp = getFileTimestamp(getCategoryFileAndPath());
+}
+
 void CategorySession::changeWithoutEdit(const std::function<void()> &change)
 {
     const QScopedValueRollback<bool> loading(m_loadingCategory, true);

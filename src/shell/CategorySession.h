@@ -87,6 +87,9 @@ public:
     void changeWithoutEdit(const std::function<void()> &change);
     // Writes the category now, as if it had been edited (the tutorial sentences of a first start).
     void saveAsEdited();
+    // The category file's last-write time was set by this copy after its save (a file made for a
+    // new notebook is dated back): that time is the one this copy knows, not another copy's change.
+    void rememberFileAsSaved();
     // Forgets that there is anything to save (the emergency exit, the data-folder setup).
     void dropChangedFlag() { m_categoryChanged = false; }
 

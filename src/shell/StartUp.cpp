@@ -6,6 +6,7 @@
 #include "Localisation.h"
 #include "MainWindow.h"
 #include "MessageBoxes.h"
+#include "NotesWaitBox.h"
 #include "RunState.h"
 #include "WelcomeBox.h"
 
@@ -20,6 +21,7 @@
 #include "storage/FileOps.h"
 #include "storage/LockNoteFile.h"
 #include "storage/StorageSession.h"
+#include "storage/SyncedFolder.h"
 #include "storage/UserFile.h"
 #include "workspace/CategoryView.h"
 #include "workspace/Elements.h"
@@ -63,6 +65,10 @@ void StartUp::CreateParams(const std::function<void()> &createWindow)
     };
     hooks.takeCurrentValues = m_hooks.takeCurrentValues;
     hooks.clearChangedFlags = m_hooks.clearChangedFlags;
+    hooks.waitForNotes = [this](const SyncEngineFound &engine) {
+        const QScopedValueRollback<bool> waiting(m_waitingForNotes, true);
+        return waitForNotesToArrive(dataFolder(), engine.engine);
+    };
     m_setup = std::make_unique<DataFolderSetup>(dataFolder(), m_storage, m_settings, hooks);
     m_setup->loadUserDataCreateParams();
     m_userDataReadFailed = m_setup->userDataReadFailed();
@@ -259,6 +265,12 @@ void StartUp::copyBasicTutorialSentences()
     });
     window.showTabState();
     m_context->session.saveAsEdited();
+    // A tutorial in a file this start made is no one's notes yet: dated back like the other new
+    // files, so the real notes of another machine win over it.
+    const QString path = m_context->session.getCategoryFileAndPath();
+    if (m_setup->createdThisRun(path) && !m_context->session.categoryChanged()
+        && fileops::setLastModified(path, freshFileTime()))
+        m_context->session.rememberFileAsSaved();
 }
 
 } // namespace lc::shell

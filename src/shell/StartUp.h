@@ -51,6 +51,9 @@ public:
     void FormCreate();
 
     DataFolderSetup &setup() { return *m_setup; }
+    // The first start waits for the notes to arrive from another machine: the window is not
+    // set up yet and must stay hidden.
+    bool waitingForNotes() const { return m_waitingForNotes; }
     bool userDataReadFailed() const { return m_userDataReadFailed; }
 
     void applyUserDataConfiguration();
@@ -81,6 +84,7 @@ private:
     // are yet to be repaired or made.
     std::unique_ptr<CategoryReadAhead> m_categoryReadAhead;
     bool m_userDataReadFailed = false;
+    bool m_waitingForNotes = false;
     QTimer m_tmrAnwendungsStart;
     QTimer m_tmrAnwendungStartOneSecond;
 };

@@ -5,6 +5,7 @@
 #include "CategoryWriter.h"
 #include "FileOperations.h"
 #include "FileOps.h"
+#include "MachineSettings.h"
 #include "base/Messages.h"
 #include "TaggedLine.h"
 #include "base/Trace.h"
@@ -26,19 +27,40 @@ QString namePart(const QString &path)
 
 } // namespace
 
-bool writeFileIfMissing(const QString &path, const QByteArray &bytes, const QString &tempPrefix)
+bool writeFileIfMissing(const QString &path, const QByteArray &bytes, const QString &tempPrefix,
+                        const QDateTime &lastWrite)
 {
     if (fileops::exists(path))
         return false;
     const QString temp = writeTempFileNextTo(path, tempPrefix, bytes);
     if (temp.isEmpty())
         return false;
+    if (lastWrite.isValid())
+        fileops::setLastModified(temp, lastWrite);
     // rename, not replace: a file that another copy created meanwhile stays as it is.
     if (!fileops::rename(temp, path)) {
         fileops::remove(temp);
         return false;
     }
     return true;
+}
+
+QString waitForNotesQuestion(const QString &engine, const QString &folder, bool canWait)
+{
+    return u"This folder is kept in step with other computers by " + engine + u":\r\n" + folder
+           + u"\r\n\r\nThere are no notes in it yet. If your notes are on another computer, wait until they have "
+             u"arrived here: a new, empty notebook made now could get in their way.\r\n\r\nDo you want to wait for "
+             u"your notes?\r\n\r\n"
+           + (canWait ? QStringLiteral("Yes: wait. Nothing is created in the folder until your notes are here.")
+                      : QStringLiteral("Yes: Leafcupboard Lite closes now without creating anything. Start it again "
+                                       "once your notes have arrived."))
+           + u"\r\nNo: start with a new, empty notebook in this folder.";
+}
+
+QString notesNotArrivedMessage(const QString &folder)
+{
+    return u"Nothing has been created in the folder:\r\n" + folder
+           + u"\r\n\r\nStart Leafcupboard Lite again once your notes have arrived from the other computer.";
 }
 
 QString rightsTipsQuestion()
@@ -230,7 +252,7 @@ DataFolderSetup::DataFolderSetup(const QString &folder, StorageSession &session,
 void DataFolderSetup::loadUserDataCreateParams()
 {
     trace::Scope scope(u"loadUserDataCreateParams");
-    m_settings.user = loadUserFile(userFilePath());
+    m_settings.user = loadUserSettings(m_settings, userFilePath());
     if (m_settings.user.userInternalLoadSaveState != RESULT_LOADSAVEOKAY) {
         m_userDataReadFailed = true;
         const TInternalLoadSaveState state = m_settings.user.userInternalLoadSaveState;
@@ -243,7 +265,7 @@ bool DataFolderSetup::loadUserData()
 {
     trace::Scope scope(u"loadUserData");
     const QString path = userFilePath();
-    m_settings.user = loadUserFile(path);
+    m_settings.user = loadUserSettings(m_settings, path);
     const TInternalLoadSaveState state = m_settings.user.userInternalLoadSaveState;
     switch (state) {
     case RESULT_LOADSAVEOKAY:
@@ -274,10 +296,14 @@ bool DataFolderSetup::loadUserData()
 bool DataFolderSetup::initializeNewDataFolder()
 {
     trace::Scope scope(u"initializeNewDataFolder");
+    bool loaded = false;
+    if (!newNotebookInSyncedFolder(loaded))
+        return loaded;
     m_firstStart = true;
     const int result = testFileRightsInFolder(m_folder);
     if (result == 0) {
         completeAllMissingFiles();
+        m_settings.createdFresh = true;
         applyUserDataAndSave();
         return true;
     }
@@ -293,6 +319,32 @@ bool DataFolderSetup::initializeNewDataFolder()
     return false;
 }
 
+bool DataFolderSetup::newNotebookInSyncedFolder(bool &loaded)
+{
+    if (folderHoldsNotebookFiles(m_folder))
+        return true;
+    const std::optional<SyncEngineFound> engine = syncEngineOf(m_folder);
+    if (!engine)
+        return true;
+    trace::note(QString(u"Empty folder kept in step by " + engine->engine + u", marker " + engine->marker));
+    const bool canWait = bool(m_hooks.waitForNotes);
+    if (!messages::confirmation(waitForNotesQuestion(engine->engine, m_folder, canWait)))
+        return true;
+    if (canWait && m_hooks.waitForNotes(*engine)) {
+        // They came (or some of them): the start reads what is there now.
+        loaded = loadUserData();
+        return false;
+    }
+    if (!canWait)
+        messages::information(notesNotArrivedMessage(m_folder));
+    m_settings.userDataChanged = false;
+    if (m_hooks.clearChangedFlags)
+        m_hooks.clearChangedFlags();
+    m_session.callEmergencyExit(false);
+    loaded = false;
+    return false;
+}
+
 void DataFolderSetup::completeAllMissingFiles()
 {
     if (m_missingFilesCompleted)
@@ -304,7 +356,9 @@ void DataFolderSetup::completeAllMissingFiles()
         const QString path = m_folder + getCategoryFilenameFromIndex1to20(n);
         if (fileops::exists(path))
             continue;
-        if (!writeFileIfMissing(path, emptyCategory, QStringLiteral("LeafcupboardTempFile"))) {
+        if (writeFileIfMissing(path, emptyCategory, QStringLiteral("LeafcupboardTempFile"), freshFileTime())) {
+            m_created.append(path);
+        } else {
             // Another copy may just have created it; only a file that is still missing fails.
             if (!fileops::exists(path)) {
                 trace::note(u"Exception in completeAllMissingFiles");
@@ -322,12 +376,14 @@ void DataFolderSetup::completeAllMissingFiles()
         resetColumn(column);
         column.columnCategories[0] = TCategory{QStringLiteral("Tutorial"), CATEGORYRED};
         const QByteArray bytes = serializeColumn(column);
-        if (!writeFileIfMissing(columnPath, bytes, QStringLiteral("Column")) && !fileops::exists(columnPath)
-            && !m_session.saveErrorReported) {
+        bool written = writeFileIfMissing(columnPath, bytes, QStringLiteral("Column"), freshFileTime());
+        if (!written && !fileops::exists(columnPath) && !m_session.saveErrorReported) {
             // The column writer's one silent retry.
             waitWithHourglass(10000);
-            writeFileIfMissing(columnPath, bytes, QStringLiteral("Column"));
+            written = writeFileIfMissing(columnPath, bytes, QStringLiteral("Column"), freshFileTime());
         }
+        if (written)
+            m_created.append(columnPath);
     }
 }
 
@@ -345,6 +401,10 @@ double DataFolderSetup::createEmptyCategoryFile(const QString &path)
     trace::Scope scope(u"createEmptyCategoryFile");
     if (!writeCreatedEmptyCategoryFile(path))
         return -1;
+    // Empty: whatever version of it another machine has must win.
+    fileops::setLastModified(path, freshFileTime());
+    if (!m_created.contains(path))
+        m_created.append(path);
     const double timestamp = getFileTimestamp(path);
     completeAllMissingFiles();
     return timestamp;

@@ -4,6 +4,7 @@
 #include "CategoryEmptiness.h"
 #include "ColumnFile.h"
 #include "StorageSession.h"
+#include "SyncedFolder.h"
 #include "UserFile.h"
 
 #include <QString>
@@ -50,8 +51,15 @@ bool askToRepairFile(const QString &path, const QString &fileName, const QString
 void installRepairQuestion(StorageSession &session);
 
 // Writes bytes to path only when no file is there; an existing file is never replaced, even
-// when one appears meanwhile. False when nothing was written.
-bool writeFileIfMissing(const QString &path, const QByteArray &bytes, const QString &tempPrefix);
+// when one appears meanwhile. A valid lastWrite is the file's last-write time from the moment
+// it has its name. False when nothing was written.
+bool writeFileIfMissing(const QString &path, const QByteArray &bytes, const QString &tempPrefix,
+                        const QDateTime &lastWrite = {});
+
+// The question of a first start in an empty folder that a sync engine manages. canWait: the
+// program waits for the notes (else it ends and the user starts it again).
+QString waitForNotesQuestion(const QString &engine, const QString &folder, bool canWait);
+QString notesNotArrivedMessage(const QString &folder);
 
 // What the window does for the start-up file work.
 struct DataFolderHooks {
@@ -63,6 +71,10 @@ struct DataFolderHooks {
     std::function<void(TUser &user)> takeCurrentValues;
     // Clears categoryChanged and columnChanged, so that nothing more is written.
     std::function<void()> clearChangedFlags;
+    // Waits, creating nothing, until the notes have arrived in a folder that a sync engine
+    // manages. True when they came; false when the user gave up waiting. Unset: the program
+    // ends instead of waiting.
+    std::function<bool(const SyncEngineFound &engine)> waitForNotes;
 };
 
 // The texts the tutorial puts on page 1 of the current category, each only where the page
@@ -118,7 +130,9 @@ public:
 
     // First start: tests the folder's rights, creates all files and writes the settings. A
     // failed test shows its message and the tips and ends through the emergency exit before
-    // any data file is written; the result is then false.
+    // any data file is written; the result is then false. In an empty folder that a sync engine
+    // manages it first asks whether to wait for the notes to arrive from another machine;
+    // while it waits, and when it ends instead, nothing is created.
     bool initializeNewDataFolder();
     // Creates every missing category file and the column file; existing files are never
     // touched. Does its work once per run after its first success.
@@ -131,7 +145,14 @@ public:
     // time, or -1 when the file could not be written.
     double createEmptyCategoryFile(const QString &path);
 
+    // Whether this run created the file at path (empty, for a new notebook or in place of a
+    // missing file). Such files carry freshFileTime() as their last-write time.
+    bool createdThisRun(const QString &path) const { return m_created.contains(path); }
+
 private:
+    // The first start's question in a synced, empty folder. True: go on making a new notebook.
+    bool newNotebookInSyncedFolder(bool &loaded);
+
     QString m_folder;
     StorageSession &m_session;
     UserSettings &m_settings;
@@ -139,6 +160,7 @@ private:
     bool m_firstStart = false;
     bool m_missingFilesCompleted = false;
     bool m_userDataReadFailed = false;
+    QStringList m_created;
 };
 
 } // namespace lc

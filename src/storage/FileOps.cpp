@@ -13,6 +13,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -225,6 +226,32 @@ std::optional<QStringList> fileNamesIn(const QString &folder)
     if (!dir.exists())
         return std::nullopt;
     return dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+bool setLastModified(const QString &path, const QDateTime &time)
+{
+    if (shouldFail(Op::SetAttributes, path))
+        return false;
+    if (!QFileInfo::exists(path) || !time.isValid())
+        return false;
+#ifdef Q_OS_WIN
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    return file.setFileTime(time, QFileDevice::FileModificationTime);
+#else
+    const qint64 ms = time.toMSecsSinceEpoch();
+    timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT; // the access time stays
+    times[1].tv_sec = time_t(ms / 1000);
+    times[1].tv_nsec = long(ms % 1000) * 1000000L;
+    if (times[1].tv_nsec < 0) {
+        times[1].tv_sec -= 1;
+        times[1].tv_nsec += 1000000000L;
+    }
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+#endif
 }
 
 std::optional<FileStamp> stamp(const QString &path)

@@ -49,6 +49,8 @@ std::optional<QDateTime> lastModified(const QString &path);
 bool makeFolder(const QString &path);
 // The names of the files (hidden ones too, no folders) in folder; none when it cannot be read.
 std::optional<QStringList> fileNamesIn(const QString &folder);
+// Sets the last-write time (an attribute, so the "attributes" fault rule makes it fail).
+bool setLastModified(const QString &path, const QDateTime &time);
 
 // What tells one version of a file from the next: its size and its last-write time to the
 // nanosecond where the file system keeps it (a file rewritten within the same millisecond

@@ -6,6 +6,7 @@
 #include "base/Cp1252.h"
 #include "FileOperations.h"
 #include "FileOps.h"
+#include "MachineSettings.h"
 #include "base/Messages.h"
 #include "TaggedLine.h"
 #include "base/Trace.h"
@@ -223,12 +224,15 @@ QByteArray serializeUser(const TUser &user)
 namespace {
 
 // Writes the settings through a temporary file that is renamed over the old one.
-bool replaceUserFile(const QByteArray &bytes, const QString &fileName)
+bool replaceUserFile(const QByteArray &bytes, const QString &fileName, const QDateTime &lastWrite)
 {
     // Not "User_…": that is the name a damaged settings file is moved aside to.
     const QString temp = writeTempFileNextTo(fileName, QStringLiteral("LeafcupboardTempFile"), bytes);
     if (temp.isEmpty())
         return false;
+    // Before the rename, so that the file never shows under its name with another time.
+    if (lastWrite.isValid())
+        fileops::setLastModified(temp, lastWrite);
     if (fileops::exists(fileName))
         fileops::setReadOnly(fileName, false);
     if (!fileops::replace(temp, fileName)) {
@@ -240,15 +244,15 @@ bool replaceUserFile(const QByteArray &bytes, const QString &fileName)
 
 } // namespace
 
-int saveUserFile(const TUser &user, const QString &fileName, bool reported)
+int saveUserFile(const TUser &user, const QString &fileName, bool reported, const QDateTime &lastWrite)
 {
     const QByteArray bytes = serializeUser(user);
-    if (replaceUserFile(bytes, fileName))
+    if (replaceUserFile(bytes, fileName, lastWrite))
         return 0;
     if (reported)
         return 1;
     waitWithHourglass(10000);
-    return replaceUserFile(bytes, fileName) ? 0 : 1;
+    return replaceUserFile(bytes, fileName, lastWrite) ? 0 : 1;
 }
 
 std::int32_t zoomFromSize(int windowSize, int screenSize)
@@ -269,7 +273,7 @@ void saveUserData(UserSettings &settings, const QString &fullName,
         takeCurrentValues(settings.user);
     int result = 1;
     try {
-        result = saveUserFile(settings.user, fullName, session.saveErrorReported);
+        result = saveUserSettings(settings, fullName, session.saveErrorReported);
     } catch (...) {
         result = 1;
         messages::error(u"Save Error! File " + fullName

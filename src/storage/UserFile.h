@@ -1,9 +1,11 @@
 #pragma once
 
+#include "FileOps.h"
 #include "LoadState.h"
 #include "StorageSession.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -60,14 +62,31 @@ QByteArray serializeUser(const TUser &user);
 // 0 on success, 1 on failure. The file is replaced through a temporary file
 // ("LeafcupboardTempFile_{GUID}.tmp") flushed to disk and renamed over it, so a failed write
 // keeps the old file; one silent retry after 10 s unless a save error was already reported.
-int saveUserFile(const TUser &user, const QString &fileName, bool reported);
+// A valid lastWrite is given to the file before it takes the name.
+int saveUserFile(const TUser &user, const QString &fileName, bool reported, const QDateTime &lastWrite = {});
 
 // window width × 10000 ÷ screen width, truncated; 0 for a screen of no size.
 std::int32_t zoomFromSize(int windowSize, int screenSize);
 
+// The settings file as this copy last read or wrote it: what tells whether another machine
+// replaced it since, and the values a merge starts from.
+struct UserFileSeen {
+    // Unset until the file was read (or found missing) once.
+    bool known = false;
+    // No stamp: there was no file.
+    std::optional<fileops::FileStamp> stamp;
+    // Of the bytes; empty when there was no file or it must be compared by its values.
+    QByteArray hash;
+    TUser values;
+};
+
 struct UserSettings {
     TUser user;
     bool userDataChanged = false;
+    UserFileSeen seen;
+    // The settings file was made for a new notebook by this copy and none of its shared values
+    // changed since: it keeps its last-write time far in the past.
+    bool createdFresh = false;
 };
 
 // Writes the settings when they changed. takeCurrentValues puts the window's position, size,

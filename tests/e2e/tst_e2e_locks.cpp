@@ -682,16 +682,17 @@ void TestLocks::anotherMachinesLockWithoutTheAttribute()
     QVERIFY(!isReadOnly(file));
     QVERIFY(!saveButtonShown(*m_b));
 
-    // A saves; its note is free now, and B's next edit reloads A's text and locks.
-    clickSave(*m_a);
-    QVERIFY(waitUntil([&] { return fieldText(m_a->run.fileBytes(kCategoryFile)) == u"Base#A1"; }));
-    QCOMPARE(edit(*m_b, "xB2"), Outcome::ReloadedAndLocked);
+    // A saves; its note is free now. B follows the save by itself, so its next edit keeps
+    // every keystroke and locks.
+    QVERIFY(clickSaveAndFollow(*m_a, *m_b));
+    QCOMPARE(fieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#A1"));
+    QCOMPARE(edit(*m_b, "xB2"), Outcome::Locked);
     for (Copy *copy : {m_a.get(), m_b.get()}) {
         copy->run.closeWindow();
         QVERIFY(copy->run.waitForExit());
         QCOMPARE(copy->run.exitCode(), 0);
     }
-    QCOMPARE(fieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#A1B2"));
+    QCOMPARE(fieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#A1xB2"));
     QCOMPARE(m_a->run.traceMessages(), QStringList());
 }
 

@@ -38,14 +38,15 @@ struct FileState {
     bool operator==(const FileState &) const = default;
 };
 
-// Every entry of the run's folder, hidden ones included, except the program and the trace.
+// Every entry of the run's folder, hidden ones included, except the program, the trace and the
+// program's bookkeeping folder (what one machine keeps for itself, such as its window).
 QMap<QString, FileState> snapshot(const AppRun &app)
 {
     QMap<QString, FileState> files;
     const QStringList names =
         QDir(app.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &name : names) {
-        if (name == u"leafcupboard-lite" || name == u"trace.log")
+        if (name == u"leafcupboard-lite" || name == u"trace.log" || name == u".leafcupboard-lite")
             continue;
         FileState state;
         struct stat st {

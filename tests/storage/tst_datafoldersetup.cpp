@@ -5,6 +5,7 @@
 #include "storage/DataFolderSetup.h"
 #include "storage/FileOperations.h"
 #include "storage/FileOps.h"
+#include "storage/SyncedFolder.h"
 #include "storage/TaggedLine.h"
 
 #include <QDir>
@@ -80,6 +81,10 @@ private Q_SLOTS:
     void lockedSettingsEndTheProgram();
     void tutorialTexts_data();
     void tutorialTexts();
+    void syncedEmptyFolder_data();
+    void syncedEmptyFolder();
+    void syncedFolderWithNotesAsksNothing();
+    void recreatedCategoryIsDatedBack();
 
 private:
     QString folder() const { return m_dir->path() + u'/'; }
@@ -569,6 +574,118 @@ void TestDataFolderSetup::tutorialTexts()
     QVERIFY(copyBasicTutorialSentences(page).isEmpty());
     if (!expected[3].isEmpty())
         QCOMPARE(page.fields.first().rtf, expected[3].toLatin1());
+}
+
+void TestDataFolderSetup::syncedEmptyFolder_data()
+{
+    QTest::addColumn<bool>("wait");
+    QTest::addColumn<int>("waiting"); // -1 no waiting hook, 0 the user gives up, 1 the notes arrive
+
+    QTest::newRow("wait: the program ends") << true << -1;
+    QTest::newRow("wait: given up") << true << 0;
+    QTest::newRow("wait: the notes arrive") << true << 1;
+    QTest::newRow("new notebook") << false << -1;
+}
+
+void TestDataFolderSetup::syncedEmptyFolder()
+{
+    QFETCH(bool, wait);
+    QFETCH(int, waiting);
+    QVERIFY(QDir().mkpath(path(QStringLiteral(".stfolder"))));
+    m_recorder->scriptAnswers({wait});
+
+    // What another machine has: these arrive while this copy waits.
+    TUser theirs;
+    theirs.userFontMain = QStringLiteral("Verdana");
+    theirs.userColumn1.columnLastSelectedCategory = 4;
+    const QByteArray theirCategory = QByteArrayLiteral("their category\r\n");
+    QStringList seenWhileWaiting;
+    DataFolderHooks hooks;
+    hooks.applyUserData = [this](UserSettings &) { ++m_applied; };
+    hooks.clearChangedFlags = [this] { ++m_flagsCleared; };
+    if (waiting >= 0) {
+        hooks.waitForNotes = [&](const SyncEngineFound &engine) {
+            [&] {
+                QCOMPARE(engine.engine, QStringLiteral("Syncthing"));
+                seenWhileWaiting = files();
+                if (waiting == 1) {
+                    writeBytes(path(categoryFileName(1)), theirCategory);
+                    QCOMPARE(saveUserFile(theirs, path(QStringLiteral("UserLite.xml")), true), 0);
+                }
+            }();
+            return waiting == 1;
+        };
+    }
+    DataFolderSetup setup(folder(), m_session, m_settings, hooks);
+    setup.loadUserDataCreateParams();
+    const bool going = setup.loadUserData();
+
+    const QString question = waitForNotesQuestion(QStringLiteral("Syncthing"), folder(), waiting >= 0);
+    QCOMPARE(m_recorder->texts().value(0), question);
+    QVERIFY(question.contains(u"Syncthing"));
+    QCOMPARE(seenWhileWaiting, QStringList());
+    if (wait && waiting != 1) {
+        // Nothing at all was made, not even the rights test's file.
+        QVERIFY(!going);
+        QCOMPARE(m_exits, QList<bool>{false});
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral(".stfolder")});
+        QCOMPARE(m_recorder->texts().size(), waiting < 0 ? 2 : 1);
+        if (waiting < 0)
+            QCOMPARE(m_recorder->texts().value(1), notesNotArrivedMessage(folder()));
+        return;
+    }
+    QVERIFY(going);
+    QVERIFY(m_exits.isEmpty());
+    QCOMPARE(m_recorder->texts().size(), 1);
+    if (waiting == 1) {
+        // Their notes are read as they are: no first start, nothing created or rewritten.
+        QVERIFY(!setup.firstStart());
+        QCOMPARE(m_settings.user.userFontMain, QStringLiteral("Verdana"));
+        QCOMPARE(m_settings.user.userColumn1.columnLastSelectedCategory, std::uint8_t(4));
+        QCOMPARE(files(), QStringList({categoryFileName(1), QStringLiteral("UserLite.xml")}));
+        QCOMPARE(readFile(path(categoryFileName(1))), theirCategory);
+        return;
+    }
+    // A new notebook: every file made is older than any real notes.
+    QVERIFY(setup.firstStart());
+    QCOMPARE(files().size(), 22);
+    for (const QString &name : files()) {
+        QCOMPARE(fileops::lastModified(path(name)), freshFileTime());
+        if (name != u"UserLite.xml")
+            QVERIFY2(setup.createdThisRun(path(name)), qPrintable(name));
+    }
+}
+
+void TestDataFolderSetup::syncedFolderWithNotesAsksNothing()
+{
+    // The first of the notes has arrived, the rest is on its way.
+    QVERIFY(QDir().mkpath(path(QStringLiteral(".dropbox.cache"))));
+    const QByteArray theirs = QByteArrayLiteral("their category\r\n");
+    writeBytes(path(categoryFileName(3)), theirs);
+    const std::optional<QDateTime> theirTime = fileops::lastModified(path(categoryFileName(3)));
+
+    auto setup = makeSetup();
+    setup->loadUserDataCreateParams();
+    QVERIFY(setup->loadUserData());
+    QCOMPARE(m_recorder->texts(), QStringList());
+    QCOMPARE(readFile(path(categoryFileName(3))), theirs);
+    QCOMPARE(fileops::lastModified(path(categoryFileName(3))), theirTime);
+    QVERIFY(!setup->createdThisRun(path(categoryFileName(3))));
+    QCOMPARE(fileops::lastModified(path(categoryFileName(4))), freshFileTime());
+    QCOMPARE(fileops::lastModified(path(QStringLiteral("Column1.xml"))), freshFileTime());
+}
+
+void TestDataFolderSetup::recreatedCategoryIsDatedBack()
+{
+    auto setup = makeSetup();
+    setup->completeAllMissingFiles();
+    QVERIFY(QFile::remove(path(categoryFileName(9))));
+    const double timestamp = setup->createEmptyCategoryFile(path(categoryFileName(9)));
+    QCOMPARE(fileops::lastModified(path(categoryFileName(9))), freshFileTime());
+    // The time this copy remembers for its change test is the one the file carries.
+    QCOMPARE(timestamp, getFileTimestamp(path(categoryFileName(9))));
+    QVERIFY(setup->createdThisRun(path(categoryFileName(9))));
 }
 
 QTEST_GUILESS_MAIN(TestDataFolderSetup)
