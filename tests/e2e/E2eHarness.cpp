@@ -360,7 +360,8 @@ void AppRun::closeWindow()
 
 bool AppRun::waitForExit(int timeoutMs)
 {
-    const bool ended = m_process.waitForFinished(timeoutMs);
+    // waitForFinished says false for a process that has ended already.
+    const bool ended = m_process.state() == QProcess::NotRunning || m_process.waitForFinished(timeoutMs);
     m_output += QString::fromLocal8Bit(m_process.readAll());
     if (!ended) {
         m_process.kill();
@@ -378,6 +379,13 @@ bool AppRun::waitForExit(int timeoutMs)
         return false;
     }
     return true;
+}
+
+bool AppRun::hasExited(int timeoutMs)
+{
+    if (m_process.state() != QProcess::NotRunning)
+        m_process.waitForFinished(timeoutMs);
+    return m_process.state() == QProcess::NotRunning;
 }
 
 QStringList AppRun::trace() const

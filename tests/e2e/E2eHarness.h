@@ -95,6 +95,8 @@ public:
     // Waits for the process to end; false on time-out (the process is then killed), on a crash
     // and on a sanitizer's report in its output.
     bool waitForExit(int timeoutMs = 20000);
+    // Waits up to timeoutMs for the process to end, without ending it; true once it has.
+    bool hasExited(int timeoutMs);
     int exitCode() const { return m_process.exitCode(); }
     bool crashed() const { return m_process.exitStatus() == QProcess::CrashExit; }
     QString output() const { return m_output; }

@@ -383,14 +383,29 @@ bool SyncPair::pause(int timeoutMs)
 
 bool SyncPair::resume(int timeoutMs)
 {
-    for (Side side : {A, B}) {
+    QDeadlineTimer deadline(timeoutMs);
+    const auto resumeSide = [&](Side side) {
         int status = 0;
         request(side, "POST", QStringLiteral("/rest/system/resume?device=") + deviceId(other(side)), {}, &status);
-        if (status != 200)
-            return fail(QStringLiteral("%1 did not resume (%2)").arg(sideName(side)).arg(status));
+        return status == 200;
+    };
+    // One side after the other: each dials the peer at once when it resumes, and a dial that
+    // meets the peer in the middle of its own resume can hang for 20 s before either tries
+    // again. B's dial meets a paused A and is turned away at once; A's then finds B ready.
+    if (!resumeSide(B))
+        return fail(QStringLiteral("B did not resume"));
+    QThread::msleep(300);
+    if (!resumeSide(A))
+        return fail(QStringLiteral("A did not resume"));
+    while (!waitUntil([&] { return connected(A) && connected(B); }, 4000)) {
+        if (deadline.hasExpired())
+            return fail(QStringLiteral("the link did not come back after the resume"));
+        // Still down: A takes the link down and up again, which dials afresh.
+        request(A, "POST", QStringLiteral("/rest/system/pause?device=") + deviceId(B));
+        QThread::msleep(300);
+        if (!resumeSide(A))
+            return fail(QStringLiteral("A did not resume"));
     }
-    if (!waitUntil([&] { return connected(A) && connected(B); }, timeoutMs))
-        return fail(QStringLiteral("the link did not come back after the resume"));
     return true;
 }
 

@@ -209,6 +209,7 @@ struct Machine {
     SyncPair::Side side;
     QString name;
     AppRun run;
+    qsizetype messagesRead = 0; // the messages the user has read and closed
 };
 
 // Where a text is kept on one machine: in a category file, in a copy the program announced (a
@@ -269,7 +270,8 @@ private Q_SLOTS:
 
 private:
     // A fresh pair whose folder A holds two categories ("Shared": "Base", "Other":
-    // "Elsewhere"), synced to B; both programs started on category 1.
+    // "Elsewhere"), synced to B; both programs started on category 1. Started paused, the
+    // files stay on A and no program is started.
     bool startMachines(const SyncPair::Options &options = {});
     bool startProgram(Machine &machine);
     // Clicks at the end of the first field and types text; its first character asks for the
@@ -277,7 +279,13 @@ private:
     // rest is not typed then).
     bool typeAtEnd(Machine &machine, const QString &text);
     void save(Machine &machine);
+    // Ends the program through its window, reading whatever it says on the way out.
     void closeProgram(Machine &machine);
+    // The user reads each message that came up since the last look and presses its default
+    // button (OK, Yes), as someone who just reads what the program says.
+    void readMessages(Machine &machine);
+    // Answers the question that is up with keys (see AppRun::answerDialog).
+    bool answer(Machine &machine, const QString &keys);
     // What the shown field holds now, read through the clipboard of the machine's display.
     QString shownField(Machine &machine);
     // Waits until text arrives in the machine's file, then until its page shows it; the time
@@ -366,8 +374,24 @@ bool TestSync::startProgram(Machine &machine)
     return machine.run.waitForTrace(QStringLiteral("leave"), QStringLiteral("tmrAnwendungStartOneSecondTimer"), 20000);
 }
 
+void TestSync::readMessages(Machine &machine)
+{
+    while (machine.run.traceMessages().size() > machine.messagesRead) {
+        machine.run.answerDialog(QStringLiteral("Return"), 3000);
+        ++machine.messagesRead;
+    }
+}
+
+bool TestSync::answer(Machine &machine, const QString &keys)
+{
+    const bool answered = !machine.run.answerDialog(keys).isEmpty();
+    machine.messagesRead = machine.run.traceMessages().size();
+    return answered;
+}
+
 bool TestSync::typeAtEnd(Machine &machine, const QString &text)
 {
+    readMessages(machine);
     AppRun &run = machine.run;
     run.activate();
     run.click(fieldPoint());
@@ -396,21 +420,33 @@ bool TestSync::typeAtEnd(Machine &machine, const QString &text)
 
 void TestSync::save(Machine &machine)
 {
+    readMessages(machine);
     const qsizetype saves = machine.run.trace().count(QStringLiteral("leave\tSaveCategory"));
     machine.run.activate();
     machine.run.key(QStringLiteral("ctrl+s"));
+    // A save that finds the file changed may say so; the user reads it.
+    waitUntil([&] {
+        return machine.run.trace().count(QStringLiteral("leave\tSaveCategory")) > saves
+               || machine.run.traceMessages().size() > machine.messagesRead;
+    });
+    readMessages(machine);
     waitUntil([&] { return machine.run.trace().count(QStringLiteral("leave\tSaveCategory")) > saves; });
 }
 
 void TestSync::closeProgram(Machine &machine)
 {
+    readMessages(machine);
     machine.run.closeWindow();
-    QVERIFY2(machine.run.waitForExit(), qPrintable(machine.name + u" did not end"));
+    QDeadlineTimer deadline(20000);
+    while (!machine.run.hasExited(100) && !deadline.hasExpired())
+        readMessages(machine);
+    QVERIFY2(machine.run.waitForExit(1000), qPrintable(machine.name + u" did not end"));
     QCOMPARE(machine.run.exitCode(), 0);
 }
 
 QString TestSync::shownField(Machine &machine)
 {
+    readMessages(machine);
     machine.run.activate();
     machine.run.click(fieldPoint());
     machine.run.key(QStringLiteral("ctrl+a"));
@@ -485,8 +521,12 @@ void TestSync::pairSyncsBothWaysAndPauseHoldsBack()
                        2000));
     QVERIFY(arrived(SyncPair::B, QStringLiteral("from-a.txt"), "written on A"));
 
+    QElapsedTimer back;
+    back.start();
     QVERIFY2(m_pair->resume(), qPrintable(m_pair->errorString()));
+    qInfo() << "the link was back after" << back.elapsed() << "ms";
     QVERIFY2(m_pair->waitInSync(), qPrintable(m_pair->errorString()));
+    qInfo() << "in sync after" << back.elapsed() << "ms";
     QVERIFY(arrived(SyncPair::B, QStringLiteral("while-paused.txt"), "held back"));
     QVERIFY(arrived(SyncPair::B, QStringLiteral("from-a.txt"), "changed while paused"));
 }
@@ -508,6 +548,7 @@ void TestSync::saveArrivesOnTheOtherMachine()
     qInfo() << "the save reached B after" << travel.elapsed() << "ms";
 
     closeProgram(*m_a);
+    RETURN_IF_FAILED();
     closeProgram(*m_b);
     RETURN_IF_FAILED();
     QVERIFY2(m_pair->waitInSync(), qPrintable(m_pair->errorString()));
@@ -541,6 +582,7 @@ void TestSync::saveAfterTheLinkReturnsKeepsBothTexts()
     RETURN_IF_FAILED();
 
     closeProgram(*m_a);
+    RETURN_IF_FAILED();
     closeProgram(*m_b);
     RETURN_IF_FAILED();
     QVERIFY2(m_pair->waitInSync(), qPrintable(m_pair->errorString()));
@@ -590,6 +632,7 @@ void TestSync::categoryMoveMeetsUnsavedEdit()
     verifyCategories();
     RETURN_IF_FAILED();
     closeProgram(*m_a);
+    RETURN_IF_FAILED();
     closeProgram(*m_b);
     RETURN_IF_FAILED();
     QVERIFY2(m_pair->waitInSync(), qPrintable(m_pair->errorString()));
@@ -622,6 +665,7 @@ void TestSync::bothSaveWhileTheLinkIsDown()
     RETURN_IF_FAILED();
 
     closeProgram(*m_a);
+    RETURN_IF_FAILED();
     closeProgram(*m_b);
     RETURN_IF_FAILED();
     QVERIFY2(m_pair->waitInSync(), qPrintable(m_pair->errorString()));
@@ -630,7 +674,7 @@ void TestSync::bothSaveWhileTheLinkIsDown()
 
 void TestSync::joiningMachineNeverBeatsRealNotes_data()
 {
-    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("reply");
     QTest::newRow("waits for the notes") << kAnswerWait;
     QTest::newRow("starts fresh at once") << kAnswerStartFresh;
 }
@@ -642,7 +686,7 @@ void TestSync::joiningMachineNeverBeatsRealNotes_data()
 void TestSync::joiningMachineNeverBeatsRealNotes()
 {
     REQUIRE_SCENARIOS();
-    QFETCH(QString, answer);
+    QFETCH(QString, reply);
     SyncPair::Options options;
     options.startPaused = true;
     QVERIFY(startMachines(options));
@@ -654,8 +698,8 @@ void TestSync::joiningMachineNeverBeatsRealNotes()
     // The question comes before any file: nothing is created while it waits for an answer.
     QVERIFY(waitUntil([&] { return !b.run.traceMessages().isEmpty(); }, 20000));
     QVERIFY2(m_pair->snapshot(SyncPair::B).isEmpty(), qPrintable(m_pair->snapshot(SyncPair::B).keys().join(u", ")));
-    QVERIFY(!b.run.answerDialog(answer).isEmpty());
-    if (answer == kAnswerWait) {
+    QVERIFY(answer(b, reply));
+    if (reply == kAnswerWait) {
         QThread::msleep(1000);
         QVERIFY2(m_pair->snapshot(SyncPair::B).isEmpty(),
                  qPrintable(m_pair->snapshot(SyncPair::B).keys().join(u", ")));
@@ -727,7 +771,7 @@ void TestSync::lockTravelsWithItsNote()
     QVERIFY(!typeAtEnd(*m_b, QStringLiteral("x")));
     const QString question = m_b->run.traceMessages().last();
     QVERIFY2(question.contains(u"locked on A by "), qPrintable(question));
-    QVERIFY(!m_b->run.answerDialog(kAnswerOk).isEmpty());
+    QVERIFY(answer(*m_b, kAnswerOk));
 
     save(*m_a);
     const qint64 followed = pageFollows(*m_b, kFirst, QStringLiteral("A-locked"));
@@ -746,6 +790,7 @@ void TestSync::lockTravelsWithItsNote()
     for (Machine *machine : {m_a.get(), m_b.get()})
         QCOMPARE(fieldText(machine->bytes(kFirst)), QStringLiteral("Base A-locked B-after"));
     closeProgram(*m_a);
+    RETURN_IF_FAILED();
     closeProgram(*m_b);
 }
 
