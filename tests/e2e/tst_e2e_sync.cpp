@@ -150,6 +150,18 @@ QString fieldText(const QByteArray &bytes)
     return richtext::plainText(document).trimmed();
 }
 
+constexpr qint64 kNeverShown = -1;
+constexpr qint64 kNeverArrived = -2;
+
+QString followText(qint64 ms)
+{
+    if (ms == kNeverArrived)
+        return QStringLiteral("the change never reached the file");
+    if (ms == kNeverShown)
+        return QStringLiteral("not shown within %1 ms of its arrival").arg(kFollowMs + 3000);
+    return QStringLiteral("after %1 ms").arg(ms);
+}
+
 bool isMainCategoryFile(const QString &relativePath)
 {
     static const QRegularExpression name(QStringLiteral("^01-\\d\\d-Category\\.lcw$"));
@@ -289,7 +301,7 @@ private:
     // What the shown field holds now, read through the clipboard of the machine's display.
     QString shownField(Machine &machine);
     // Waits until text arrives in the machine's file, then until its page shows it; the time
-    // from the arrival to the look that saw it, or -1.
+    // from the arrival to the look that saw it, or kNeverArrived / kNeverShown.
     qint64 pageFollows(Machine &machine, const QString &file, const QString &text);
     // Every text, on both machines, is in a category file or in a copy the program announced.
     void verifyKeptOnBoth(const QStringList &texts);
@@ -458,7 +470,7 @@ QString TestSync::shownField(Machine &machine)
 qint64 TestSync::pageFollows(Machine &machine, const QString &file, const QString &text)
 {
     if (!waitUntil([&] { return textsOf(machine.bytes(file)).contains(text); }, 15000))
-        return -1;
+        return kNeverArrived;
     QElapsedTimer sinceArrival;
     sinceArrival.start();
     qint64 lookStarted = 0;
@@ -468,7 +480,7 @@ qint64 TestSync::pageFollows(Machine &machine, const QString &file, const QStrin
             return shownField(machine).contains(text);
         },
         int(kFollowMs) + 3000, 100);
-    return shown ? lookStarted : -1;
+    return shown ? lookStarted : kNeverShown;
 }
 
 void TestSync::verifyKeptOnBoth(const QStringList &texts)
@@ -576,7 +588,7 @@ void TestSync::saveAfterTheLinkReturnsKeepsBothTexts()
     save(*m_b);
     const qint64 followed = pageFollows(*m_a, kFirst, QStringLiteral("B-unsaved"));
     QVERIFY2(followed >= 0 && followed <= kFollowMs,
-             qPrintable(QStringLiteral("A's page followed B's save after %1 ms").arg(followed)));
+             qPrintable(QStringLiteral("A's page followed B's save: %1").arg(followText(followed))));
     QVERIFY2(m_pair->waitInSync(), qPrintable(m_pair->errorString()));
     verifyKeptOnBoth({QStringLiteral("A-saved"), QStringLiteral("B-unsaved")});
     RETURN_IF_FAILED();
@@ -659,7 +671,7 @@ void TestSync::bothSaveWhileTheLinkIsDown()
     QVERIFY2(m_pair->resume(), qPrintable(m_pair->errorString()));
     const qint64 followed = pageFollows(*m_a, kFirst, QStringLiteral("bravo"));
     QVERIFY2(followed >= 0 && followed <= kFollowMs,
-             qPrintable(QStringLiteral("A's page followed the arrival after %1 ms").arg(followed)));
+             qPrintable(QStringLiteral("A's page followed the arrival: %1").arg(followText(followed))));
     QVERIFY2(m_pair->waitInSync(), qPrintable(m_pair->errorString()));
     verifyKeptOnBoth({QStringLiteral("alpha"), QStringLiteral("bravo")});
     RETURN_IF_FAILED();
@@ -696,7 +708,8 @@ void TestSync::joiningMachineNeverBeatsRealNotes()
     Machine &b = *m_b;
     QVERIFY(b.run.start());
     // The question comes before any file: nothing is created while it waits for an answer.
-    QVERIFY(waitUntil([&] { return !b.run.traceMessages().isEmpty(); }, 20000));
+    QVERIFY2(waitUntil([&] { return !b.run.traceMessages().isEmpty(); }, 20000),
+             qPrintable(u"B asked nothing; its folder holds: " + m_pair->snapshot(SyncPair::B).keys().join(u", ")));
     QVERIFY2(m_pair->snapshot(SyncPair::B).isEmpty(), qPrintable(m_pair->snapshot(SyncPair::B).keys().join(u", ")));
     QVERIFY(answer(b, reply));
     if (reply == kAnswerWait) {
@@ -751,7 +764,7 @@ void TestSync::lockTravelsWithItsNote()
 
     QVERIFY(typeAtEnd(*m_a, QStringLiteral(" A-locked")));
     QStringList notes;
-    QVERIFY(waitUntil([&] {
+    QVERIFY2(waitUntil([&] {
         // The note lies beside the category file.
         notes.clear();
         for (const QString &name : m_pair->snapshot(SyncPair::A).keys()) {
@@ -759,7 +772,7 @@ void TestSync::lockTravelsWithItsNote()
                 notes.append(name);
         }
         return !notes.isEmpty();
-    }));
+    }), "A's lock left no note beside the category file");
     QElapsedTimer travel;
     travel.start();
     QVERIFY2(waitUntil([&] {
@@ -776,7 +789,7 @@ void TestSync::lockTravelsWithItsNote()
     save(*m_a);
     const qint64 followed = pageFollows(*m_b, kFirst, QStringLiteral("A-locked"));
     QVERIFY2(followed >= 0 && followed <= kFollowMs,
-             qPrintable(QStringLiteral("B's page followed A's save after %1 ms").arg(followed)));
+             qPrintable(QStringLiteral("B's page followed A's save: %1").arg(followText(followed))));
     // The end of the lock travels too (as the note's removal, most likely); B's edit proves it.
     waitUntil(
         [&] {
