@@ -281,8 +281,8 @@ private Q_SLOTS:
     void lockTravelsWithItsNote();
 
 private:
-    // A fresh pair whose folder A holds two categories ("Shared": "Base", "Other":
-    // "Elsewhere"), synced to B; both programs started on category 1. Started paused, the
+    // A fresh pair whose folder A holds a full set of notes with two categories ("Shared":
+    // "Base", "Other": "Elsewhere"), synced to B; both programs started on category 1. Started paused, the
     // files stay on A and no program is started.
     bool startMachines(const SyncPair::Options &options = {});
     bool startProgram(Machine &machine);
@@ -364,6 +364,10 @@ bool TestSync::startMachines(const SyncPair::Options &options)
     m_a->run.putFile(QStringLiteral("Column1.xml"), columnFile());
     m_a->run.putFile(kFirst, categoryWithText(QStringLiteral("Shared"), QStringLiteral("Base")));
     m_a->run.putFile(kSecond, categoryWithText(QStringLiteral("Other"), QStringLiteral("Elsewhere")));
+    // The rest as the program makes them, so that neither copy creates a file at its start.
+    for (int position = 3; position <= 20; ++position)
+        m_a->run.putFile(QStringLiteral("01-%1-Category.lcw").arg(position, 2, 10, QChar(u'0')),
+                         createdEmptyCategoryBytes());
     if (!options.startPaused && !m_pair->waitInSync()) {
         qWarning().noquote() << m_pair->errorString();
         return false;
