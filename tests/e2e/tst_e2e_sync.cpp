@@ -40,6 +40,9 @@ namespace {
 constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 1024;
 const QString kWindowTitle = QStringLiteral("Leafcupboard Organizer");
+// A first start has the default settings: the window's other title, and the welcome box.
+const QString kFirstStartTitle = QStringLiteral("Leafcupboard 1.4 Lite (64bit)");
+const QString kWelcomeTitle = QStringLiteral("Welcome to Leafcupboard Lite!");
 const QString kFirst = QStringLiteral("01-01-Category.lcw");
 const QString kSecond = QStringLiteral("01-02-Category.lcw");
 // A change that arrives must be on the shown page within this time (the watcher's delay is 1 s).
@@ -286,6 +289,9 @@ private:
     // files stay on A and no program is started.
     bool startMachines(const SyncPair::Options &options = {});
     bool startProgram(Machine &machine);
+    // The same for a first start: the window with its default title, and the welcome box,
+    // which the user closes.
+    bool startProgramFirstTime(Machine &machine);
     // Clicks at the end of the first field and types text; its first character asks for the
     // lock, the rest follows once the lock is decided. False when a message came instead (the
     // rest is not typed then).
@@ -403,6 +409,30 @@ bool TestSync::answer(Machine &machine, const QString &keys)
     const bool answered = !machine.run.answerDialog(keys).isEmpty();
     machine.messagesRead = machine.run.traceMessages().size();
     return answered;
+}
+
+bool TestSync::startProgramFirstTime(Machine &machine)
+{
+    if (machine.run.waitForWindow(kFirstStartTitle).isEmpty()) {
+        qWarning() << machine.name << "shows no window:" << machine.run.output();
+        return false;
+    }
+    QString welcome;
+    const bool shown = waitUntil(
+        [&] {
+            welcome = machine.x
+                          .run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                           QStringLiteral("--name"), QRegularExpression::escape(kWelcomeTitle)})
+                          .section(u'\n', 0, 0)
+                          .trimmed();
+            return !welcome.isEmpty();
+        },
+        20000, 100);
+    if (!shown)
+        return false;
+    machine.x.activateWindow(welcome);
+    machine.x.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+    return machine.run.waitForTrace(QStringLiteral("leave"), QStringLiteral("tmrAnwendungStartOneSecondTimer"), 20000);
 }
 
 bool TestSync::typeAtEnd(Machine &machine, const QString &text)
@@ -721,7 +751,7 @@ void TestSync::joiningMachineNeverBeatsRealNotes()
         QVERIFY2(m_pair->snapshot(SyncPair::B).isEmpty(),
                  qPrintable(m_pair->snapshot(SyncPair::B).keys().join(u", ")));
     } else {
-        QVERIFY(startProgram(b));
+        QVERIFY(startProgramFirstTime(b));
     }
 
     QVERIFY2(m_pair->resume(), qPrintable(m_pair->errorString()));
@@ -737,8 +767,9 @@ void TestSync::joiningMachineNeverBeatsRealNotes()
     };
     verifyRealNotes();
     RETURN_IF_FAILED();
-    if (b.run.windowId().isEmpty())
-        b.run.waitForWindow(kWindowTitle, 10000);
+    // Whatever B shows by now (the real notes, or its first start), its end must not undo them.
+    if (b.run.windowId().isEmpty() && b.run.waitForWindow(kWindowTitle, 10000).isEmpty())
+        b.run.waitForWindow(kFirstStartTitle, 2000);
     if (!b.run.windowId().isEmpty())
         closeProgram(b);
     RETURN_IF_FAILED();
