@@ -163,6 +163,7 @@ bool XSession::screenshot(const QString &pngFile) const
 AppRun::AppRun(const XSession &session)
     : m_session(session)
     , m_folder(m_dir.path())
+    , m_program(m_dir.filePath(QStringLiteral("leafcupboard-lite")))
     , m_env(session.environment())
 {
     // The program's data folder is its own folder, so each run gets its own copy.
@@ -175,6 +176,18 @@ AppRun::AppRun(const XSession &session)
 AppRun::AppRun(const XSession &session, const AppRun &sameFolderAs)
     : m_session(session)
     , m_folder(sameFolderAs.folder())
+    , m_program(sameFolderAs.m_program)
+    , m_folderOption(sameFolderAs.m_folderOption)
+    , m_env(session.environment())
+{
+    m_env.insert(QStringLiteral("LEAFCUPBOARD_TRACE"), m_dir.filePath(QStringLiteral("trace.log")));
+}
+
+AppRun::AppRun(const XSession &session, const QString &dataFolder)
+    : m_session(session)
+    , m_folder(dataFolder)
+    , m_program(builtExecutable())
+    , m_folderOption{QStringLiteral("--data-folder"), dataFolder}
     , m_env(session.environment())
 {
     m_env.insert(QStringLiteral("LEAFCUPBOARD_TRACE"), m_dir.filePath(QStringLiteral("trace.log")));
@@ -214,7 +227,7 @@ bool AppRun::start(const QStringList &args)
     m_process.setProcessEnvironment(m_env);
     m_process.setWorkingDirectory(QDir::tempPath()); // the program must not depend on it
     m_process.setProcessChannelMode(QProcess::MergedChannels);
-    m_process.start(filePath(QStringLiteral("leafcupboard-lite")), args);
+    m_process.start(m_program, m_folderOption + args);
     return m_process.waitForStarted(10000);
 }
 
@@ -353,7 +366,8 @@ void AppRun::kill()
 
 bool AppRun::waitForExit(int timeoutMs)
 {
-    const bool ended = m_process.waitForFinished(timeoutMs);
+    // waitForFinished says false for a process that has ended already.
+    const bool ended = m_process.state() == QProcess::NotRunning || m_process.waitForFinished(timeoutMs);
     m_output += QString::fromLocal8Bit(m_process.readAll());
     if (!ended) {
         m_process.kill();
@@ -371,6 +385,13 @@ bool AppRun::waitForExit(int timeoutMs)
         return false;
     }
     return true;
+}
+
+bool AppRun::hasExited(int timeoutMs)
+{
+    if (m_process.state() != QProcess::NotRunning)
+        m_process.waitForFinished(timeoutMs);
+    return m_process.state() == QProcess::NotRunning;
 }
 
 QStringList AppRun::trace() const

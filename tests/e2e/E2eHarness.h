@@ -57,6 +57,9 @@ public:
     // A second copy of the program on the data folder of another run (both copies run the
     // same executable there); it keeps a trace of its own.
     AppRun(const XSession &session, const AppRun &sameFolderAs);
+    // A copy on a data folder the test owns (a synced folder, say), named with --data-folder;
+    // the run's own folder keeps only its trace.
+    AppRun(const XSession &session, const QString &dataFolder);
     ~AppRun();
     Q_DISABLE_COPY_MOVE(AppRun)
 
@@ -94,6 +97,8 @@ public:
     // Waits for the process to end; false on time-out (the process is then killed), on a crash
     // and on a sanitizer's report in its output.
     bool waitForExit(int timeoutMs = 20000);
+    // Waits up to timeoutMs for the process to end, without ending it; true once it has.
+    bool hasExited(int timeoutMs);
     int exitCode() const { return m_process.exitCode(); }
     bool crashed() const { return m_process.exitStatus() == QProcess::CrashExit; }
     QString output() const { return m_output; }
@@ -111,6 +116,8 @@ private:
     const XSession &m_session;
     QTemporaryDir m_dir; // the data folder, or only the trace of a second copy
     QString m_folder;
+    QString m_program;
+    QStringList m_folderOption; // --data-folder and the folder, when the test names the folder
     QProcess m_process;
     QProcessEnvironment m_env;
     QString m_window;
