@@ -8,6 +8,8 @@
 
 namespace lc {
 
+class BaseVersions;
+
 // What the three file writers share with the rest of the program: the flag that keeps a failed
 // save from asking more than once, and the calls into the window layer they need.
 struct StorageSession {
@@ -28,6 +30,12 @@ struct StorageSession {
                        const QString &messageTemplate)>
         askToRepairFile;
 
+    // The versions of the files this copy last read or wrote (not owned); unset: none are kept.
+    BaseVersions *bases = nullptr;
+    // The machine that last wrote the file at path, when something (a lock note) tells; empty
+    // when unknown.
+    std::function<QString(const QString &path)> whoLastWrote;
+
     void callEmergencyExit(bool showMessage) const
     {
         if (emergencyExit)
@@ -39,6 +47,7 @@ struct StorageSession {
 enum class SaveOutcome {
     Saved,         // the file holds the new content
     Failed,        // nothing was replaced; the old file is untouched
+    Changed,       // the file changed on disk just before the replace; nothing was replaced
     EmergencyExit, // a fatal file error; the emergency exit was called
 };
 
