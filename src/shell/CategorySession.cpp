@@ -4,14 +4,20 @@
 #include "MainWindow.h"
 #include "RunState.h"
 
+#include "base/MachineIdentity.h"
 #include "base/Messages.h"
 #include "base/Trace.h"
 #include "pagemodel/ElementNames.h"
 #include "pagemodel/LayoutValues.h"
+#include "storage/BaseVersions.h"
 #include "storage/CategoryFile.h"
+#include "storage/CategoryMerge.h"
+#include "storage/CategoryReader.h"
+#include "storage/CategoryWriter.h"
 #include "storage/ColumnFile.h"
 #include "storage/DataFolderSetup.h"
 #include "storage/FileOperations.h"
+#include "storage/GuardedSave.h"
 #include "storage/StorageSession.h"
 #include "storage/UserFile.h"
 #include "storage/WriteLocks.h"
@@ -22,8 +28,11 @@
 #include "workspace/PageDesigner.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScopedValueRollback>
+#include <QTimer>
 
 #include <utility>
 
@@ -38,7 +47,9 @@ CategorySession::CategorySession(MainWindow &window, workspace::CategoryView &vi
     , m_storage(storage)
     , m_setup(setup)
     , m_run(run)
+    , m_bases(std::make_unique<BaseVersions>(machine::perMachineFolder(dataFolder()) + u"base/"))
 {
+    m_storage.bases = m_bases.get();
     m_locks = std::make_unique<WriteLocks>(
         LockState{m_categoryChanged, m_column.columnChanged, m_categoryTimestamp, m_column.columnTimestamp},
         LockHooks{[this] { return getCategoryFileAndPath(); },
@@ -56,6 +67,13 @@ CategorySession::CategorySession(MainWindow &window, workspace::CategoryView &vi
                           m_saveColumn();
                   }});
     m_storage.unlockCategory = [this](const QString &) { m_locks->UNlockActualCategory(); };
+    // A file another copy changed is merged into the window, never loaded over its edits.
+    m_locks->setCategoryChangeHooks([this] { return !unchangedSince(getCategoryFileAndPath(), m_categoryVersion); },
+                                    [this] { return mergeChangedFileIntoWindow(); });
+    m_locks->setColumnChangeHook([this] {
+        return m_column.columnVersion.known ? !unchangedSince(m_setup.columnFilePath(), m_column.columnVersion)
+                                            : m_locks->columnTimestampChangedByTime();
+    });
 
     m_tmrHideSavingImage.setSingleShot(true);
     m_tmrHideSavingImage.setInterval(workspace::SaveButtonState::kSavingMilliseconds);
@@ -69,6 +87,8 @@ CategorySession::CategorySession(MainWindow &window, workspace::CategoryView &vi
 CategorySession::~CategorySession()
 {
     m_storage.unlockCategory = nullptr;
+    if (m_storage.bases == m_bases.get())
+        m_storage.bases = nullptr;
 }
 
 void CategorySession::setColumnHooks(std::function<void()> reloadColumn, std::function<void()> saveColumn)
@@ -109,6 +129,10 @@ void CategorySession::LoadCategory(CategoryReadAhead *readAhead)
     m_view.ClearWholeCategory();
     const CategoryLoadResult loaded = loadCategoryFile(path, m_run.firstStart() ? 1 : 10000, readAhead);
     m_categoryTimestamp = getFileTimestamp(path);
+    if (loaded.state == RESULT_LOADSAVEOKAY)
+        rememberCategoryFile(path, loaded.bytes, DiskVersion::of(path, loaded.bytes, loaded.stampBefore), false);
+    else
+        m_categoryVersion = {};
     switch (loaded.state) {
     case RESULT_LOADSAVEOKAY:
         m_view.showDocument(loaded.document);
@@ -145,6 +169,7 @@ void CategorySession::createEmptyCategoryFile(const QString &path)
     m_view.ClearWholeCategory();
     m_view.makeCategoryDesignTWO_PAGES_SQUARES_BIG();
     m_categoryTimestamp = m_setup.createEmptyCategoryFile(path);
+    rememberCategoryFileAsItIs(path);
     m_settings.user.userColumn1.columnLastSelectedPage = 1;
     hideSaveButton();
 }
@@ -183,11 +208,22 @@ void CategorySession::SaveCategory()
     if (maximized)
         designer.TurnMaximizeModeOff();
     const CategoryDocument document = m_view.collectDocument(true);
-    const CategorySaveResult result =
-        saveCategoryFile(getCategoryFileAndPath(), document, getCategoryName(), m_storage);
-    if (result.outcome == SaveOutcome::Saved) {
-        m_categoryTimestamp = result.timestamp;
+    const QString path = getCategoryFileAndPath();
+    const QString name = categoryFileName(m_currentCategory);
+    // Never over a file this copy did not read: a version another copy wrote is merged first.
+    const GuardedCategorySave saved =
+        saveCategoryGuarded(path, document, getCategoryName(), m_bases->base(name), m_categoryVersion, m_storage);
+    if (saved.outcome == SaveOutcome::Saved) {
+        m_categoryTimestamp = getFileTimestamp(path);
+        rememberCategoryFile(path, saved.written, saved.version, true);
         hideSaveButton();
+        if (saved.found == FoundOnDisk::Changed && !(saved.merged == document))
+            showMergedDocument(saved.merged);
+        if (!saved.conflictCopy.isEmpty())
+            messages::information(categoryConflictMessage(saved, getCategoryName(), m_currentCategory));
+    } else if (saved.found == FoundOnDisk::OtherCategory) {
+        maximized = nullptr;
+        keepWindowVersionOfMovedCategory(saved.conflictCopy, saved.theirCategoryName);
     }
     if (maximized && !m_run.emergencyExit())
         designer.MaximizeFieldToFullScreen(qobject_cast<workspace::TextFieldElement *>(maximized.data()));
@@ -348,6 +384,209 @@ void CategorySession::requestLock()
         return;
     }
     m_locks->lockActualCategory();
+}
+
+void CategorySession::rememberCategoryFile(const QString &path, const QByteArray &bytes, const DiskVersion &version,
+                                           bool keepNow)
+{
+    m_categoryVersion = version;
+    const QString name = QFileInfo(path).fileName();
+    m_bases->remember(name, bytes, version, keepNow ? BaseVersions::Keep::Now : BaseVersions::Keep::Later);
+    if (!keepNow) {
+        // A base that was only read is kept on disk a little later, off the way of the start and
+        // of switching categories.
+        QTimer::singleShot(2000, this, [this] { m_bases->keepPending(); });
+    }
+}
+
+void CategorySession::rememberCategoryFileAsItIs(const QString &path)
+{
+    QByteArray bytes;
+    DiskVersion version;
+    if (readFileVersion(path, &bytes, &version))
+        rememberCategoryFile(path, bytes, version, true);
+    else
+        m_categoryVersion = {};
+}
+
+namespace {
+
+// Where the focus was, by tab position rather than notebook page: a reload numbers the pages in
+// tab order again.
+struct FocusPlace {
+    int tab = -1;
+    QString kind; // "Title", "de" or "rich"
+    int field = 0;
+    int caret = -1;
+};
+
+FocusPlace focusPlaceIn(const workspace::Notebook &notebook, const TabMapping &tabs)
+{
+    FocusPlace place;
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || !notebook.isAncestorOf(focus))
+        return place;
+    static const QRegularExpression names(QStringLiteral("^page(\\d+)(Title|de|rich)(\\d*)$"));
+    const QRegularExpressionMatch match = names.match(focus->objectName());
+    if (!match.hasMatch())
+        return place;
+    place.tab = tabs.notebookToTab(match.captured(1).toInt() - 1);
+    place.kind = match.captured(2);
+    place.field = match.captured(3).toInt();
+    if (auto *text = qobject_cast<workspace::TextFieldElement *>(focus))
+        place.caret = text->textCursor().position();
+    else if (auto *line = qobject_cast<workspace::LineElement *>(focus))
+        place.caret = line->cursorPosition();
+    return place;
+}
+
+} // namespace
+
+void CategorySession::showMergedDocument(const CategoryDocument &document)
+{
+    workspace::Notebook &notebook = m_window.notebook();
+    TabMapping &tabs = m_window.tabs();
+    const int tab = tabs.tabIndex();
+    const FocusPlace place = focusPlaceIn(notebook, tabs);
+    {
+        const QScopedValueRollback<bool> loading(m_loadingCategory, true);
+        m_view.ClearWholeCategory();
+        m_view.showDocument(document);
+        finishCategoryLoad();
+        if (tabs.selectTab(qMin(tab, tabs.numberOfPages() - 1)))
+            m_window.showTabState();
+    }
+    if (place.tab < 0 || place.tab >= tabs.numberOfPages())
+        return;
+    const int page = tabs.tabToPage(place.tab) + 1;
+    QWidget *target = nullptr;
+    if (place.kind == u"Title")
+        target = notebook.lineElement(pagemodel::titleLineName(page));
+    else if (place.kind == u"de")
+        target = notebook.lineElement(pagemodel::descriptionLineName(page, place.field));
+    else
+        target = notebook.textField(pagemodel::textFieldName(page, place.field));
+    if (!target || !target->isVisibleTo(&m_window))
+        return;
+    target->setFocus();
+    if (auto *text = qobject_cast<workspace::TextFieldElement *>(target)) {
+        QTextCursor cursor = text->textCursor();
+        cursor.setPosition(qBound(0, place.caret, text->document()->characterCount() - 1));
+        text->setTextCursor(cursor);
+    } else if (auto *line = qobject_cast<workspace::LineElement *>(target)) {
+        line->setCursorPosition(qBound(0, place.caret, int(line->text().size())));
+    }
+}
+
+void CategorySession::keepWindowVersionOfMovedCategory(const QString &conflictCopy, const QString &theirName)
+{
+    GuardedCategorySave found;
+    found.found = FoundOnDisk::OtherCategory;
+    found.conflictCopy = conflictCopy;
+    found.theirCategoryName = theirName;
+    found.theirMachine = m_storage.whoLastWrote ? m_storage.whoLastWrote(getCategoryFileAndPath()) : QString();
+    const QString shownName = getCategoryName();
+    if (conflictCopy.isEmpty()) {
+        // Not kept anywhere else: the window keeps it, and the next save tries again.
+        messages::information(otherCategoryMessage(found, shownName, m_currentCategory));
+        return;
+    }
+    // This copy's lock belongs to a file that is no longer there; the one there now is not ours.
+    m_categoryChanged = false;
+    hideSaveButton();
+    if (m_reloadColumn && !m_column.columnChanged)
+        m_reloadColumn();
+    ReloadAndRestoreCategory();
+    messages::information(otherCategoryMessage(found, shownName, m_currentCategory));
+}
+
+bool CategorySession::mergeChangedFileIntoWindow()
+{
+    trace::Scope scope(u"mergeChangedFileIntoWindow");
+    const QString path = getCategoryFileAndPath();
+    const QString name = categoryFileName(m_currentCategory);
+    QByteArray theirBytes;
+    DiskVersion theirVersion;
+    if (!readFileVersion(path, &theirBytes, &theirVersion))
+        return false; // unreadable now: the edit waits, nothing is lost from the window
+    const CategoryDocument mine = m_view.collectDocument(true);
+    if (!theirVersion.exists) {
+        // Gone elsewhere: the window's category is written anew by the next save.
+        m_categoryVersion = theirVersion;
+        m_categoryTimestamp = -1;
+        return true;
+    }
+    const CategoryParseResult theirs = parseCategoryFileBytes(theirBytes);
+    const std::optional<QByteArray> baseBytes = m_bases->base(name);
+    std::optional<CategoryDocument> base;
+    if (baseBytes) {
+        const CategoryParseResult parsedBase = parseCategoryFileBytes(*baseBytes);
+        if (parsedBase.state == RESULT_LOADSAVEOKAY)
+            base = parsedBase.document;
+    }
+    GuardedCategorySave report;
+    report.found = FoundOnDisk::Changed;
+    report.theirMachine = m_storage.whoLastWrote ? m_storage.whoLastWrote(path) : QString();
+    report.theirTime = fileops::lastModified(path).value_or(QDateTime()).toLocalTime();
+    CategoryDocument merged = mine;
+    bool keepTheirs = false;
+    if (theirs.state != RESULT_LOADSAVEOKAY) {
+        keepTheirs = true; // not readable as a category: the window's version stays whole
+    } else {
+        if (!holdsSameCategory(base, mine, theirs.document, categoryNameInFile(theirBytes),
+                               knownCategoryName(baseBytes, getCategoryName()))) {
+            const QString copy = writeConflictCopy(path, serializeCategory(mine, getCategoryName()),
+                                                   QDateTime::currentDateTime(), machine::machineName());
+            keepWindowVersionOfMovedCategory(copy, categoryNameInFile(theirBytes));
+            return false;
+        }
+        const CategoryMergeResult merge = mergeCategories(base.value_or(CategoryDocument{}), mine, theirs.document);
+        merged = merge.merged;
+        keepTheirs = merge.hasConflicts();
+        for (int tab : merge.conflictPagesTheirs) {
+            if (tab >= 1 && tab <= theirs.document.pages.size())
+                report.conflictPages << theirs.document.pages[tab - 1].caption;
+        }
+    }
+    if (keepTheirs) {
+        report.conflictCopy =
+            writeConflictCopy(path, theirBytes, report.theirTime, machineForMessage(report.theirMachine));
+        if (report.conflictCopy.isEmpty())
+            return false; // the other version would be in no file of its own: nothing changes yet
+    }
+    // The file's version is now the base: the window holds it merged with this copy's edits.
+    m_categoryTimestamp = getFileTimestamp(path);
+    rememberCategoryFile(path, theirBytes, theirVersion, true);
+    if (!(merged == mine))
+        showMergedDocument(merged);
+    if (keepTheirs)
+        messages::information(categoryConflictMessage(report, getCategoryName(), m_currentCategory));
+    return true;
+}
+
+bool CategorySession::filesUnchangedForSwap(int a, int b)
+{
+    for (int position : {a, b}) {
+        const QString path = dataFolder() + categoryFileName(position);
+        DiskVersion seen = position == m_currentCategory ? m_categoryVersion
+                                                         : m_bases->version(categoryFileName(position));
+        if (!seen.known || unchangedSince(path, seen))
+            continue;
+        m_moveRefused = true;
+        const TCategory &entry = m_column.column.columnCategories[std::size_t(position - 1)];
+        messages::information(
+            u"The category was not moved: the file of the category \"" + entry.categoryName + u"\" (position "
+            + QString::number(position) + u") was changed on another computer since it was read here, and moving "
+            + u"it now could put the wrong notes under a name. No file was changed.\r\n\r\nThe column and the "
+            + u"category are now shown as they are on disk; you can move the category again.");
+        return false;
+    }
+    return true;
+}
+
+void CategorySession::filesSwapped(int a, int b)
+{
+    m_bases->swap(categoryFileName(a), categoryFileName(b));
 }
 
 } // namespace lc::shell

@@ -63,14 +63,29 @@ QString BaseVersions::pathOf(const QString &fileName) const
     return m_folder + fileName;
 }
 
-void BaseVersions::remember(const QString &fileName, const QByteArray &bytes, const DiskVersion &version)
+void BaseVersions::remember(const QString &fileName, const QByteArray &bytes, const DiskVersion &version, Keep when)
 {
     const auto it = m_entries.constFind(fileName);
     const bool known = it != m_entries.constEnd() && it->version.hash == version.hash && it->bytes == bytes;
+    const bool wasPending = m_pending.remove(fileName);
     Entry e{bytes, version};
     m_entries.insert(fileName, e);
-    if (!known && !keptMatches(fileName, version))
+    if (known && !wasPending)
+        return;
+    if (when == Keep::Later)
+        m_pending.insert(fileName);
+    else if (!keptMatches(fileName, version))
         keep(fileName, e);
+}
+
+void BaseVersions::keepPending()
+{
+    const QSet<QString> pending = std::exchange(m_pending, {});
+    for (const QString &fileName : pending) {
+        const auto it = m_entries.constFind(fileName);
+        if (it != m_entries.constEnd() && !keptMatches(fileName, it->version))
+            keep(fileName, *it);
+    }
 }
 
 std::optional<BaseVersions::Entry> BaseVersions::entry(const QString &fileName) const
@@ -104,6 +119,8 @@ void BaseVersions::swap(const QString &a, const QString &b)
     const std::optional<Entry> eb = entry(b);
     m_entries.remove(a);
     m_entries.remove(b);
+    m_pending.remove(a);
+    m_pending.remove(b);
     if (ea)
         m_entries.insert(b, *ea);
     if (eb)

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -25,9 +26,15 @@ public:
 
     const QString &folder() const { return m_folder; }
 
+    // When a remembered base goes to disk: at once, or with the next keepPending (a base that was
+    // only read need not slow down the load that read it).
+    enum class Keep { Now, Later };
     // fileName (without folder) now holds bytes, seen as version; this copy has just read or
     // written them.
-    void remember(const QString &fileName, const QByteArray &bytes, const DiskVersion &version);
+    void remember(const QString &fileName, const QByteArray &bytes, const DiskVersion &version,
+                  Keep keep = Keep::Now);
+    // Writes the bases remembered with Keep::Later.
+    void keepPending();
     // The bytes of the version this copy last read or wrote; nothing when none is known.
     std::optional<QByteArray> base(const QString &fileName) const;
     // What the file looked like on disk then; not known when no base is.
@@ -48,6 +55,7 @@ private:
 
     QString m_folder;
     mutable QHash<QString, Entry> m_entries;
+    QSet<QString> m_pending;
 };
 
 } // namespace lc

@@ -96,6 +96,14 @@ QString categoryNameInFile(QByteArrayView bytes)
     return cp1252::decode(end < 0 ? line : line.first(end));
 }
 
+QString knownCategoryName(const std::optional<QByteArray> &base, const QString &columnName)
+{
+    // The column may have been read again since (with another machine's names): the base says
+    // which category this copy's window came from.
+    const QString inBase = base ? categoryNameInFile(*base) : QString();
+    return inBase.trimmed().isEmpty() ? columnName : inBase;
+}
+
 bool holdsSameCategory(const std::optional<CategoryDocument> &base, const CategoryDocument &mine,
                        const CategoryDocument &theirs, const QString &theirName, const QString &knownName)
 {
@@ -162,7 +170,8 @@ GuardedCategorySave saveCategoryGuarded(const QString &path, const CategoryDocum
                 const std::optional<CategoryDocument> theirDocument = parsed(theirs->bytes);
                 const QString theirName = categoryNameInFile(theirs->bytes);
                 if (theirDocument
-                    && !holdsSameCategory(baseDocument, mine, *theirDocument, theirName, categoryName)) {
+                    && !holdsSameCategory(baseDocument, mine, *theirDocument, theirName,
+                                      knownCategoryName(base, categoryName))) {
                     result.found = FoundOnDisk::OtherCategory;
                     result.theirCategoryName = theirName;
                     result.outcome = SaveOutcome::Failed;

@@ -56,6 +56,9 @@ bool readFileVersion(const QString &path, QByteArray *bytes, DiskVersion *versio
 // The category name stored in a category file's bytes (empty for the short form).
 QString categoryNameInFile(QByteArrayView bytes);
 
+// The name this copy knows its category by: the one in the base it read, else the column's.
+QString knownCategoryName(const std::optional<QByteArray> &base, const QString &columnName);
+
 // Whether theirs still is the category this copy holds, or another category now lives in its
 // file (a category was moved on another machine): the same name, or a page in common with the
 // base or with this copy's version.
