@@ -252,8 +252,8 @@ QString otherCategoryMessage(const GuardedCategorySave &save, const QString &cat
     if (save.conflictCopy.isEmpty())
         text += u"Your version could not be kept in a file of its own; it is still shown and will be saved again.";
     else
-        text += u"Your version of \"" + categoryName + u"\" is kept whole in this file:\r\n" + save.conflictCopy
-                + u"\r\n\r\nThe column and the category are now shown as they are on disk.";
+        text += u"The column and the category are now shown as they are on disk. Your version of \"" + categoryName
+                + u"\" is kept whole in this file:\r\n" + save.conflictCopy;
     return text;
 }
 
