@@ -310,7 +310,11 @@ void CategorySession::saveDuringMove()
         m_unsavedBeforeMove = m_categoryChanged;
         return;
     }
-    if (std::exchange(m_editRefusedInMove, false) && !m_unsavedBeforeMove && !m_run.emergencyExit()) {
+    // Edits refused during the move, or a step refused because a file changed elsewhere: the lock
+    // the move took is given back and the file shown as it is; nothing of the window's is lost,
+    // because whatever was there before the move was saved by the first save.
+    const bool editRefused = std::exchange(m_editRefusedInMove, false);
+    if ((editRefused || m_moveRefused) && !m_unsavedBeforeMove && !m_run.emergencyExit()) {
         m_locks->UNlockActualCategory();
         ReloadAndRestoreCategory();
         if (!m_categoryChanged)
