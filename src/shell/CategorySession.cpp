@@ -9,6 +9,7 @@
 #include "base/Trace.h"
 #include "pagemodel/ElementNames.h"
 #include "pagemodel/LayoutValues.h"
+#include "richtext/RichText.h"
 #include "storage/BaseVersions.h"
 #include "storage/CategoryFile.h"
 #include "storage/CategoryMerge.h"
@@ -26,11 +27,15 @@
 #include "workspace/Elements.h"
 #include "workspace/Notebook.h"
 #include "workspace/PageDesigner.h"
+#include "workspace/UnbuiltPage.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTextDocument>
+
+#include <optional>
 #include <QScopedValueRollback>
 #include <QTimer>
 
@@ -67,6 +72,7 @@ CategorySession::CategorySession(MainWindow &window, workspace::CategoryView &vi
                           m_saveColumn();
                   }});
     m_storage.unlockCategory = [this](const QString &) { m_locks->UNlockActualCategory(); };
+    m_storage.asCollected = [this](const CategoryDocument &document) { return asCollected(document); };
     // A file another copy changed is merged into the window, never loaded over its edits.
     m_locks->setCategoryChangeHooks([this] { return !unchangedSince(getCategoryFileAndPath(), m_categoryVersion); },
                                     [this] { return mergeChangedFileIntoWindow(); });
@@ -87,6 +93,7 @@ CategorySession::CategorySession(MainWindow &window, workspace::CategoryView &vi
 CategorySession::~CategorySession()
 {
     m_storage.unlockCategory = nullptr;
+    m_storage.asCollected = nullptr;
     if (m_storage.bases == m_bases.get())
         m_storage.bases = nullptr;
 }
@@ -444,7 +451,138 @@ FocusPlace focusPlaceIn(const workspace::Notebook &notebook, const TabMapping &t
     return place;
 }
 
+// The one text field in which mine differs from base (tab and field index), when nothing else
+// differs: the edit that asked for the lock.
+struct FieldAt {
+    int tab = 0;
+    int field = 0;
+};
+
+std::optional<FieldAt> onlyChangedField(const CategoryDocument &base, const CategoryDocument &mine)
+{
+    if (base.pages.size() != mine.pages.size() || base.markedEmpty != mine.markedEmpty)
+        return std::nullopt;
+    std::optional<FieldAt> found;
+    for (qsizetype t = 0; t < base.pages.size(); ++t) {
+        if (base.pages[t] == mine.pages[t])
+            continue;
+        CategoryPage a = base.pages[t];
+        CategoryPage b = mine.pages[t];
+        if (a.fields.size() != b.fields.size())
+            return std::nullopt;
+        for (qsizetype f = 0; f < a.fields.size(); ++f) {
+            if (a.fields[f] == b.fields[f])
+                continue;
+            CategoryField fa = a.fields[f];
+            fa.rtf = b.fields[f].rtf;
+            fa.contentEmpty = b.fields[f].contentEmpty;
+            if (!(fa == b.fields[f]) || found)
+                return std::nullopt;
+            found = FieldAt{int(t), int(f)};
+        }
+        a.fields.clear();
+        b.fields.clear();
+        if (!(a == b))
+            return std::nullopt;
+    }
+    return found;
+}
+
+QString fieldText(const CategoryField &field)
+{
+    if (field.contentEmpty || field.rtf.isEmpty())
+        return {};
+    QTextDocument document;
+    richtext::readRtf(field.rtf, &document);
+    return document.toRawText();
+}
+
+// An edit of a text as the part between a common start and a common end.
+struct TextEdit {
+    QString before; // the text the edit was made in
+    int prefix = 0;
+    int suffix = 0;
+    QString removed;
+    QString inserted;
+};
+
+TextEdit textEdit(const QString &before, const QString &after)
+{
+    TextEdit edit;
+    edit.before = before;
+    const int most = int(qMin(before.size(), after.size()));
+    while (edit.prefix < most && before[edit.prefix] == after[edit.prefix])
+        ++edit.prefix;
+    while (edit.suffix < most - edit.prefix
+           && before[before.size() - 1 - edit.suffix] == after[after.size() - 1 - edit.suffix])
+        ++edit.suffix;
+    edit.removed = before.mid(edit.prefix, before.size() - edit.prefix - edit.suffix);
+    edit.inserted = after.mid(edit.prefix, after.size() - edit.prefix - edit.suffix);
+    return edit;
+}
+
+// Where the same edit goes in another version of the text: before the same end, else after the
+// same start; nothing when neither is there or the removed part is not where it was.
+std::optional<int> placeOfEdit(const TextEdit &edit, const QString &other)
+{
+    const QString end = edit.before.right(edit.suffix);
+    const QString start = edit.before.left(edit.prefix);
+    std::optional<int> at;
+    if (edit.suffix > 0 && other.endsWith(end))
+        at = int(other.size() - edit.suffix - edit.removed.size());
+    else if (other.startsWith(start))
+        at = edit.prefix;
+    if (!at || *at < 0 || other.mid(*at, edit.removed.size()) != edit.removed)
+        return std::nullopt;
+    return at;
+}
+
 } // namespace
+
+CategoryDocument CategorySession::asCollected(const CategoryDocument &document) const
+{
+    // As the window would give it back once shown: what a design hides, the caption in an empty
+    // title. Versions compared with the window's must be alike where nobody changed anything.
+    CategoryDocument shown = document;
+    for (CategoryPage &page : shown.pages) {
+        if (std::optional<CategoryPage> built =
+                workspace::pageAsBuilt(page, page.caption, m_window.designer().layoutValues(), true))
+            page = std::move(*built);
+    }
+    return shown;
+}
+
+bool CategorySession::replayEditOnFileVersion(const CategoryDocument *base, const CategoryDocument &mine,
+                                              const CategoryDocument &theirs)
+{
+    // Only the edits that asked for the lock: with older edits held, the merge decides.
+    if (!base || m_categoryChanged)
+        return false;
+    const std::optional<FieldAt> at = onlyChangedField(*base, mine);
+    if (!at || at->tab >= theirs.pages.size() || at->field >= theirs.pages[at->tab].fields.size()
+        || !theirs.pages[at->tab].fields[at->field].inUse)
+        return false;
+    const TextEdit edit = textEdit(fieldText(base->pages[at->tab].fields[at->field]),
+                                   fieldText(mine.pages[at->tab].fields[at->field]));
+    const std::optional<int> place = placeOfEdit(edit, fieldText(theirs.pages[at->tab].fields[at->field]));
+    if (!place)
+        return false;
+    showMergedDocument(theirs);
+    TabMapping &tabs = m_window.tabs();
+    workspace::TextFieldElement *field =
+        m_window.notebook().textField(pagemodel::textFieldName(tabs.tabToPage(at->tab) + 1, at->field + 1));
+    if (!field)
+        return false;
+    changeWithoutEdit([&] {
+        QTextCursor cursor(field->document());
+        cursor.setPosition(*place);
+        cursor.setPosition(*place + int(edit.removed.size()), QTextCursor::KeepAnchor);
+        cursor.insertText(edit.inserted);
+        if (field->hasFocus() || !QApplication::focusWidget())
+            field->setTextCursor(cursor);
+    });
+    return true;
+}
 
 void CategorySession::showMergedDocument(const CategoryDocument &document)
 {
@@ -520,13 +658,14 @@ bool CategorySession::mergeChangedFileIntoWindow()
         m_categoryTimestamp = -1;
         return true;
     }
-    const CategoryParseResult theirs = parseCategoryFileBytes(theirBytes);
+    CategoryParseResult theirs = parseCategoryFileBytes(theirBytes);
+    theirs.document = asCollected(theirs.document);
     const std::optional<QByteArray> baseBytes = m_bases->base(name);
     std::optional<CategoryDocument> base;
     if (baseBytes) {
         const CategoryParseResult parsedBase = parseCategoryFileBytes(*baseBytes);
         if (parsedBase.state == RESULT_LOADSAVEOKAY)
-            base = parsedBase.document;
+            base = asCollected(parsedBase.document);
     }
     GuardedCategorySave report;
     report.found = FoundOnDisk::Changed;
@@ -543,6 +682,14 @@ bool CategorySession::mergeChangedFileIntoWindow()
                                                    QDateTime::currentDateTime(), machine::machineName());
             keepWindowVersionOfMovedCategory(copy, categoryNameInFile(theirBytes));
             return false;
+        }
+        // The usual case on one shared folder: the window held nothing unsaved, the keystroke
+        // that asks for the lock meets a version another copy saved. It goes into that version
+        // where it was typed.
+        if (replayEditOnFileVersion(base ? &*base : nullptr, mine, theirs.document)) {
+            m_categoryTimestamp = getFileTimestamp(path);
+            rememberCategoryFile(path, theirBytes, theirVersion, true);
+            return true;
         }
         const CategoryMergeResult merge = mergeCategories(base.value_or(CategoryDocument{}), mine, theirs.document);
         merged = merge.merged;

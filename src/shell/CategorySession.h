@@ -129,8 +129,14 @@ private:
     void rememberCategoryFile(const QString &path, const QByteArray &bytes, const DiskVersion &version,
                               bool keepNow);
     void rememberCategoryFileAsItIs(const QString &path);
+    // document as the window's controls would give it back.
+    CategoryDocument asCollected(const CategoryDocument &document) const;
     // Shows document in place of the window's pages, keeping the tab, the focused element and its caret.
     void showMergedDocument(const CategoryDocument &document);
+    // When the window's only change since base is the edit of one text field that asked for the
+    // lock, shows theirs with that edit made again in it (where the text around it matches).
+    bool replayEditOnFileVersion(const CategoryDocument *base, const CategoryDocument &mine,
+                                 const CategoryDocument &theirs);
     // The file now holds another category: the window's version is kept, the user told, and the
     // column and category loaded as they are on disk.
     void keepWindowVersionOfMovedCategory(const QString &conflictCopy, const QString &theirName);

@@ -46,12 +46,12 @@ std::optional<ReadVersion> readVersion(const QString &path)
     return read;
 }
 
-std::optional<CategoryDocument> parsed(const QByteArray &bytes)
+std::optional<CategoryDocument> parsed(const QByteArray &bytes, const StorageSession &session)
 {
     const CategoryParseResult result = parseCategoryFileBytes(bytes);
     if (result.state != RESULT_LOADSAVEOKAY)
         return std::nullopt;
-    return result.document;
+    return session.asCollected ? session.asCollected(result.document) : result.document;
 }
 
 QString who(StorageSession &session, const QString &path)
@@ -166,8 +166,8 @@ GuardedCategorySave saveCategoryGuarded(const QString &path, const CategoryDocum
                     result.found = FoundOnDisk::Missing;
                 // Gone elsewhere: the merged or own version is written anew, nothing to merge with.
             } else {
-                const std::optional<CategoryDocument> baseDocument = base ? parsed(*base) : std::nullopt;
-                const std::optional<CategoryDocument> theirDocument = parsed(theirs->bytes);
+                const std::optional<CategoryDocument> baseDocument = base ? parsed(*base, session) : std::nullopt;
+                const std::optional<CategoryDocument> theirDocument = parsed(theirs->bytes, session);
                 const QString theirName = categoryNameInFile(theirs->bytes);
                 if (theirDocument
                     && !holdsSameCategory(baseDocument, mine, *theirDocument, theirName,

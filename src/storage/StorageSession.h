@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CategoryDocument.h"
 #include "LoadState.h"
 
 #include <QString>
@@ -32,6 +33,10 @@ struct StorageSession {
 
     // The versions of the files this copy last read or wrote (not owned); unset: none are kept.
     BaseVersions *bases = nullptr;
+    // A category read from a file as the window would give it back once shown (what a page
+    // design hides, and the like), so that it compares alike with the window's where nobody
+    // changed anything. Unset: as read.
+    std::function<CategoryDocument(const CategoryDocument &)> asCollected;
     // The machine that last wrote the file at path, when something (a lock note) tells; empty
     // when unknown.
     std::function<QString(const QString &path)> whoLastWrote;

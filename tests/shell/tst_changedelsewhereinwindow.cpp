@@ -175,20 +175,21 @@ void TestChangedElsewhereInWindow::keystrokeMeetsChangedFile()
     QTest::keyClicks(field, QStringLiteral("!"));
     QVERIFY(field->toPlainText().contains(u"mine!"));
 
+    // The keystroke went into the other machine's version where it was typed: the window shows
+    // both, with nothing to put aside.
+    const QString theirs = theirText(change);
+    if (change == u"same field")
+        QVERIFY(field->toPlainText().contains(theirs));
+    else
+        QCOMPARE(m_app->window().notebook().lineElement(QStringLiteral("page2Title"))->text(), theirs);
+
     m_app->session().saveCommand();
     QVERIFY(!m_app->session().categoryChanged());
     const QByteArray inFile = categoryBytes();
     QVERIFY(inFile.contains("mine!"));
-    const QString copy = announcedCopy();
-    const QByteArray theirs = theirText(change).toLatin1();
-    if (copy.isEmpty())
-        QVERIFY(inFile.contains(theirs));
-    else
-        QVERIFY(fileops::readAll(copy).value_or("").contains(theirs));
-    if (change == u"same field")
-        QVERIFY(!copy.isEmpty());
-    // No error and no beep-worthy refusal: only the conflict's information, if any.
-    QVERIFY(m_recorder->texts(messages::Recorder::Kind::Error).isEmpty());
+    QVERIFY(inFile.contains(theirs.toLatin1()));
+    QCOMPARE(announcedCopy(), QString());
+    QVERIFY(m_recorder->entries().isEmpty());
 }
 
 void TestChangedElsewhereInWindow::saveMeetsChangedFile_data()
