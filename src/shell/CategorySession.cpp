@@ -521,17 +521,26 @@ TextEdit textEdit(const QString &before, const QString &after)
     return edit;
 }
 
-// Where the same edit goes in another version of the text: before the same end, else after the
-// same start; nothing when neither is there or the removed part is not where it was.
+// Where the same edit goes in another version of the text, when the text around it is still
+// there: typed at the end goes to the end (the start still the same), typed at the start goes to
+// the start (the end still the same), else before the same end or after the same start. Nothing
+// when the place cannot be told or the removed part is not there.
 std::optional<int> placeOfEdit(const TextEdit &edit, const QString &other)
 {
     const QString end = edit.before.right(edit.suffix);
     const QString start = edit.before.left(edit.prefix);
     std::optional<int> at;
-    if (edit.suffix > 0 && other.endsWith(end))
+    if (edit.suffix == 0) {
+        if (other.startsWith(start))
+            at = int(other.size() - edit.removed.size());
+    } else if (edit.prefix == 0) {
+        if (other.endsWith(end))
+            at = 0;
+    } else if (other.endsWith(end)) {
         at = int(other.size() - edit.suffix - edit.removed.size());
-    else if (other.startsWith(start))
+    } else if (other.startsWith(start)) {
         at = edit.prefix;
+    }
     if (!at || *at < 0 || other.mid(*at, edit.removed.size()) != edit.removed)
         return std::nullopt;
     return at;
@@ -544,10 +553,25 @@ CategoryDocument CategorySession::asCollected(const CategoryDocument &document) 
     // As the window would give it back once shown: what a design hides, the caption in an empty
     // title. Versions compared with the window's must be alike where nobody changed anything.
     CategoryDocument shown = document;
+    const pagemodel::LayoutValues &values = m_window.designer().layoutValues();
     for (CategoryPage &page : shown.pages) {
-        if (std::optional<CategoryPage> built =
-                workspace::pageAsBuilt(page, page.caption, m_window.designer().layoutValues(), true))
+        if (std::optional<CategoryPage> built = workspace::pageAsBuilt(page, page.caption, values, true)) {
             page = std::move(*built);
+        } else {
+            // Content written by another program: the frame as shown, the content as stored.
+            CategoryPage bare = page;
+            for (CategoryField &field : bare.fields) {
+                field.rtf.clear();
+                field.contentEmpty = true;
+            }
+            if (std::optional<CategoryPage> frame = workspace::pageAsBuilt(bare, page.caption, values, true)) {
+                for (qsizetype f = 0; f < frame->fields.size() && f < page.fields.size(); ++f) {
+                    frame->fields[f].rtf = page.fields[f].rtf;
+                    frame->fields[f].contentEmpty = page.fields[f].contentEmpty;
+                }
+                page = std::move(*frame);
+            }
+        }
     }
     return shown;
 }

@@ -43,6 +43,12 @@ CategoryDocument twoPages(const QString &prefix)
     return doc;
 }
 
+// Text as another program writes it: no paragraph end, so that typed text follows it directly.
+QByteArray rtfOf(const QString &text)
+{
+    return "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\f0\\fs20 " + text.toLatin1() + "}\r\n";
+}
+
 } // namespace
 
 class TestChangedElsewhereInWindow : public QObject
@@ -100,7 +106,10 @@ void TestChangedElsewhereInWindow::start()
     column.columnCategories[0].categoryName = QStringLiteral("Work");
     column.columnCategories[1].categoryName = QStringLiteral("Home");
     fileops::writeFile(dataFolder() + kColumnFileName, serializeColumn(column));
-    fileops::writeFile(dataFolder() + categoryFileName(1), serializeCategory(twoPages("W"), QStringLiteral("Work")));
+    CategoryDocument work = twoPages("W");
+    work.pages[0].fields[0].contentEmpty = false;
+    work.pages[0].fields[0].rtf = rtfOf(QStringLiteral("Base"));
+    fileops::writeFile(dataFolder() + categoryFileName(1), serializeCategory(work, QStringLiteral("Work")));
     fileops::writeFile(dataFolder() + categoryFileName(2), serializeCategory(twoPages("H"), QStringLiteral("Home")));
 
     m_app = std::make_unique<AppController>(QStringList{});
@@ -112,18 +121,24 @@ void TestChangedElsewhereInWindow::start()
 
 QString TestChangedElsewhereInWindow::theirText(const QString &change) const
 {
+    if (change == u"extended")
+        return QStringLiteral("Base#A1");
     return change == u"same field" ? QStringLiteral("THEIRS in field 1") : QStringLiteral("THEIRS on page 2");
 }
 
 void TestChangedElsewhereInWindow::writeElsewhere(const QString &change)
 {
     CategoryDocument doc = twoPages("W");
+    doc.pages[0].fields[0].contentEmpty = false;
+    doc.pages[0].fields[0].rtf = rtfOf(QStringLiteral("Base"));
     QString name = QStringLiteral("Work");
     if (change == u"other page") {
         doc.pages[1].title.text = theirText(change);
     } else if (change == u"same field") {
+        doc.pages[0].fields[0].rtf = rtfOf(theirText(change) + u' ');
+    } else if (change == u"extended") {
         doc.pages[0].fields[0].contentEmpty = false;
-        doc.pages[0].fields[0].rtf = "{\\rtf1\\ansi " + theirText(change).toLatin1() + "\\par}\r\n";
+        doc.pages[0].fields[0].rtf = rtfOf(QStringLiteral("Base#A1"));
     } else if (change == u"moved") {
         // The other machine moved "Home" up: its file now holds that category.
         doc = twoPages("H");
@@ -154,6 +169,7 @@ void TestChangedElsewhereInWindow::keystrokeMeetsChangedFile_data()
     QTest::addColumn<QString>("change");
     QTest::newRow("another page changed") << "other page";
     QTest::newRow("the same field changed") << "same field";
+    QTest::newRow("the same text extended") << "extended";
 }
 
 void TestChangedElsewhereInWindow::keystrokeMeetsChangedFile()
@@ -165,6 +181,7 @@ void TestChangedElsewhereInWindow::keystrokeMeetsChangedFile()
     workspace::TextFieldElement *field = firstField();
     QVERIFY(field);
     field->setFocus();
+    field->moveCursor(QTextCursor::End);
     QTest::keyClicks(field, QStringLiteral("mine"));
     // The lock is asked for after the edit: the file's version is merged in, the keystroke stays.
     QTRY_VERIFY(m_app->session().categoryChanged());
@@ -175,21 +192,30 @@ void TestChangedElsewhereInWindow::keystrokeMeetsChangedFile()
     QTest::keyClicks(field, QStringLiteral("!"));
     QVERIFY(field->toPlainText().contains(u"mine!"));
 
-    // The keystroke went into the other machine's version where it was typed: the window shows
-    // both, with nothing to put aside.
     const QString theirs = theirText(change);
-    if (change == u"same field")
-        QVERIFY(field->toPlainText().contains(theirs));
-    else
+    if (change == u"same field") {
+        // Both changed the field: the window keeps its text, the other version is put aside and
+        // the message says where.
+        QCOMPARE(field->toPlainText(), QStringLiteral("Basemine!"));
+        const QString copy = announcedCopy();
+        QVERIFY(!copy.isEmpty());
+        QVERIFY(fileops::readAll(copy).value_or("").contains(theirs.toLatin1()));
+        m_recorder->clear();
+    } else if (change == u"extended") {
+        // The keystroke goes into the other machine's version where it was typed.
+        QCOMPARE(field->toPlainText(), QStringLiteral("Base#A1mine!"));
+    } else {
         QCOMPARE(m_app->window().notebook().lineElement(QStringLiteral("page2Title"))->text(), theirs);
+    }
 
     m_app->session().saveCommand();
     QVERIFY(!m_app->session().categoryChanged());
     const QByteArray inFile = categoryBytes();
     QVERIFY(inFile.contains("mine!"));
-    QVERIFY(inFile.contains(theirs.toLatin1()));
-    QCOMPARE(announcedCopy(), QString());
+    if (change != u"same field")
+        QVERIFY(inFile.contains(theirs.toLatin1()));
     QVERIFY(m_recorder->entries().isEmpty());
+    QCOMPARE(QDir(dataFolder()).entryList({QStringLiteral("*.conflict-*")}).size(), change == u"same field" ? 1 : 0);
 }
 
 void TestChangedElsewhereInWindow::saveMeetsChangedFile_data()
@@ -203,6 +229,7 @@ void TestChangedElsewhereInWindow::saveMeetsChangedFile()
     start();
     workspace::TextFieldElement *field = firstField();
     field->setFocus();
+    field->moveCursor(QTextCursor::End);
     QTest::keyClicks(field, QStringLiteral("mine"));
     QTRY_VERIFY(m_app->session().categoryChanged());
     // While this copy holds its lock, the other machine's file arrives over it.
@@ -234,6 +261,7 @@ void TestChangedElsewhereInWindow::saveMeetsAnotherCategory()
     start();
     workspace::TextFieldElement *field = firstField();
     field->setFocus();
+    field->moveCursor(QTextCursor::End);
     QTest::keyClicks(field, QStringLiteral("mine"));
     QTRY_VERIFY(m_app->session().categoryChanged());
     fileops::setReadOnly(dataFolder() + categoryFileName(1), false);
