@@ -37,7 +37,6 @@
 
 #include <optional>
 #include <QScopedValueRollback>
-#include <QTimer>
 
 #include <utility>
 
@@ -401,13 +400,10 @@ void CategorySession::rememberCategoryFile(const QString &path, const QByteArray
                                            bool keepNow)
 {
     m_categoryVersion = version;
-    const QString name = QFileInfo(path).fileName();
-    m_bases->remember(name, bytes, version, keepNow ? BaseVersions::Keep::Now : BaseVersions::Keep::Later);
-    if (!keepNow) {
-        // A base that was only read is kept on disk a little later, off the way of the start and
-        // of switching categories.
-        QTimer::singleShot(2000, this, [this] { m_bases->keepPending(); });
-    }
+    // A base that was only read goes to disk with the next save: a run that only reads writes
+    // nothing.
+    m_bases->remember(QFileInfo(path).fileName(), bytes, version,
+                      keepNow ? BaseVersions::Keep::Now : BaseVersions::Keep::Later);
 }
 
 void CategorySession::rememberCategoryFileAsItIs(const QString &path)
@@ -415,7 +411,7 @@ void CategorySession::rememberCategoryFileAsItIs(const QString &path)
     QByteArray bytes;
     DiskVersion version;
     if (readFileVersion(path, &bytes, &version))
-        rememberCategoryFile(path, bytes, version, true);
+        rememberCategoryFile(path, bytes, version, false);
     else
         m_categoryVersion = {};
 }

@@ -70,12 +70,18 @@ void BaseVersions::remember(const QString &fileName, const QByteArray &bytes, co
     const bool wasPending = m_pending.remove(fileName);
     Entry e{bytes, version};
     m_entries.insert(fileName, e);
-    if (known && !wasPending)
+    if (known && !wasPending) {
+        if (when == Keep::Now)
+            keepPending();
         return;
-    if (when == Keep::Later)
+    }
+    if (when == Keep::Later) {
         m_pending.insert(fileName);
-    else if (!keptMatches(fileName, version))
+        return;
+    }
+    if (!keptMatches(fileName, version))
         keep(fileName, e);
+    keepPending();
 }
 
 void BaseVersions::keepPending()

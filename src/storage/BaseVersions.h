@@ -26,8 +26,8 @@ public:
 
     const QString &folder() const { return m_folder; }
 
-    // When a remembered base goes to disk: at once, or with the next keepPending (a base that was
-    // only read need not slow down the load that read it).
+    // When a remembered base goes to disk: at once (with every one still pending), or with the
+    // next base kept at once (a base that was only read: a run that only reads writes nothing).
     enum class Keep { Now, Later };
     // fileName (without folder) now holds bytes, seen as version; this copy has just read or
     // written them.

@@ -351,10 +351,11 @@ void TestLocks::protocolBetweenTwoCopies()
     QVERIFY(waitUntil([&] { return !isReadOnly(file); }));
     QVERIFY(waitUntil([&] { return fieldText(m_a->run.fileBytes(kCategoryFile)) == u"Base#A1"; }));
 
-    // B's next keystroke finds A's save: reload (the keystroke goes with it), then the lock.
+    // B's next keystroke finds A's save: it goes into A's version where it was typed (no reload
+    // throws it away), then the lock.
     const int loads = countLines(m_b->run.trace(), "enter\tLoadCategory");
-    QCOMPARE(edit(*m_b, "xB2"), Outcome::ReloadedAndLocked);
-    QVERIFY(countLines(m_b->run.trace(), "enter\tLoadCategory") > loads);
+    QCOMPARE(edit(*m_b, "xB2"), Outcome::Locked);
+    QCOMPARE(countLines(m_b->run.trace(), "enter\tLoadCategory"), loads);
     QVERIFY(isReadOnly(file));
     QVERIFY(saveButtonShown(*m_b));
     QCOMPARE(edit(*m_b, " B3", false, true), Outcome::Kept);
@@ -366,8 +367,8 @@ void TestLocks::protocolBetweenTwoCopies()
     QVERIFY(!isReadOnly(file));
     m_a->run.closeWindow();
     QVERIFY(m_a->run.waitForExit());
-    // B's refused "#b" and the "x" that the reload replaced are gone; everything else is there.
-    QCOMPARE(fieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#A1B2 B3"));
+    // B's refused "#b" is gone; everything else is there, the "x" that met A's save too.
+    QCOMPARE(fieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#A1xB2 B3"));
     QCOMPARE(m_a->run.traceMessages(), QStringList());
     QCOMPARE(m_b->run.traceMessages(), QStringList{trace::escape(categoryWriteProtectedText())});
 }
@@ -393,16 +394,16 @@ void TestLocks::ignoreAndLockSetByHand()
     QCOMPARE(fieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#B3"));
 
     // The same with another copy's lock: A holds it, B chooses Ignore.
-    QCOMPARE(edit(*m_a, "#A4"), Outcome::ReloadedAndLocked); // B's save came first
+    QCOMPARE(edit(*m_a, "#A4"), Outcome::Locked); // B's save came first: "#" goes into it
     QVERIFY(isReadOnly(file));
     QCOMPARE(edit(*m_b, "#b5", true), Outcome::Refused);
     QVERIFY(!isReadOnly(file));
     QVERIFY(!saveButtonShown(*m_b));
     clickSave(*m_a);
-    QCOMPARE(fieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#B3A4"));
-    QCOMPARE(edit(*m_b, "#B6"), Outcome::ReloadedAndLocked);
+    QCOMPARE(fieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#B3#A4"));
+    QCOMPARE(edit(*m_b, "#B6"), Outcome::Locked);
     clickSave(*m_b);
-    QCOMPARE(fieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#B3A4B6"));
+    QCOMPARE(fieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#B3#A4#B6"));
     QVERIFY(!isReadOnly(file));
 
     for (Copy *copy : {m_a.get(), m_b.get()}) {
@@ -410,7 +411,7 @@ void TestLocks::ignoreAndLockSetByHand()
         QVERIFY(copy->run.waitForExit());
         QCOMPARE(copy->run.exitCode(), 0);
     }
-    QCOMPARE(fieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#B3A4B6"));
+    QCOMPARE(fieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#B3#A4#B6"));
 }
 
 void TestLocks::alternatingEdits()
@@ -447,10 +448,12 @@ void TestLocks::alternatingEdits()
             if (m.readOnly) {
                 expected = Outcome::Refused;
             } else {
-                expected = reload ? Outcome::ReloadedAndLocked : Outcome::Locked;
+                // A version saved by the other copy meanwhile takes the keystroke in: nothing is
+                // reloaded away.
+                expected = Outcome::Locked;
                 m.readOnly = true;
                 m.changed[c] = true;
-                m.view[c] += reload ? token.mid(1) : token;
+                m.view[c] += token;
             }
         }
         const Outcome outcome = edit(*copies[c], token, false, m.changed[c] && expected == Outcome::Kept);

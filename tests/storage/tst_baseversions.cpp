@@ -22,6 +22,7 @@ private Q_SLOTS:
     void damagedOrMissingBaseIsNoBase_data();
     void damagedOrMissingBaseIsNoBase();
     void unwritableFolderKeepsTheBaseInMemory();
+    void readBaseGoesToDiskWithTheNextWrite();
 
 private:
     DiskVersion versionOf(const QString &fileName, const QByteArray &bytes);
@@ -142,6 +143,21 @@ void TestBaseVersions::unwritableFolderKeepsTheBaseInMemory()
     bases.remember(QStringLiteral("01-01-Category.lcw"), bytes, versionOf("01-01-Category.lcw", bytes));
     QCOMPARE(bases.base(QStringLiteral("01-01-Category.lcw")), bytes);
     QCOMPARE(BaseVersions(m_folder).base(QStringLiteral("01-01-Category.lcw")), std::nullopt);
+}
+
+void TestBaseVersions::readBaseGoesToDiskWithTheNextWrite()
+{
+    const QByteArray column("column as read"), category("category as written");
+    BaseVersions bases(m_folder);
+    bases.remember(QStringLiteral("Column1.xml"), column, versionOf("Column1.xml", column), BaseVersions::Keep::Later);
+    // Only read: in memory, nothing on disk (a run that only reads writes nothing).
+    QCOMPARE(bases.base(QStringLiteral("Column1.xml")), column);
+    QVERIFY(!QDir(m_data + u".leafcupboard-lite").exists());
+    // The next base kept at once takes it along.
+    bases.remember(QStringLiteral("01-02-Category.lcw"), category, versionOf("01-02-Category.lcw", category));
+    BaseVersions again(m_folder);
+    QCOMPARE(again.base(QStringLiteral("Column1.xml")), column);
+    QCOMPARE(again.base(QStringLiteral("01-02-Category.lcw")), category);
 }
 
 QTEST_GUILESS_MAIN(TestBaseVersions)
