@@ -4,14 +4,21 @@
 #include "MainWindow.h"
 #include "RunState.h"
 
+#include "base/MachineIdentity.h"
 #include "base/Messages.h"
 #include "base/Trace.h"
 #include "pagemodel/ElementNames.h"
 #include "pagemodel/LayoutValues.h"
+#include "richtext/RichText.h"
+#include "storage/BaseVersions.h"
 #include "storage/CategoryFile.h"
+#include "storage/CategoryMerge.h"
+#include "storage/CategoryReader.h"
+#include "storage/CategoryWriter.h"
 #include "storage/ColumnFile.h"
 #include "storage/DataFolderSetup.h"
 #include "storage/FileOperations.h"
+#include "storage/GuardedSave.h"
 #include "storage/StorageSession.h"
 #include "storage/UserFile.h"
 #include "storage/WriteLocks.h"
@@ -21,12 +28,17 @@
 #include "workspace/Notebook.h"
 #include "workspace/PageDesigner.h"
 #include "workspace/PlaceInCategory.h"
+#include "workspace/UnbuiltPage.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScopedValueRollback>
+#include <QTextDocument>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace lc::shell {
@@ -40,7 +52,9 @@ CategorySession::CategorySession(MainWindow &window, workspace::CategoryView &vi
     , m_storage(storage)
     , m_setup(setup)
     , m_run(run)
+    , m_bases(std::make_unique<BaseVersions>(machine::perMachineFolder(dataFolder()) + u"base/"))
 {
+    m_storage.bases = m_bases.get();
     m_locks = std::make_unique<WriteLocks>(
         LockState{m_categoryChanged, m_column.columnChanged, m_categoryTimestamp, m_column.columnTimestamp},
         LockHooks{[this] { return getCategoryFileAndPath(); },
@@ -58,6 +72,14 @@ CategorySession::CategorySession(MainWindow &window, workspace::CategoryView &vi
                           m_saveColumn();
                   }});
     m_storage.unlockCategory = [this](const QString &) { m_locks->UNlockActualCategory(); };
+    m_storage.asCollected = [this](const CategoryDocument &document) { return asCollected(document); };
+    // A file another copy changed is merged into the window, never loaded over its edits.
+    m_locks->setCategoryChangeHooks([this] { return !unchangedSince(getCategoryFileAndPath(), m_categoryVersion); },
+                                    [this] { return mergeChangedFileIntoWindow(); });
+    m_locks->setColumnChangeHook([this] {
+        return m_column.columnVersion.known ? !unchangedSince(m_setup.columnFilePath(), m_column.columnVersion)
+                                            : m_locks->columnTimestampChangedByTime();
+    });
 
     m_tmrHideSavingImage.setSingleShot(true);
     m_tmrHideSavingImage.setInterval(workspace::SaveButtonState::kSavingMilliseconds);
@@ -71,6 +93,9 @@ CategorySession::CategorySession(MainWindow &window, workspace::CategoryView &vi
 CategorySession::~CategorySession()
 {
     m_storage.unlockCategory = nullptr;
+    m_storage.asCollected = nullptr;
+    if (m_storage.bases == m_bases.get())
+        m_storage.bases = nullptr;
 }
 
 void CategorySession::setColumnHooks(std::function<void()> reloadColumn, std::function<void()> saveColumn)
@@ -111,6 +136,10 @@ void CategorySession::LoadCategory(CategoryReadAhead *readAhead)
     m_view.ClearWholeCategory();
     const CategoryLoadResult loaded = loadCategoryFile(path, m_run.firstStart() ? 1 : 10000, readAhead);
     m_categoryTimestamp = getFileTimestamp(path);
+    if (loaded.state == RESULT_LOADSAVEOKAY)
+        rememberCategoryFile(path, loaded.bytes, DiskVersion::of(path, loaded.bytes, loaded.stampBefore), false);
+    else
+        m_categoryVersion = {};
     switch (loaded.state) {
     case RESULT_LOADSAVEOKAY:
         m_view.showDocument(loaded.document);
@@ -148,6 +177,7 @@ void CategorySession::createEmptyCategoryFile(const QString &path)
     m_view.ClearWholeCategory();
     m_view.makeCategoryDesignTWO_PAGES_SQUARES_BIG();
     m_categoryTimestamp = m_setup.createEmptyCategoryFile(path);
+    rememberCategoryFileAsItIs(path);
     m_settings.user.userColumn1.columnLastSelectedPage = 1;
     hideSaveButton();
     Q_EMIT categoryFileInStep(path);
@@ -187,12 +217,23 @@ void CategorySession::SaveCategory()
     if (maximized)
         designer.TurnMaximizeModeOff();
     const CategoryDocument document = m_view.collectDocument(true);
-    const CategorySaveResult result =
-        saveCategoryFile(getCategoryFileAndPath(), document, getCategoryName(), m_storage);
-    if (result.outcome == SaveOutcome::Saved) {
-        m_categoryTimestamp = result.timestamp;
+    const QString path = getCategoryFileAndPath();
+    const QString name = categoryFileName(m_currentCategory);
+    // Never over a file this copy did not read: a version another copy wrote is merged first.
+    const GuardedCategorySave saved =
+        saveCategoryGuarded(path, document, getCategoryName(), m_bases->base(name), m_categoryVersion, m_storage);
+    if (saved.outcome == SaveOutcome::Saved) {
+        m_categoryTimestamp = getFileTimestamp(path);
+        rememberCategoryFile(path, saved.written, saved.version, true);
         hideSaveButton();
-        Q_EMIT categoryFileInStep(getCategoryFileAndPath());
+        Q_EMIT categoryFileInStep(path);
+        if (saved.found == FoundOnDisk::Changed && !(saved.merged == document))
+            showMergedDocument(saved.merged);
+        if (!saved.conflictCopy.isEmpty())
+            messages::information(categoryConflictMessage(saved, getCategoryName(), m_currentCategory));
+    } else if (saved.found == FoundOnDisk::OtherCategory) {
+        maximized = nullptr;
+        keepWindowVersionOfMovedCategory(saved.conflictCopy, saved.theirCategoryName);
     }
     if (maximized && !m_run.emergencyExit())
         designer.MaximizeFieldToFullScreen(qobject_cast<workspace::TextFieldElement *>(maximized.data()));
@@ -212,7 +253,11 @@ void CategorySession::saveAsEdited()
 
 void CategorySession::rememberFileAsSaved()
 {
-    m_categoryTimestamp = getFileTimestamp(getCategoryFileAndPath());
+    const QString path = getCategoryFileAndPath();
+    m_categoryTimestamp = getFileTimestamp(path);
+    // Its time was set by this copy: the check before the next save must not take it for
+    // another copy's write.
+    rememberCategoryFileAsItIs(path);
 }
 
 void CategorySession::changeWithoutEdit(const std::function<void()> &change)
@@ -308,7 +353,11 @@ void CategorySession::saveDuringMove()
         m_unsavedBeforeMove = m_categoryChanged;
         return;
     }
-    if (std::exchange(m_editRefusedInMove, false) && !m_unsavedBeforeMove && !m_run.emergencyExit()) {
+    // Edits refused during the move, or a step refused because a file changed elsewhere: the lock
+    // the move took is given back and the file shown as it is; nothing of the window's is lost,
+    // because whatever was there before the move was saved by the first save.
+    const bool editRefused = std::exchange(m_editRefusedInMove, false);
+    if ((editRefused || m_moveRefused) && !m_unsavedBeforeMove && !m_run.emergencyExit()) {
         m_locks->UNlockActualCategory();
         ReloadAndRestoreCategory();
         if (!m_categoryChanged)
@@ -384,6 +433,370 @@ void CategorySession::requestLock()
         return;
     }
     m_locks->lockActualCategory();
+}
+
+void CategorySession::rememberCategoryFile(const QString &path, const QByteArray &bytes, const DiskVersion &version,
+                                           bool keepNow)
+{
+    m_categoryVersion = version;
+    // A base that was only read goes to disk with the next save: a run that only reads writes
+    // nothing.
+    m_bases->remember(QFileInfo(path).fileName(), bytes, version,
+                      keepNow ? BaseVersions::Keep::Now : BaseVersions::Keep::Later);
+}
+
+void CategorySession::rememberCategoryFileAsItIs(const QString &path)
+{
+    QByteArray bytes;
+    DiskVersion version;
+    if (readFileVersion(path, &bytes, &version))
+        rememberCategoryFile(path, bytes, version, false);
+    else
+        m_categoryVersion = {};
+}
+
+namespace {
+
+// Where the focus was, by tab position rather than notebook page: a reload numbers the pages in
+// tab order again.
+struct FocusPlace {
+    int tab = -1;
+    QString kind; // "Title", "de" or "rich"
+    int field = 0;
+    int caret = -1;
+};
+
+FocusPlace focusPlaceIn(const workspace::Notebook &notebook, const TabMapping &tabs)
+{
+    FocusPlace place;
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || !notebook.isAncestorOf(focus))
+        return place;
+    static const QRegularExpression names(QStringLiteral("^page(\\d+)(Title|de|rich)(\\d*)$"));
+    const QRegularExpressionMatch match = names.match(focus->objectName());
+    if (!match.hasMatch())
+        return place;
+    place.tab = tabs.notebookToTab(match.captured(1).toInt() - 1);
+    place.kind = match.captured(2);
+    place.field = match.captured(3).toInt();
+    if (auto *text = qobject_cast<workspace::TextFieldElement *>(focus))
+        place.caret = text->textCursor().position();
+    else if (auto *line = qobject_cast<workspace::LineElement *>(focus))
+        place.caret = line->cursorPosition();
+    return place;
+}
+
+// The one text field in which mine differs from base (tab and field index), when nothing else
+// differs: the edit that asked for the lock.
+struct FieldAt {
+    int tab = 0;
+    int field = 0;
+};
+
+std::optional<FieldAt> onlyChangedField(const CategoryDocument &base, const CategoryDocument &mine)
+{
+    if (base.pages.size() != mine.pages.size() || base.markedEmpty != mine.markedEmpty)
+        return std::nullopt;
+    std::optional<FieldAt> found;
+    for (qsizetype t = 0; t < base.pages.size(); ++t) {
+        if (base.pages[t] == mine.pages[t])
+            continue;
+        CategoryPage a = base.pages[t];
+        CategoryPage b = mine.pages[t];
+        if (a.fields.size() != b.fields.size())
+            return std::nullopt;
+        for (qsizetype f = 0; f < a.fields.size(); ++f) {
+            if (a.fields[f] == b.fields[f])
+                continue;
+            CategoryField fa = a.fields[f];
+            fa.rtf = b.fields[f].rtf;
+            fa.contentEmpty = b.fields[f].contentEmpty;
+            if (!(fa == b.fields[f]) || found)
+                return std::nullopt;
+            found = FieldAt{int(t), int(f)};
+        }
+        a.fields.clear();
+        b.fields.clear();
+        if (!(a == b))
+            return std::nullopt;
+    }
+    return found;
+}
+
+QString fieldText(const CategoryField &field)
+{
+    if (field.contentEmpty || field.rtf.isEmpty())
+        return {};
+    QTextDocument document;
+    richtext::readRtf(field.rtf, &document);
+    return document.toRawText();
+}
+
+// An edit of a text as the part between a common start and a common end.
+struct TextEdit {
+    QString before; // the text the edit was made in
+    int prefix = 0;
+    int suffix = 0;
+    QString removed;
+    QString inserted;
+};
+
+TextEdit textEdit(const QString &before, const QString &after)
+{
+    TextEdit edit;
+    edit.before = before;
+    const int most = int(qMin(before.size(), after.size()));
+    while (edit.prefix < most && before[edit.prefix] == after[edit.prefix])
+        ++edit.prefix;
+    while (edit.suffix < most - edit.prefix
+           && before[before.size() - 1 - edit.suffix] == after[after.size() - 1 - edit.suffix])
+        ++edit.suffix;
+    edit.removed = before.mid(edit.prefix, before.size() - edit.prefix - edit.suffix);
+    edit.inserted = after.mid(edit.prefix, after.size() - edit.prefix - edit.suffix);
+    return edit;
+}
+
+// Where the same edit goes in another version of the text, when the text around it is still
+// there: typed at the end goes to the end (the start still the same), typed at the start goes to
+// the start (the end still the same), else before the same end or after the same start. Nothing
+// when the place cannot be told or the removed part is not there.
+std::optional<int> placeOfEdit(const TextEdit &edit, const QString &other)
+{
+    const QString end = edit.before.right(edit.suffix);
+    const QString start = edit.before.left(edit.prefix);
+    std::optional<int> at;
+    if (edit.suffix == 0) {
+        if (other.startsWith(start))
+            at = int(other.size() - edit.removed.size());
+    } else if (edit.prefix == 0) {
+        if (other.endsWith(end))
+            at = 0;
+    } else if (other.endsWith(end)) {
+        at = int(other.size() - edit.suffix - edit.removed.size());
+    } else if (other.startsWith(start)) {
+        at = edit.prefix;
+    }
+    if (!at || *at < 0 || other.mid(*at, edit.removed.size()) != edit.removed)
+        return std::nullopt;
+    return at;
+}
+
+} // namespace
+
+CategoryDocument CategorySession::asCollected(const CategoryDocument &document) const
+{
+    // As the window would give it back once shown: what a design hides, the caption in an empty
+    // title. Versions compared with the window's must be alike where nobody changed anything.
+    CategoryDocument shown = document;
+    const pagemodel::LayoutValues &values = m_window.designer().layoutValues();
+    for (CategoryPage &page : shown.pages) {
+        if (std::optional<CategoryPage> built = workspace::pageAsBuilt(page, page.caption, values, true)) {
+            page = std::move(*built);
+        } else {
+            // Content written by another program: the frame as shown, the content as stored.
+            CategoryPage bare = page;
+            for (CategoryField &field : bare.fields) {
+                field.rtf.clear();
+                field.contentEmpty = true;
+            }
+            if (std::optional<CategoryPage> frame = workspace::pageAsBuilt(bare, page.caption, values, true)) {
+                for (qsizetype f = 0; f < frame->fields.size() && f < page.fields.size(); ++f) {
+                    frame->fields[f].rtf = page.fields[f].rtf;
+                    frame->fields[f].contentEmpty = page.fields[f].contentEmpty;
+                }
+                page = std::move(*frame);
+            }
+        }
+    }
+    return shown;
+}
+
+bool CategorySession::replayEditOnFileVersion(const CategoryDocument *base, const CategoryDocument &mine,
+                                              const CategoryDocument &theirs)
+{
+    // Only the edits that asked for the lock: with older edits held, the merge decides.
+    if (!base || m_categoryChanged)
+        return false;
+    const std::optional<FieldAt> at = onlyChangedField(*base, mine);
+    if (!at || at->tab >= theirs.pages.size() || at->field >= theirs.pages[at->tab].fields.size()
+        || !theirs.pages[at->tab].fields[at->field].inUse)
+        return false;
+    const TextEdit edit = textEdit(fieldText(base->pages[at->tab].fields[at->field]),
+                                   fieldText(mine.pages[at->tab].fields[at->field]));
+    const std::optional<int> place = placeOfEdit(edit, fieldText(theirs.pages[at->tab].fields[at->field]));
+    if (!place)
+        return false;
+    showMergedDocument(theirs);
+    TabMapping &tabs = m_window.tabs();
+    workspace::TextFieldElement *field =
+        m_window.notebook().textField(pagemodel::textFieldName(tabs.tabToPage(at->tab) + 1, at->field + 1));
+    if (!field)
+        return false;
+    changeWithoutEdit([&] {
+        QTextCursor cursor(field->document());
+        cursor.setPosition(*place);
+        cursor.setPosition(*place + int(edit.removed.size()), QTextCursor::KeepAnchor);
+        cursor.insertText(edit.inserted);
+        if (field->hasFocus() || !QApplication::focusWidget())
+            field->setTextCursor(cursor);
+    });
+    return true;
+}
+
+void CategorySession::showMergedDocument(const CategoryDocument &document)
+{
+    workspace::Notebook &notebook = m_window.notebook();
+    TabMapping &tabs = m_window.tabs();
+    const int tab = tabs.tabIndex();
+    const FocusPlace place = focusPlaceIn(notebook, tabs);
+    {
+        const QScopedValueRollback<bool> loading(m_loadingCategory, true);
+        m_view.ClearWholeCategory();
+        m_view.showDocument(document);
+        finishCategoryLoad();
+        if (tabs.selectTab(qMin(tab, tabs.numberOfPages() - 1)))
+            m_window.showTabState();
+    }
+    if (place.tab < 0 || place.tab >= tabs.numberOfPages())
+        return;
+    const int page = tabs.tabToPage(place.tab) + 1;
+    QWidget *target = nullptr;
+    if (place.kind == u"Title")
+        target = notebook.lineElement(pagemodel::titleLineName(page));
+    else if (place.kind == u"de")
+        target = notebook.lineElement(pagemodel::descriptionLineName(page, place.field));
+    else
+        target = notebook.textField(pagemodel::textFieldName(page, place.field));
+    if (!target || !target->isVisibleTo(&m_window))
+        return;
+    target->setFocus();
+    if (auto *text = qobject_cast<workspace::TextFieldElement *>(target)) {
+        QTextCursor cursor = text->textCursor();
+        cursor.setPosition(qBound(0, place.caret, text->document()->characterCount() - 1));
+        text->setTextCursor(cursor);
+    } else if (auto *line = qobject_cast<workspace::LineElement *>(target)) {
+        line->setCursorPosition(qBound(0, place.caret, int(line->text().size())));
+    }
+}
+
+void CategorySession::keepWindowVersionOfMovedCategory(const QString &conflictCopy, const QString &theirName)
+{
+    GuardedCategorySave found;
+    found.found = FoundOnDisk::OtherCategory;
+    found.conflictCopy = conflictCopy;
+    found.theirCategoryName = theirName;
+    found.theirMachine = m_storage.whoLastWrote ? m_storage.whoLastWrote(getCategoryFileAndPath()) : QString();
+    const QString shownName = getCategoryName();
+    if (conflictCopy.isEmpty()) {
+        // Not kept anywhere else: the window keeps it, and the next save tries again.
+        messages::information(otherCategoryMessage(found, shownName, m_currentCategory));
+        return;
+    }
+    // This copy's lock belongs to a file that is no longer there; the one there now is not ours.
+    m_categoryChanged = false;
+    hideSaveButton();
+    if (m_reloadColumn && !m_column.columnChanged)
+        m_reloadColumn();
+    ReloadAndRestoreCategory();
+    messages::information(otherCategoryMessage(found, shownName, m_currentCategory));
+}
+
+bool CategorySession::mergeChangedFileIntoWindow()
+{
+    trace::Scope scope(u"mergeChangedFileIntoWindow");
+    const QString path = getCategoryFileAndPath();
+    const QString name = categoryFileName(m_currentCategory);
+    QByteArray theirBytes;
+    DiskVersion theirVersion;
+    if (!readFileVersion(path, &theirBytes, &theirVersion))
+        return false; // unreadable now: the edit waits, nothing is lost from the window
+    const CategoryDocument mine = m_view.collectDocument(true);
+    if (!theirVersion.exists) {
+        // Gone elsewhere: the window's category is written anew by the next save.
+        m_categoryVersion = theirVersion;
+        m_categoryTimestamp = -1;
+        return true;
+    }
+    CategoryParseResult theirs = parseCategoryFileBytes(theirBytes);
+    theirs.document = asCollected(theirs.document);
+    const std::optional<QByteArray> baseBytes = m_bases->base(name);
+    std::optional<CategoryDocument> base;
+    if (baseBytes) {
+        const CategoryParseResult parsedBase = parseCategoryFileBytes(*baseBytes);
+        if (parsedBase.state == RESULT_LOADSAVEOKAY)
+            base = asCollected(parsedBase.document);
+    }
+    GuardedCategorySave report;
+    report.found = FoundOnDisk::Changed;
+    report.theirMachine = m_storage.whoLastWrote ? m_storage.whoLastWrote(path) : QString();
+    report.theirTime = fileops::lastModified(path).value_or(QDateTime()).toLocalTime();
+    CategoryDocument merged = mine;
+    bool keepTheirs = false;
+    if (theirs.state != RESULT_LOADSAVEOKAY) {
+        keepTheirs = true; // not readable as a category: the window's version stays whole
+    } else {
+        if (!holdsSameCategory(base, mine, theirs.document, categoryNameInFile(theirBytes),
+                               knownCategoryName(baseBytes, getCategoryName()))) {
+            const QString copy = writeConflictCopy(path, serializeCategory(mine, getCategoryName()),
+                                                   QDateTime::currentDateTime(), machine::machineName());
+            keepWindowVersionOfMovedCategory(copy, categoryNameInFile(theirBytes));
+            return false;
+        }
+        // The usual case on one shared folder: the window held nothing unsaved, the keystroke
+        // that asks for the lock meets a version another copy saved. It goes into that version
+        // where it was typed.
+        if (replayEditOnFileVersion(base ? &*base : nullptr, mine, theirs.document)) {
+            m_categoryTimestamp = getFileTimestamp(path);
+            rememberCategoryFile(path, theirBytes, theirVersion, true);
+            return true;
+        }
+        const CategoryMergeResult merge = mergeCategories(base.value_or(CategoryDocument{}), mine, theirs.document);
+        merged = merge.merged;
+        keepTheirs = merge.hasConflicts();
+        for (int tab : merge.conflictPagesTheirs) {
+            if (tab >= 1 && tab <= theirs.document.pages.size())
+                report.conflictPages << theirs.document.pages[tab - 1].caption;
+        }
+    }
+    if (keepTheirs) {
+        report.conflictCopy =
+            writeConflictCopy(path, theirBytes, report.theirTime, machineForMessage(report.theirMachine));
+        if (report.conflictCopy.isEmpty())
+            return false; // the other version would be in no file of its own: nothing changes yet
+    }
+    // The file's version is now the base: the window holds it merged with this copy's edits.
+    m_categoryTimestamp = getFileTimestamp(path);
+    rememberCategoryFile(path, theirBytes, theirVersion, true);
+    if (!(merged == mine))
+        showMergedDocument(merged);
+    if (keepTheirs)
+        messages::information(categoryConflictMessage(report, getCategoryName(), m_currentCategory));
+    return true;
+}
+
+bool CategorySession::filesUnchangedForSwap(int a, int b)
+{
+    for (int position : {a, b}) {
+        const QString path = dataFolder() + categoryFileName(position);
+        DiskVersion seen = position == m_currentCategory ? m_categoryVersion
+                                                         : m_bases->version(categoryFileName(position));
+        if (!seen.known || unchangedSince(path, seen))
+            continue;
+        m_moveRefused = true;
+        const TCategory &entry = m_column.column.columnCategories[std::size_t(position - 1)];
+        messages::information(
+            u"The category was not moved: the file of the category \"" + entry.categoryName + u"\" (position "
+            + QString::number(position) + u") was changed on another computer since it was read here, and moving "
+            + u"it now could put the wrong notes under a name. No file was changed.\r\n\r\nThe column and the "
+            + u"category are now shown as they are on disk; you can move the category again.");
+        return false;
+    }
+    return true;
+}
+
+void CategorySession::filesSwapped(int a, int b)
+{
+    m_bases->swap(categoryFileName(a), categoryFileName(b));
 }
 
 } // namespace lc::shell

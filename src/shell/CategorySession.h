@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/DiskVersion.h"
 #include "workspace/TextFormatting.h"
 
 #include <QObject>
@@ -8,11 +9,14 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QWidget;
 
 namespace lc {
+class BaseVersions;
 class CategoryReadAhead;
+struct CategoryDocument;
 class DataFolderSetup;
 class WriteLocks;
 struct StorageSession;
@@ -93,6 +97,25 @@ public:
     // Forgets that there is anything to save (the emergency exit, the data-folder setup).
     void dropChangedFlag() { m_categoryChanged = false; }
 
+    // The file of the category changed on disk (another copy, another machine) while the window
+    // may hold edits: the file's version is merged into the window against the version this copy
+    // last read or wrote, keeping the window's edits, the shown tab and the focused field. What
+    // cannot be merged stays as the window has it, the file's version is kept as a conflict copy
+    // and a message says where. False when the file now holds another category (moved on another
+    // machine): the window's version was kept as a conflict copy and the column and the category
+    // are shown as they are on disk.
+    bool mergeChangedFileIntoWindow();
+    // The versions of the files this copy last read or wrote.
+    BaseVersions &bases() { return *m_bases; }
+
+    // Before two category files swap places: both must still be the versions this copy last
+    // read or wrote (a file it never read cannot be judged and passes). Otherwise the move is
+    // refused, with a message, and afterMoveRefusal answers true once.
+    bool filesUnchangedForSwap(int a, int b);
+    // After two category files swapped places: their bases follow them.
+    void filesSwapped(int a, int b);
+    bool takeMoveRefusal() { return std::exchange(m_moveRefused, false); }
+
     // The two saves of a category move. The first writes the edits made before the move. The
     // closing one writes the category, unless edits were refused during the move: then the file
     // (which holds the category as it was when the move began) is loaded back over them.
@@ -116,6 +139,21 @@ Q_SIGNALS:
 
 private:
     void finishCategoryLoad();
+    // Remembers the bytes just read from or written to the current category's file.
+    void rememberCategoryFile(const QString &path, const QByteArray &bytes, const DiskVersion &version,
+                              bool keepNow);
+    void rememberCategoryFileAsItIs(const QString &path);
+    // document as the window's controls would give it back.
+    CategoryDocument asCollected(const CategoryDocument &document) const;
+    // Shows document in place of the window's pages, keeping the tab, the focused element and its caret.
+    void showMergedDocument(const CategoryDocument &document);
+    // When the window's only change since base is the edit of one text field that asked for the
+    // lock, shows theirs with that edit made again in it (where the text around it matches).
+    bool replayEditOnFileVersion(const CategoryDocument *base, const CategoryDocument &mine,
+                                 const CategoryDocument &theirs);
+    // The file now holds another category: the window's version is kept, the user told, and the
+    // column and category loaded as they are on disk.
+    void keepWindowVersionOfMovedCategory(const QString &conflictCopy, const QString &theirName);
     void requestLock();
     void refuseEditDuringMove();
     void showSaveButtonState();
@@ -136,6 +174,10 @@ private:
     bool m_categoryChanged = false;
     bool m_loadingCategory = false;
     double m_categoryTimestamp = -1;
+    // What this copy last read or wrote of the current category's file.
+    DiskVersion m_categoryVersion;
+    std::unique_ptr<BaseVersions> m_bases;
+    bool m_moveRefused = false;
     bool m_lockPending = false;
     workspace::ChangeTestState m_changeTest;
     workspace::SaveButtonState m_saveButton;

@@ -10,7 +10,9 @@
 
 #include "base/Messages.h"
 #include "pagemodel/LayoutValues.h"
+#include "storage/BaseVersions.h"
 #include "storage/ColumnFile.h"
+#include "storage/GuardedSave.h"
 #include "storage/DataFolderSetup.h"
 #include "storage/FileOperations.h"
 #include "storage/StorageSession.h"
@@ -119,6 +121,16 @@ void ColumnController::loadColumn1()
     table.column = fresh;
     table.columnChanged = false;
     table.columnTimestamp = getFileTimestamp(columnFilePath());
+    // What the file looked like when read: the column is never written over a version this copy
+    // did not see. When the file no longer holds what was loaded (written again meanwhile), the
+    // version stays unknown and the column is written as before, without that check.
+    QByteArray bytes;
+    DiskVersion version;
+    table.columnVersion = {};
+    if (readFileVersion(columnFilePath(), &bytes, &version) && version.exists && parseColumnFileBytes(bytes) == fresh) {
+        table.columnVersion = version;
+        m_ctx.session.bases().remember(kColumnFileName.toString(), bytes, version, BaseVersions::Keep::Later);
+    }
 }
 
 void ColumnController::saveColumn1()
@@ -268,8 +280,19 @@ int ColumnController::moveCategory(int steps, int direction)
         context.swap.swapColumnEntries = [this](int a, int b) {
             return categorymove::swapColumnEntries(m_ctx.column.column.columnCategories, a, b);
         };
+        context.swap.filesUnchanged = [&session](int a, int b) { return session.filesUnchangedForSwap(a, b); };
+        context.swap.filesSwapped = [&session](int a, int b) { session.filesSwapped(a, b); };
         made = categorymove::moveCategorySteps(steps, direction, context);
         m_ctx.settings.userDataChanged = true;
+        if (session.takeMoveRefusal() && !m_ctx.run.emergencyExit()) {
+            // Another copy changed a file of the move: show what is on disk now.
+            if (!m_ctx.column.columnChanged) {
+                loadColumn1();
+                refreshColumns();
+            }
+            if (!session.categoryChanged())
+                session.ReloadAndRestoreCategory();
+        }
     }
     m_ctx.window.arrangeCategoryButtons();
     m_ctx.window.update();

@@ -56,10 +56,13 @@ bool hasAtLeastThreeLines(const QByteArray &bytes)
     return lineEnds >= 3 || (lineEnds == 2 && n > 0 && bytes[n - 1] != '\r' && bytes[n - 1] != '\n');
 }
 
-TInternalLoadSaveState readBytes(const QString &path, QByteArray *bytes)
+TInternalLoadSaveState readBytes(const QString &path, QByteArray *bytes,
+                                 std::optional<fileops::FileStamp> *stampBefore = nullptr)
 {
     if (!fileops::exists(path))
         return RESULT_ERRORNOTEXISTS;
+    if (stampBefore)
+        *stampBefore = fileops::stamp(path);
     std::optional<QByteArray> data = fileops::readAll(path);
     if (!data)
         return RESULT_ERRORLOCKED;
@@ -73,24 +76,26 @@ CategoryLoadResult loadCategoryFile(const QString &path, int retryWaitMs, Catego
 {
     CategoryLoadResult result;
     if (readAhead) {
-        if (std::optional<CategoryDocument> document = readAhead->take(path)) {
+        fileops::FileStamp stamp;
+        if (std::optional<CategoryDocument> document = readAhead->take(path, &result.bytes, &stamp)) {
             result.document = std::move(*document);
+            result.stampBefore = stamp;
             return result;
         }
     }
     QByteArray bytes;
-    result.state = readBytes(path, &bytes);
+    result.state = readBytes(path, &bytes, &result.stampBefore);
     if (result.state != RESULT_LOADSAVEOKAY) {
         waitWithHourglass(retryWaitMs);
         bytes.clear();
-        result.state = readBytes(path, &bytes);
+        result.state = readBytes(path, &bytes, &result.stampBefore);
         if (result.state != RESULT_LOADSAVEOKAY)
             return result;
     }
     if (!hasAtLeastThreeLines(bytes)) {
         waitWithHourglass(retryWaitMs);
         QByteArray again;
-        if (readBytes(path, &again) == RESULT_LOADSAVEOKAY)
+        if (readBytes(path, &again, &result.stampBefore) == RESULT_LOADSAVEOKAY)
             bytes = again;
         else
             result.state = RESULT_ERRORLOCKED;
@@ -101,6 +106,8 @@ CategoryLoadResult loadCategoryFile(const QString &path, int retryWaitMs, Catego
         if (result.state != RESULT_LOADSAVEOKAY)
             return result;
     }
+    // The parser takes a buffer of its own (it writes into it); the bytes stay as read.
+    result.bytes = bytes;
     CategoryParseResult parsed = parseCategoryFileBuffer(std::move(bytes));
     result.state = parsed.state;
     result.document = std::move(parsed.document);
@@ -132,7 +139,7 @@ QString writeTempFileNextTo(const QString &target, const QString &prefix, const 
 }
 
 CategorySaveResult saveCategoryFile(const QString &path, const CategoryDocument &document, const QString &categoryName,
-                                    StorageSession &session)
+                                    StorageSession &session, const std::function<bool()> &stillUnchanged)
 {
     trace::Scope scope(u"SaveCategory");
     CategorySaveResult result;
@@ -157,8 +164,8 @@ CategorySaveResult saveCategoryFile(const QString &path, const CategoryDocument 
     }
 
     bool failed = false;
+    QByteArray bytes;
     try {
-        QByteArray bytes;
         if (!serializeCategoryGroups(document, categoryName, bytes))
             failed = true;
         // Flushed to disk before the rename, so the name never points at a file whose content
@@ -174,9 +181,16 @@ CategorySaveResult saveCategoryFile(const QString &path, const CategoryDocument 
         session.savingCategory = false;
         if (!session.saveErrorReported) {
             if (messages::confirmation(couldNotSaveQuestion(path)))
-                result = saveCategoryFile(path, document, categoryName, session);
+                result = saveCategoryFile(path, document, categoryName, session, stillUnchanged);
             session.saveErrorReported = true;
         }
+        return result;
+    }
+
+    // What another copy wrote while the temporary file was being written is never replaced.
+    if (stillUnchanged && !stillUnchanged()) {
+        fileops::remove(temp);
+        result.outcome = SaveOutcome::Changed;
         return result;
     }
 
@@ -196,6 +210,7 @@ CategorySaveResult saveCategoryFile(const QString &path, const CategoryDocument 
     }
     result.outcome = SaveOutcome::Saved;
     result.timestamp = getFileTimestamp(path);
+    result.bytes = std::move(bytes);
     session.saveErrorReported = false;
     return result;
 }

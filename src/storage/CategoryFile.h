@@ -2,10 +2,12 @@
 
 #include "CategoryDocument.h"
 #include "CategoryReader.h"
+#include "FileOps.h"
 #include "StorageSession.h"
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace lc {
@@ -15,6 +17,10 @@ class CategoryReadAhead;
 struct CategoryLoadResult {
     TInternalLoadSaveState state = RESULT_LOADSAVEOKAY;
     CategoryDocument document;
+    // The bytes read, as they were in the file (when the file could be read), and the file's
+    // stamp taken before reading them.
+    QByteArray bytes;
+    std::optional<fileops::FileStamp> stampBefore;
 };
 
 // Reads a category file as the loader does (one retry after retryWaitMs when the file is
@@ -32,6 +38,8 @@ struct CategorySaveResult {
     SaveOutcome outcome = SaveOutcome::Failed;
     // The file's last-write time after a successful save, else -1.
     double timestamp = -1;
+    // The bytes written, after a successful save.
+    QByteArray bytes;
 };
 
 // Writes the category to path. The bytes go to a new temporary file
@@ -42,8 +50,10 @@ struct CategorySaveResult {
 //   show their message and call the emergency exit.
 //   A failed write deletes the temporary file and asks once (until a save succeeds) whether to
 //   try again; the old file is untouched.
+// stillUnchanged, when given, is asked right before the rename: false means that the file changed
+// on disk meanwhile, and nothing is replaced (outcome Changed, the temporary file deleted).
 CategorySaveResult saveCategoryFile(const QString &path, const CategoryDocument &document, const QString &categoryName,
-                                    StorageSession &session);
+                                    StorageSession &session, const std::function<bool()> &stillUnchanged = {});
 
 // Writes the eleven-line file of a created category to path, replacing any file there in the
 // same safe way. False when that fails.

@@ -31,17 +31,24 @@ void CategoryReadAhead::start(const QString &path)
         // A file written while it was read may be half old, half new.
         if (!bytes || fileops::stamp(m_path) != before)
             return;
+        // The parser writes into a buffer of its own; the bytes as read are kept beside it.
+        const QByteArray asRead = *bytes;
         if (std::optional<CategoryDocument> document = parseCategoryFileAtOnce(std::move(*bytes)))
-            m_read = Read{*before, std::move(*document)};
+            m_read = Read{*before, std::move(*document), asRead};
     });
 }
 
-std::optional<CategoryDocument> CategoryReadAhead::take(const QString &path)
+std::optional<CategoryDocument> CategoryReadAhead::take(const QString &path, QByteArray *bytes,
+                                                        fileops::FileStamp *stamp)
 {
     wait();
     std::optional<Read> read = std::exchange(m_read, std::nullopt);
     if (!read || path != m_path || seams().fileFault || fileops::stamp(path) != read->stamp)
         return std::nullopt;
+    if (bytes)
+        *bytes = std::move(read->bytes);
+    if (stamp)
+        *stamp = read->stamp;
     return std::move(read->document);
 }
 

@@ -30,7 +30,9 @@ public:
 
     // The parsed file when it was read ahead for path, without trouble, and is unchanged since;
     // otherwise nothing. Waits for the reading to end. Gives the result once.
-    std::optional<CategoryDocument> take(const QString &path);
+    // With bytes and stamp, also the bytes as read and the file's stamp then.
+    std::optional<CategoryDocument> take(const QString &path, QByteArray *bytes = nullptr,
+                                         fileops::FileStamp *stamp = nullptr);
 
     // Waits for the reading to end.
     void wait();
@@ -39,6 +41,7 @@ private:
     struct Read {
         fileops::FileStamp stamp; // the file's before and after it was read
         CategoryDocument document;
+        QByteArray bytes; // as read
     };
     QString m_path; // set when started
     std::thread m_thread;

@@ -1,5 +1,8 @@
 #include "ColumnFile.h"
 
+#include "BaseVersions.h"
+#include "GuardedSave.h"
+
 #include "CategoryDocument.h"
 #include "CategoryWriter.h"
 #include "CategoryFile.h"
@@ -94,7 +97,8 @@ QByteArray serializeColumn(const TColumn &column)
     return out;
 }
 
-int saveColumnFile(const TColumn &column, const QString &fileName, bool reported)
+int saveColumnFile(const TColumn &column, const QString &fileName, bool reported,
+                   const std::function<bool()> &stillUnchanged)
 {
     const QByteArray bytes = serializeColumn(column);
     QString temp = writeTempFileNextTo(fileName, QStringLiteral("Column"), bytes);
@@ -104,6 +108,10 @@ int saveColumnFile(const TColumn &column, const QString &fileName, bool reported
     }
     if (temp.isEmpty())
         return 1;
+    if (stillUnchanged && !stillUnchanged()) {
+        fileops::remove(temp);
+        return 2;
+    }
     // Also drops the column's write lock: the new file is not read-only.
     fileops::setReadOnly(fileName, false);
     if (!fileops::replace(temp, fileName)) {
@@ -203,11 +211,53 @@ void saveColumnData(const TColumn &column, const QString &fullName, StorageSessi
     }
 }
 
+namespace {
+
+// saveColumnData with the check before the replace: another copy's column is merged, not
+// overwritten.
+void saveColumnDataGuarded(ColumnTable &table, const QString &fullName, StorageSession &session)
+{
+    const std::optional<QByteArray> base = session.bases ? session.bases->base(QStringLiteral("Column1.xml")) : std::nullopt;
+    GuardedColumnSave saved;
+    try {
+        saved = saveColumnGuarded(table.column, fullName, base, table.columnVersion, session);
+    } catch (...) {
+        saved.result = 1;
+    }
+    if (saved.result == 0) {
+        session.saveErrorReported = false;
+        table.column = saved.merged;
+        if (session.bases)
+            session.bases->remember(QStringLiteral("Column1.xml"), saved.written, saved.version);
+        if (!saved.conflictCopy.isEmpty())
+            messages::information(columnConflictMessage(saved));
+        return;
+    }
+    if (session.saveErrorReported)
+        return;
+    try {
+        if (messages::confirmation(couldNotSaveQuestion(fullName)))
+            saveColumnDataGuarded(table, fullName, session);
+        session.saveErrorReported = true;
+    } catch (...) {
+        messages::error(loadLockedMessage(fullName));
+        session.callEmergencyExit(true);
+    }
+}
+
+} // namespace
+
 void saveColumn1(ColumnTable &table, const QString &dataFolder, StorageSession &session)
 {
     if (!table.columnChanged)
         return;
     const QString fileName = dataFolder + u"Column1.xml";
+    if (table.columnVersion.known) {
+        saveColumnDataGuarded(table, fileName, session);
+        table.columnTimestamp = getFileTimestamp(fileName);
+        table.columnChanged = false;
+        return;
+    }
     saveColumnData(table.column, fileName, session);
     table.columnTimestamp = getFileTimestamp(fileName);
     table.columnChanged = false;

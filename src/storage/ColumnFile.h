@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DiskVersion.h"
 #include "LoadState.h"
 #include "StorageSession.h"
 
@@ -9,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 namespace lc {
 
@@ -58,13 +60,19 @@ QByteArray serializeColumn(const TColumn &column);
 // The column writer: 0 on success, 1 on failure. The lines go to "Column_{GUID}.tmp" next to
 // the file, flushed to disk, with one retry after 10 s unless a save error was already
 // reported; then the temporary file is renamed over the file in one atomic step.
-int saveColumnFile(const TColumn &column, const QString &fileName, bool reported);
+// stillUnchanged, when given, is asked right before the rename: false means the file changed on
+// disk meanwhile; nothing is replaced and the result is 2.
+int saveColumnFile(const TColumn &column, const QString &fileName, bool reported,
+                   const std::function<bool()> &stillUnchanged = {});
 
 // What the program keeps about the column for the whole run.
 struct ColumnTable {
     TColumn column;
     bool columnChanged = false;
     double columnTimestamp = -1;
+    // What this copy last read or wrote of the file; while not known, the column is written
+    // without looking at what the file holds.
+    DiskVersion columnVersion;
 };
 
 // Gives every unnamed entry the name its category file holds (takeNamesFromCategoryFiles),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CategoryDocument.h"
 #include "LoadState.h"
 
 #include <QString>
@@ -7,6 +8,8 @@
 #include <functional>
 
 namespace lc {
+
+class BaseVersions;
 
 // What the three file writers share with the rest of the program: the flag that keeps a failed
 // save from asking more than once, and the calls into the window layer they need.
@@ -28,6 +31,16 @@ struct StorageSession {
                        const QString &messageTemplate)>
         askToRepairFile;
 
+    // The versions of the files this copy last read or wrote (not owned); unset: none are kept.
+    BaseVersions *bases = nullptr;
+    // A category read from a file as the window would give it back once shown (what a page
+    // design hides, and the like), so that it compares alike with the window's where nobody
+    // changed anything. Unset: as read.
+    std::function<CategoryDocument(const CategoryDocument &)> asCollected;
+    // The machine that last wrote the file at path, when something (a lock note) tells; empty
+    // when unknown.
+    std::function<QString(const QString &path)> whoLastWrote;
+
     void callEmergencyExit(bool showMessage) const
     {
         if (emergencyExit)
@@ -39,6 +52,7 @@ struct StorageSession {
 enum class SaveOutcome {
     Saved,         // the file holds the new content
     Failed,        // nothing was replaced; the old file is untouched
+    Changed,       // the file changed on disk just before the replace; nothing was replaced
     EmergencyExit, // a fatal file error; the emergency exit was called
 };
 

@@ -93,6 +93,17 @@ WriteLocks::WriteLocks(LockState state, LockHooks hooks)
     , m_hooks(std::move(hooks))
 {}
 
+void WriteLocks::setCategoryChangeHooks(std::function<bool()> changed, std::function<bool()> merge)
+{
+    m_categoryFileChanged = std::move(changed);
+    m_mergeChangedCategory = std::move(merge);
+}
+
+void WriteLocks::setColumnChangeHook(std::function<bool()> changed)
+{
+    m_columnFileChanged = std::move(changed);
+}
+
 QString WriteLocks::categoryFile() const
 {
     return m_hooks.categoryFile ? m_hooks.categoryFile() : QString();
@@ -118,6 +129,8 @@ void WriteLocks::run(const std::function<void()> &hook)
 
 bool WriteLocks::categoryTimestampChanged() const
 {
+    if (m_categoryFileChanged)
+        return guardedTest(u"AktuelleKategorieZeitstempelGeändert", m_categoryFileChanged);
     return AktuelleKategorieZeitstempelGeändert(categoryFile(), m_state.categoryTimestamp);
 }
 
@@ -127,6 +140,13 @@ bool WriteLocks::categoryLockedElsewhere() const
 }
 
 bool WriteLocks::columnTimestampChanged() const
+{
+    if (m_columnFileChanged)
+        return guardedTest(u"AktuelleReiheZeitstempelGeändert", m_columnFileChanged);
+    return columnTimestampChangedByTime();
+}
+
+bool WriteLocks::columnTimestampChangedByTime() const
 {
     return AktuelleReiheZeitstempelGeändert(columnFile(), m_state.columnTimestamp);
 }
@@ -149,13 +169,22 @@ bool WriteLocks::lockActualCategory()
         if (!m_state.categoryChanged)
             locknote::clearStaleOwnLock(categoryFile());
         if (categoryTimestampChanged()) {
-            if (m_state.categoryChanged)
-                messages::error(QStringLiteral(
-                    "Error in lockActualCategory: Category is changed but the timestamp is also changed!"));
-            // The edit that asked for the lock is replaced by the file's content.
-            run(m_hooks.reloadAndRestoreCategory);
-            run(m_hooks.beep);
-            testColumnsTimestampAndReloadIfChanged();
+            if (m_mergeChangedCategory) {
+                // The file's version joins the window's edits, the one asking for the lock among
+                // them: no keystroke is thrown away.
+                const bool merged = m_mergeChangedCategory();
+                testColumnsTimestampAndReloadIfChanged();
+                if (!merged)
+                    return false;
+            } else {
+                if (m_state.categoryChanged)
+                    messages::error(QStringLiteral(
+                        "Error in lockActualCategory: Category is changed but the timestamp is also changed!"));
+                // The edit that asked for the lock is replaced by the file's content.
+                run(m_hooks.reloadAndRestoreCategory);
+                run(m_hooks.beep);
+                testColumnsTimestampAndReloadIfChanged();
+            }
         }
         if (categoryLockedElsewhere()) {
             run(m_hooks.reloadAndRestoreCategory);
@@ -270,7 +299,12 @@ void WriteLocks::UNlockColumnKeineÄnderung()
 
 void WriteLocks::testCategoryTimestampAndReloadIfChanged()
 {
-    if (categoryTimestampChanged())
+    if (!categoryTimestampChanged())
+        return;
+    // Edits in the window are merged with the file, never loaded over.
+    if (m_state.categoryChanged && m_mergeChangedCategory)
+        m_mergeChangedCategory();
+    else
         run(m_hooks.reloadAndRestoreCategory);
 }
 

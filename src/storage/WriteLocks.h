@@ -74,6 +74,17 @@ class WriteLocks
 public:
     WriteLocks(LockState state, LockHooks hooks);
 
+    // How a copy that keeps more than the write time tells that a file changed, and what it does
+    // instead of reloading: changed answers whether the category file is no longer the version
+    // this copy last read or wrote; merge brings the file's version into the window and keeps
+    // the window's edits (the one that asks for the lock among them), false when the edit must
+    // be refused. Unset, the write time decides and the category is reloaded.
+    void setCategoryChangeHooks(std::function<bool()> changed, std::function<bool()> merge);
+    // The same test for the column file.
+    void setColumnChangeHook(std::function<bool()> changed);
+    // The column's test by its write time alone.
+    bool columnTimestampChangedByTime() const;
+
     bool lockActualCategory();
     bool UNlockActualCategory();
     bool lockColumn();
@@ -123,6 +134,9 @@ private:
     HeldNote m_categoryNote;
     HeldNote m_columnNote;
     int m_noteTouchMilliseconds = kNoteTouchMilliseconds;
+    std::function<bool()> m_categoryFileChanged;
+    std::function<bool()> m_mergeChangedCategory;
+    std::function<bool()> m_columnFileChanged;
 };
 
 } // namespace lc

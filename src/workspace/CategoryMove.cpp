@@ -38,7 +38,11 @@ QString writeProtectedText(const QString &path)
 
 CategorySwapResult switchCategory(int a, int b, const SwapHooks &hooks)
 {
+    if (hooks.filesUnchanged && !hooks.filesUnchanged(a, b))
+        return CategorySwapResult{};
     const CategorySwapResult result = swapCategoryFiles(a, b, hooks.checksum);
+    if (result.swapped() && hooks.filesSwapped)
+        hooks.filesSwapped(a, b);
     if (result.swapped() && hooks.swapColumnEntries && !hooks.swapColumnEntries(a, b)) {
         trace::note(u"switchCategory: column entries not swapped");
         messages::error(categoryMoveFatalText(5));

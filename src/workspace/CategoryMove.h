@@ -24,6 +24,11 @@ using SwapEntriesFn = std::function<bool(int a, int b)>;
 struct SwapHooks {
     ChecksumFn checksum;             // unset: getFileMD5Hash
     SwapEntriesFn swapColumnEntries; // unset: the column is not touched
+    // Asked before two files swap: false refuses the step with no file touched (a file changed
+    // since this copy read it). Unset: every step may go.
+    std::function<bool(int a, int b)> filesUnchanged;
+    // Told after two files swapped places.
+    std::function<void(int a, int b)> filesSwapped;
 };
 
 // "Cannot access %s because it is write protected. ..." for the full path.

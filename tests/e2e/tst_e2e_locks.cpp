@@ -408,7 +408,7 @@ void TestLocks::protocolBetweenTwoCopies()
     QVERIFY(!isReadOnly(file));
     m_a->run.closeWindow();
     QVERIFY(m_a->run.waitForExit());
-    // B's refused "#b" is gone; everything else is there.
+    // B's refused "#b" is gone; everything else is there, the "x" that met A's save too.
     QCOMPARE(fieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#A1xB2 B3"));
     QCOMPARE(m_a->run.traceMessages(), QStringList());
     QCOMPARE(m_b->run.traceMessages().size(), 1);
@@ -492,10 +492,12 @@ void TestLocks::alternatingEdits()
             if (m.readOnly) {
                 expected = Outcome::Refused;
             } else {
-                expected = reload ? Outcome::ReloadedAndLocked : Outcome::Locked;
+                // A version saved by the other copy meanwhile takes the keystroke in: nothing is
+                // reloaded away.
+                expected = Outcome::Locked;
                 m.readOnly = true;
                 m.changed[c] = true;
-                m.view[c] += reload ? token.mid(1) : token;
+                m.view[c] += token;
             }
         }
         const Outcome outcome = edit(*copies[c], token, false, m.changed[c] && expected == Outcome::Kept);

@@ -258,8 +258,9 @@ void TestStart::firstStartSetsUpFolder()
     QCOMPARE(countTrace(app, "enter\tshowWelcomeBox"), 1);
     QVERIFY2(app.traceMessages().isEmpty(), qPrintable(app.traceMessages().join('\n')));
 
-    // Exactly the data files, no temporary file left behind.
-    QStringList expected = categoryFileNames() + QStringList{"Column1.xml", "UserLite.xml"};
+    // Exactly the data files and the folder of this copy's own bookkeeping (the version of the
+    // tutorial it wrote, the base of a later merge), no temporary file left behind.
+    QStringList expected = categoryFileNames() + QStringList{"Column1.xml", "UserLite.xml", ".leafcupboard-lite"};
     QStringList names = snapshot(app).keys();
     expected.sort();
     names.sort();

@@ -36,6 +36,7 @@ private Q_SLOTS:
     void cleanup();
     void closeAndTypingWaitForTheMove();
     void minimiseWaitsForTheMove();
+    void moveRefusedWhenAFileChangedElsewhere();
 
 private:
     void startWithFiveCategories();
@@ -167,6 +168,48 @@ void TestCategoryMoveInWindow::minimiseWaitsForTheMove()
     QTRY_VERIFY(m_app->window().isMinimized());
     QCOMPARE(titleInFile(3), QStringLiteral("Title 1"));
     QCOMPARE(titleInFile(1), QStringLiteral("Title 2"));
+    QVERIFY(m_recorder->entries().isEmpty());
+}
+
+void TestCategoryMoveInWindow::moveRefusedWhenAFileChangedElsewhere()
+{
+    startWithFiveCategories();
+    // Category 2 has been shown here, so this copy knows the version of its file.
+    m_app->session().CategorySelected(2);
+    m_app->session().CategorySelected(1);
+    QCOMPARE(m_app->session().currentCategory(), 1);
+    // Another machine writes category 2's file (a sync engine brings it).
+    CategoryDocument doc = parseCategoryFileBytes(fileBytes(2)).document;
+    doc.pages.first().title.text = QStringLiteral("Title 2 elsewhere");
+    QVERIFY(fileops::writeFile(dataFolder() + categoryFileName(2), serializeCategory(doc, QStringLiteral("C2"))));
+    QList<QByteArray> before;
+    for (int position = 1; position <= 5; ++position)
+        before << fileBytes(position);
+    const QByteArray columnBefore = *fileops::readAll(dataFolder() + kColumnFileName);
+
+    QCOMPARE(m_app->columnController().moveCategory(1, +1), 0);
+    // Nothing moved; the user reads why.
+    for (int position = 1; position <= 5; ++position)
+        QVERIFY2(fileBytes(position) == before[position - 1], qPrintable(QString::number(position)));
+    QCOMPARE(parseColumnFileBytes(*fileops::readAll(dataFolder() + kColumnFileName)),
+             parseColumnFileBytes(columnBefore));
+    QCOMPARE(m_app->session().currentCategory(), 1);
+    const QStringList infos = m_recorder->texts(messages::Recorder::Kind::Information);
+    QCOMPARE(infos.size(), 1);
+    QVERIFY(infos.first().startsWith(u"The category was not moved"));
+    QVERIFY(infos.first().contains(u"\"C2\" (position 2)"));
+    QVERIFY(m_recorder->texts(messages::Recorder::Kind::Error).isEmpty());
+    QVERIFY(!m_app->session().categoryChanged());
+    QVERIFY(!isFileReadOnly(dataFolder() + categoryFileName(1)));
+    QVERIFY(!isFileReadOnly(dataFolder() + kColumnFileName));
+
+    // Once the file has been read again, the move goes.
+    m_recorder->clear();
+    m_app->session().CategorySelected(2);
+    m_app->session().CategorySelected(1);
+    QCOMPARE(m_app->columnController().moveCategory(1, +1), 1);
+    QCOMPARE(titleInFile(2), QStringLiteral("Title 1"));
+    QCOMPARE(titleInFile(1), QStringLiteral("Title 2 elsewhere"));
     QVERIFY(m_recorder->entries().isEmpty());
 }
 

@@ -114,6 +114,8 @@ private Q_SLOTS:
     void fileTests();
     void lockCategory_data();
     void lockCategory();
+    void lockCategoryMerges_data();
+    void lockCategoryMerges();
     void lockColumn_data();
     void lockColumn();
     void lockBoth();
@@ -275,6 +277,71 @@ void TestWriteLocks::lockCategory()
     QCOMPARE(copy.state.categoryChanged, granted);
     // After a reload the copy knows the file's present time.
     QCOMPARE(copy.locks->categoryTimestampChanged(), false);
+}
+
+void TestWriteLocks::lockCategoryMerges_data()
+{
+    QTest::addColumn<bool>("written");       // another copy saved the file since our load
+    QTest::addColumn<bool>("columnWritten"); // and the column file
+    QTest::addColumn<bool>("readOnly");      // the file carries the attribute
+    QTest::addColumn<bool>("ownLock");       // categoryChanged
+    QTest::addColumn<bool>("mergeDone");     // what the merge answers
+    QTest::addColumn<bool>("granted");
+    QTest::addColumn<QStringList>("calls");
+
+    QTest::newRow("free") << false << false << false << false << true << true << QStringList{"saveButton"};
+    // The edit that asked for the lock is kept: merged, not reloaded away, and no beep.
+    QTest::newRow("written elsewhere") << true << false << false << false << true << true
+                                       << QStringList{"merge", "saveButton"};
+    QTest::newRow("written elsewhere, column too")
+        << true << true << false << false << true << true << QStringList{"merge", "reloadColumn", "saveButton"};
+    QTest::newRow("written elsewhere under own lock")
+        << true << false << false << true << true << true << QStringList{"merge", "saveButton"};
+    QTest::newRow("merge refused") << true << false << false << false << false << false << QStringList{"merge"};
+    QTest::newRow("written and locked elsewhere")
+        << true << false << true << false << true << false << QStringList{"merge", "reload", "ask category"};
+}
+
+void TestWriteLocks::lockCategoryMerges()
+{
+    QFETCH(bool, written);
+    QFETCH(bool, columnWritten);
+    QFETCH(bool, readOnly);
+    QFETCH(bool, ownLock);
+    QFETCH(bool, mergeDone);
+    QFETCH(bool, granted);
+    QFETCH(QStringList, calls);
+
+    Copy copy(m_category, m_column);
+    copy.state.categoryChanged = ownLock;
+    const QString category = m_category;
+    copy.locks->setCategoryChangeHooks(
+        [&] { return getFileTimestamp(category) != copy.state.categoryTimestamp; },
+        [&] {
+            copy.calls << "merge";
+            // The merge takes the file's version as the one this copy has seen.
+            copy.state.categoryTimestamp = getFileTimestamp(category);
+            return mergeDone;
+        });
+    if (written)
+        writeElsewhere(m_category);
+    if (columnWritten)
+        writeElsewhere(m_column);
+    if (readOnly)
+        QVERIFY(setFileReadOnly(m_category, true));
+
+    messages::Recorder recorder;
+    QCOMPARE(copy.locks->lockActualCategory(), granted);
+    QCOMPARE(copy.calls, calls);
+    QCOMPARE(recorder.texts(messages::Recorder::Kind::Error), QStringList());
+    QCOMPARE(copy.state.categoryChanged, granted || (ownLock && !readOnly));
+    QCOMPARE(isFileReadOnly(m_category), granted || readOnly);
+
+    // Restoring the window: edits in it are merged with a file changed meanwhile, never loaded over.
+    copy.calls.clear();
+    writeElsewhere(m_category);
+    copy.locks->testCategoryTimestampAndReloadIfChanged();
+    QCOMPARE(copy.calls, QStringList{copy.state.categoryChanged ? "merge" : "reload"});
 }
 
 void TestWriteLocks::lockColumn_data()
