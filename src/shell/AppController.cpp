@@ -18,11 +18,13 @@
 #include "TrayController.h"
 
 #include "base/DataFolderChoice.h"
+#include "base/MachineIdentity.h"
 #include "base/Messages.h"
 #include "base/Trace.h"
 #include "storage/DataFolderSetup.h"
 #include "storage/FileOperations.h"
 #include "storage/FileOps.h"
+#include "storage/LockNoteFile.h"
 #include "storage/WriteLocks.h"
 #include "workspace/CategoryView.h"
 #include "workspace/PageDesigner.h"
@@ -43,6 +45,14 @@ AppController::AppController(const QStringList &arguments, QObject *parent)
     , m_arguments(arguments)
 {
     m_storage.emergencyExit = [this](bool showMessage) { NotfallExitNixSpeichern(showMessage); };
+    // The lock note beside a file names the machine that last wrote it, when the note travelled
+    // with the file; a note naming this machine is older than the version that arrived.
+    m_storage.whoLastWrote = [](const QString &path) {
+        const std::optional<locknote::LastWriter> writer = locknote::lastWriterOf(path);
+        if (!writer || writer->machineName == machine::machineName())
+            return QString();
+        return writer->machineName;
+    };
     StartUp::Hooks hooks;
     hooks.loadColumn = [this] {
         m_columnController->loadColumn1();
@@ -176,6 +186,9 @@ void AppController::wireControllers()
     m_folderWatch->windowBusy = [this] {
         return m_renameBox->isOpen() || m_freeform->freeformMode() || m_search->searchState() == 1;
     };
+    // A version that arrives while this copy has unsaved edits joins them, as at the first
+    // keystroke after it.
+    m_folderWatch->mergeChangedFile = [this] { m_session->mergeChangedFileIntoWindow(); };
     m_folderWatch->start();
 }
 

@@ -134,6 +134,8 @@ QString writeConflictCopy(const QString &path, const QByteArray &bytes, const QD
         fileops::remove(temp);
         return {};
     }
+    // The caller announces it at once: the folder's watch must not tell it a second time.
+    AnnouncedConflictCopies(folder).add(QFileInfo(target).fileName());
     return target;
 }
 
