@@ -735,11 +735,11 @@ bool CategorySession::mergeChangedFileIntoWindow()
     if (theirs.state != RESULT_LOADSAVEOKAY) {
         keepTheirs = true; // not readable as a category: the window's version stays whole
     } else {
-        if (!holdsSameCategory(base, mine, theirs.document, categoryNameInFile(theirBytes),
+        if (!holdsSameCategory(base, mine, theirs.document, categoryNameInFile(theirBytes).value_or(QString()),
                                knownCategoryName(baseBytes, getCategoryName()))) {
             const QString copy = writeConflictCopy(path, serializeCategory(mine, getCategoryName()),
                                                    QDateTime::currentDateTime(), machine::machineName());
-            keepWindowVersionOfMovedCategory(copy, categoryNameInFile(theirBytes));
+            keepWindowVersionOfMovedCategory(copy, categoryNameInFile(theirBytes).value_or(QString()));
             return false;
         }
         // The usual case on one shared folder: the window held nothing unsaved, the keystroke

@@ -84,23 +84,11 @@ bool readFileVersion(const QString &path, QByteArray *bytes, DiskVersion *versio
     return true;
 }
 
-QString categoryNameInFile(QByteArrayView bytes)
-{
-    const qsizetype start = bytes.indexOf(QByteArrayView(categorylines::kNameStart));
-    if (start < 0)
-        return {};
-    const QByteArrayView rest = bytes.sliced(start + qsizetype(qstrlen(categorylines::kNameStart)));
-    const qsizetype lineEnd = rest.indexOf('\r');
-    const QByteArrayView line = lineEnd < 0 ? rest : rest.first(lineEnd);
-    const qsizetype end = line.lastIndexOf(QByteArrayView(categorylines::kNameEnd));
-    return cp1252::decode(end < 0 ? line : line.first(end));
-}
-
 QString knownCategoryName(const std::optional<QByteArray> &base, const QString &columnName)
 {
     // The column may have been read again since (with another machine's names): the base says
     // which category this copy's window came from.
-    const QString inBase = base ? categoryNameInFile(*base) : QString();
+    const QString inBase = base ? categoryNameInFile(*base).value_or(QString()) : QString();
     return inBase.trimmed().isEmpty() ? columnName : inBase;
 }
 
@@ -170,7 +158,7 @@ GuardedCategorySave saveCategoryGuarded(const QString &path, const CategoryDocum
             } else {
                 const std::optional<CategoryDocument> baseDocument = base ? parsed(*base, session) : std::nullopt;
                 const std::optional<CategoryDocument> theirDocument = parsed(theirs->bytes, session);
-                const QString theirName = categoryNameInFile(theirs->bytes);
+                const QString theirName = categoryNameInFile(theirs->bytes).value_or(QString());
                 if (theirDocument
                     && !holdsSameCategory(baseDocument, mine, *theirDocument, theirName,
                                       knownCategoryName(base, categoryName))) {

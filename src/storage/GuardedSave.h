@@ -53,9 +53,6 @@ struct GuardedCategorySave {
 // missing version). False when it exists but cannot be read.
 bool readFileVersion(const QString &path, QByteArray *bytes, DiskVersion *version);
 
-// The category name stored in a category file's bytes (empty for the short form).
-QString categoryNameInFile(QByteArrayView bytes);
-
 // The name this copy knows its category by: the one in the base it read, else the column's.
 QString knownCategoryName(const std::optional<QByteArray> &base, const QString &columnName);
 

@@ -183,10 +183,10 @@ void TestGuardedSave::saveOverChangedFile()
 
 void TestGuardedSave::nameInFile()
 {
-    QCOMPARE(categoryNameInFile(serializeCategory(twoPages("P"), QStringLiteral("Ärger & \"Mehr\""))),
+    QCOMPARE(categoryNameInFile(serializeCategory(twoPages("P"), QStringLiteral("Ärger & \"Mehr\""))).value_or(QString()),
              QStringLiteral("Ärger & \"Mehr\""));
-    QCOMPARE(categoryNameInFile(serializeCategory(CategoryDocument{}, QString())), QString());
-    QCOMPARE(categoryNameInFile(QByteArray()), QString());
+    QCOMPARE(categoryNameInFile(serializeCategory(CategoryDocument{}, QString())).value_or(QString()), QString());
+    QCOMPARE(categoryNameInFile(QByteArray()).value_or(QString()), QString());
 }
 
 void TestGuardedSave::mergeColumns_data()
