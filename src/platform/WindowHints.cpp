@@ -59,4 +59,12 @@ void setSkipTaskbar(QWindow *window, bool skip)
 #endif
 }
 
+void useActivationToken(const QByteArray &token)
+{
+    // Qt's Wayland plugin hands the token in this variable to the compositor at the next
+    // QWindow::requestActivate() and clears it.
+    if (!token.isEmpty() && QGuiApplication::platformName().startsWith(u"wayland"))
+        qputenv("XDG_ACTIVATION_TOKEN", token);
+}
+
 } // namespace lc::platform

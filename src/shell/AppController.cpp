@@ -179,10 +179,16 @@ void AppController::leaveSpecialModes()
         m_freeform->leaveSpecialModes();
 }
 
-void AppController::raiseWindow()
+void AppController::raiseWindow(const QByteArray &activationToken)
 {
     if (m_tray)
-        m_tray->raiseWindow();
+        m_tray->raiseWindow(activationToken);
+}
+
+void AppController::toggleWindow(const QByteArray &activationToken)
+{
+    if (m_tray)
+        m_tray->toggleWindow(activationToken);
 }
 
 void AppController::takeCurrentValues(TUser &u) const

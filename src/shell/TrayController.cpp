@@ -178,8 +178,9 @@ void TrayController::runWaitingMinimise()
         minimizeLeafcupboard();
 }
 
-void TrayController::raiseWindow()
+void TrayController::raiseWindow(const QByteArray &activationToken)
 {
+    platform::useActivationToken(activationToken);
     MainWindow &window = m_ctx.window;
     if (m_ctx.run.startHidden()) {
         m_ctx.run.setStartHidden(false);
@@ -188,6 +189,12 @@ void TrayController::raiseWindow()
     window.showNormal();
     window.raise();
     window.activateWindow();
+}
+
+void TrayController::toggleWindow(const QByteArray &activationToken)
+{
+    platform::useActivationToken(activationToken);
+    WMHotkey();
 }
 
 void TrayController::restoreToStoredPosition()

@@ -41,8 +41,11 @@ public:
     ~TrayController() override;
 
     void minimizeLeafcupboard();
-    // Shows the window in its normal state and brings it to the front (a second copy asked).
-    void raiseWindow();
+    // Shows the window in its normal state and brings it to the front (a second copy asked),
+    // with that start's activation token where the desktop asks for one.
+    void raiseWindow(const QByteArray &activationToken = {});
+    // leafcupboard-lite --toggle: what the hot key does.
+    void toggleWindow(const QByteArray &activationToken = {});
     void registerHotkey(int value);
     void unregisterHotkey();
     // The move has ended: a minimise that waited for it runs now.
