@@ -29,6 +29,36 @@ xcb_atom_t atom(xcb_connection_t *connection, const char *name)
 } // namespace
 #endif
 
+namespace {
+
+std::optional<WindowControls> &controlsOverride()
+{
+    static std::optional<WindowControls> controls;
+    return controls;
+}
+
+} // namespace
+
+WindowControls windowControlsFor(QStringView platformName)
+{
+    // "wayland", "wayland-egl", "wayland-brcm": every Wayland flavour of Qt's plugins.
+    if (platformName.startsWith(u"wayland"))
+        return {false, false, false};
+    return {};
+}
+
+WindowControls windowControls()
+{
+    if (const std::optional<WindowControls> &controls = controlsOverride())
+        return *controls;
+    return windowControlsFor(QGuiApplication::platformName());
+}
+
+void setWindowControlsOverride(std::optional<WindowControls> controls)
+{
+    controlsOverride() = controls;
+}
+
 void setSkipTaskbar(QWindow *window, bool skip)
 {
 #ifdef LC_HAVE_XCB

@@ -28,6 +28,11 @@ SymbolMenuState symbolMenuState(const SymbolMenuContext &context)
     const TUser &user = context.user;
     state.restoreVisible = context.minimised;
     state.stayOnTopVisible = !context.minimised;
+    state.stayOnTopEnabled = context.controls.stayOnTop;
+    if (!context.controls.stayOnTop)
+        state.stayOnTopHint = stayOnTopUnavailableHint();
+    if (!context.controls.skipTaskbar)
+        state.taskbarHint = taskbarButtonHint();
     state.minimizeVisible = !context.minimised && !context.fullPageView && !context.freeform;
     state.timerVisible = !context.siblings.timerPluginPath.isEmpty();
     state.calculatorVisible = !context.siblings.calculatorPath.isEmpty();
@@ -48,6 +53,19 @@ SymbolMenuState symbolMenuState(const SymbolMenuContext &context)
     if (symbolMenuFontNames().contains(user.userFontMain))
         state.fontChecked = user.userFontMain;
     return state;
+}
+
+QString stayOnTopUnavailableHint()
+{
+    return QStringLiteral("Stay on top is not available on this desktop (Wayland): the desktop decides which "
+                          "window is in front. Most desktops offer it in the window menu (Alt+Space), as "
+                          "\"Keep Above Others\" or \"Always on Top\".");
+}
+
+QString taskbarButtonHint()
+{
+    return QStringLiteral("On this desktop (Wayland) the window keeps its taskbar button while it is shown; "
+                          "with the tray symbol, F12 hides the window into the tray.");
 }
 
 QStringList symbolMenuFontNames()
@@ -108,6 +126,8 @@ SymbolMenu::SymbolMenu(QWidget *parent)
     setObjectName(QStringLiteral("pmnSymbolMenu"));
     // Hidden items leave their separators behind; the menu folds those away.
     setSeparatorsCollapsible(true);
+    // The hints of items the desktop does not allow.
+    setToolTipsVisible(true);
 
     addCommand("mnuStayOnTopTray", withShortcutText(QStringLiteral("Stay On &Top"), QStringLiteral("Alt+T")),
                &SymbolMenu::stayOnTopToggled);
@@ -166,6 +186,7 @@ QAction *SymbolMenu::addCommand(const char *name, const QString &caption, void (
 
 void SymbolMenu::buildConfiguration(QMenu *configuration)
 {
+    configuration->setToolTipsVisible(true);
     auto radioGroup = [this](QMenu *menu, const char *menuName) {
         menu->setObjectName(QString::fromLatin1(menuName) + u"Menu");
         menu->menuAction()->setObjectName(QString::fromLatin1(menuName));
@@ -288,7 +309,11 @@ void SymbolMenu::pmnSymbolMenuOnPopup(const SymbolMenuContext &context)
     const SymbolMenuState state = symbolMenuState(context);
 
     item(u"mnuRestore")->setVisible(state.restoreVisible);
-    item(u"mnuStayOnTopTray")->setVisible(state.stayOnTopVisible);
+    QAction *stayOnTop = item(u"mnuStayOnTopTray");
+    stayOnTop->setVisible(state.stayOnTopVisible);
+    stayOnTop->setEnabled(state.stayOnTopEnabled);
+    stayOnTop->setToolTip(state.stayOnTopHint);
+    stayOnTop->setStatusTip(state.stayOnTopHint);
     item(u"mnuMinimizeTray")->setVisible(state.minimizeVisible);
 
     QAction *kiln = item(u"mnuPluginKiln");
@@ -300,7 +325,10 @@ void SymbolMenu::pmnSymbolMenuOnPopup(const SymbolMenuContext &context)
     item(u"mnuConfiguration")->setEnabled(state.configurationEnabled);
 
     item(u"mnuConfigurationWordWrap")->setChecked(state.wordWrapChecked);
-    item(u"mnuConfigurationShowSymbolInTaskbar")->setChecked(state.taskbarChecked);
+    QAction *taskbar = item(u"mnuConfigurationShowSymbolInTaskbar");
+    taskbar->setChecked(state.taskbarChecked);
+    taskbar->setToolTip(state.taskbarHint);
+    taskbar->setStatusTip(state.taskbarHint);
     item(u"mnuConfigurationAllowOnlyOneInstance")->setChecked(state.oneInstanceChecked);
 
     auto checkOnly = [](QActionGroup *group, const std::function<bool(QAction *)> &isIt) {

@@ -118,6 +118,7 @@ SymbolMenuContext TrayController::symbolMenuContext() const
     context.user = m_ctx.settings.user;
     // The sibling programs lie next to the program, wherever the notes are kept.
     context.siblings = platform::findSiblingPrograms(QCoreApplication::applicationDirPath() + u'/');
+    context.controls = platform::windowControls();
     return context;
 }
 
@@ -157,8 +158,11 @@ void TrayController::minimizeLeafcupboard()
     }
     MainWindow &window = m_ctx.window;
     m_renameBox.finishIfOpen();
-    m_ctx.settings.user.userFormPositionLeft = window.x();
-    m_ctx.settings.user.userFormPositionTop = window.y();
+    // Where the platform reports no position (Wayland), the stored one stays as it is.
+    if (platform::windowControls().positionKnown) {
+        m_ctx.settings.user.userFormPositionLeft = window.x();
+        m_ctx.settings.user.userFormPositionTop = window.y();
+    }
     m_ctx.settings.userDataChanged = true;
     if (m_commands.saveUserData)
         m_commands.saveUserData();
@@ -287,6 +291,12 @@ void TrayController::WMHotkey()
 void TrayController::mnuStayOnTopClick()
 {
     TUser &user = m_ctx.settings.user;
+    if (!platform::windowControls().stayOnTop) {
+        // Said instead of a red symbol over a window that others still cover; the setting
+        // stays for the desktops where it works.
+        messages::information(stayOnTopUnavailableHint());
+        return;
+    }
     user.userWindowStayOnTop = !user.userWindowStayOnTop;
     setTopmost(&m_ctx.window, user.userWindowStayOnTop);
     m_ctx.window.setStayOnTopShown(user.userWindowStayOnTop);
@@ -417,7 +427,7 @@ bool TrayController::eventFilter(QObject *watched, QEvent *event)
             if (minimised && !m_wasMinimised) {
                 // Every minimisation saves, however it came about, and the place to come back to
                 // is where the window stood (the taskbar or the window manager may have done it).
-                if (!m_ctx.run.startingUp()) {
+                if (!m_ctx.run.startingUp() && platform::windowControls().positionKnown) {
                     m_ctx.settings.user.userFormPositionLeft = m_ctx.window.x();
                     m_ctx.settings.user.userFormPositionTop = m_ctx.window.y();
                 }

@@ -57,6 +57,8 @@ private Q_SLOTS:
     void itemsInOrder();
     void visibility_data();
     void visibility();
+    void windowControlsOfThePlatform_data();
+    void windowControlsOfThePlatform();
     void checkMarks_data();
     void checkMarks();
     void checkMarkMovesAndClears();
@@ -177,6 +179,42 @@ void TestSymbolMenu::visibility()
     QCOMPARE(actuallyHidden, hidden);
     QCOMPARE(menu.item(u"mnuConfiguration")->isEnabled(), configurationEnabled);
     QCOMPARE(menu.item(u"mnuPluginKiln")->text(), QStringLiteral("Chime-Timer"));
+}
+
+void TestSymbolMenu::windowControlsOfThePlatform_data()
+{
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<bool>("available");
+    QTest::newRow("X11") << "xcb" << true;
+    QTest::newRow("Wayland") << "wayland" << false;
+    QTest::newRow("Wayland with EGL") << "wayland-egl" << false;
+    QTest::newRow("offscreen tests") << "offscreen" << true;
+    QTest::newRow("Windows") << "windows" << true;
+}
+
+void TestSymbolMenu::windowControlsOfThePlatform()
+{
+    QFETCH(QString, platform);
+    QFETCH(bool, available);
+    const platform::WindowControls controls = platform::windowControlsFor(platform);
+    QCOMPARE(controls, (platform::WindowControls{available, available, available}));
+
+    // The menu shows what the platform allows: no stay-on-top to pretend with, and why.
+    SymbolMenu menu;
+    SymbolMenuContext context;
+    context.controls = controls;
+    // What was shown for another platform before must not linger.
+    SymbolMenuContext other = context;
+    other.controls = platform::windowControlsFor(available ? u"wayland" : u"xcb");
+    menu.pmnSymbolMenuOnPopup(other);
+    menu.pmnSymbolMenuOnPopup(context);
+    QAction *stayOnTop = menu.item(u"mnuStayOnTopTray");
+    QVERIFY(stayOnTop->isVisible());
+    QCOMPARE(stayOnTop->isEnabled(), available);
+    QCOMPARE(stayOnTop->toolTip().contains(u"not available"), !available);
+    QAction *taskbar = menu.item(u"mnuConfigurationShowSymbolInTaskbar");
+    QVERIFY(taskbar->isEnabled());
+    QCOMPARE(taskbar->toolTip().contains(u"keeps its taskbar button"), !available);
 }
 
 void TestSymbolMenu::checkMarks_data()

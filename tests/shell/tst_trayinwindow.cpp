@@ -4,6 +4,7 @@
 #include "base/Seams.h"
 #include "base/WebAddresses.h"
 #include "pagemodel/ElementNames.h"
+#include "platform/WindowHints.h"
 #include "shell/AboutBox.h"
 #include "shell/AppController.h"
 #include "shell/AppInfo.h"
@@ -57,6 +58,7 @@ private Q_SLOTS:
     void firstContextMenuRunsInternationalization_data();
     void firstContextMenuRunsInternationalization();
     void cornerClickOpensTheAboutBox();
+    void waylandKeepsTheStoredPlaceAndSaysWhatItCannot();
 
 private:
     // Starts the program; with waitForStartUp false it returns before the start-up steps ran.
@@ -84,6 +86,7 @@ void TestTrayInWindow::init()
 
 void TestTrayInWindow::cleanup()
 {
+    platform::setWindowControlsOverride(std::nullopt);
     m_app.reset();
     m_recorder.reset();
     m_dir.reset();
@@ -400,6 +403,45 @@ void TestTrayInWindow::cornerClickOpensTheAboutBox()
     QTest::mouseRelease(&w, Qt::LeftButton, {}, QPoint(w.width() / 2, w.height() / 2));
     QApplication::processEvents();
     QCOMPARE(boxes, 1);
+}
+
+void TestTrayInWindow::waylandKeepsTheStoredPlaceAndSaysWhatItCannot()
+{
+    // As on Wayland: the window's position reads as the compositor pleases (0, 0 here), and
+    // the window cannot stay on top.
+    platform::setWindowControlsOverride(platform::WindowControls{false, false, false});
+    const QPoint stored(140, 90);
+    start([&](TUser &u) {
+        u.userFormPositionLeft = stored.x();
+        u.userFormPositionTop = stored.y();
+        u.userWindowStayOnTop = true; // chosen on an X11 desktop with the same notes
+    });
+    MainWindow &w = m_app->window();
+    QVERIFY(!w.findChild<QWidget *>("pnlImageMainMenu")->toolTip().contains("'Stay on Top'"));
+    w.move(0, 0);
+    w.activateWindow();
+    QTRY_VERIFY(w.isActiveWindow());
+
+    // Minimise (F12 and the hot key take this way) and back, then the exit: the stored place
+    // is never overwritten by a position nobody reported.
+    m_app->tray().minimizeLeafcupboard();
+    QTRY_VERIFY(w.isMinimized());
+    QCOMPARE(QPoint(m_app->user().userFormPositionLeft, m_app->user().userFormPositionTop), stored);
+    m_app->tray().WMHotkey();
+    QTRY_VERIFY(!w.isMinimized());
+
+    // Ctrl+T says why it does nothing, and neither the setting nor the red symbol pretends.
+    w.activateWindow();
+    QTest::keyClick(&w, Qt::Key_T, Qt::ControlModifier);
+    QCOMPARE(m_recorder->texts().count(stayOnTopUnavailableHint()), 1);
+    QVERIFY(m_app->user().userWindowStayOnTop);
+    QVERIFY(!w.findChild<QWidget *>("pnlImageMainMenu")->toolTip().contains("'Stay on Top'"));
+
+    w.move(0, 0);
+    exitProgram();
+    const TUser saved = savedUser();
+    QCOMPARE(QPoint(saved.userFormPositionLeft, saved.userFormPositionTop), stored);
+    QVERIFY(saved.userWindowStayOnTop);
 }
 
 QTEST_MAIN(TestTrayInWindow)
