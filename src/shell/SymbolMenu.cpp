@@ -43,6 +43,16 @@ SymbolMenuState symbolMenuState(const SymbolMenuContext &context)
     state.oneInstanceChecked = user.userStartOneInstance;
     state.symbolChecked = user.userClickedOnSymbol;
     state.escExitsChecked = user.userClosingWithESC;
+    if (!context.hotkeyProblem.isEmpty()) {
+        state.hotkeyStatus = QStringLiteral("No global hot key on this desktop: bind \"%1\" to a key in its "
+                                            "keyboard settings")
+                                 .arg(context.toggleCommand);
+        state.hotkeyStatusHint = context.hotkeyProblem;
+    } else if (!context.hotkeyBound.isEmpty()) {
+        state.hotkeyStatus = QStringLiteral("Bound by the desktop: %1").arg(context.hotkeyBound);
+        state.hotkeyStatusHint = QStringLiteral("The desktop keeps this key; it can be changed in the desktop's "
+                                                "keyboard settings.");
+    }
     state.hotkeyChecked = -1;
     if (user.userHotkey == 0)
         state.hotkeyChecked = 0;
@@ -216,6 +226,15 @@ void SymbolMenu::buildConfiguration(QMenu *configuration)
 
     QMenu *hotkeys = configuration->addMenu(QStringLiteral("&Hotkey"));
     m_hotkeys = radioGroup(hotkeys, "mnuHotkeySelect");
+    hotkeys->setToolTipsVisible(true);
+    // What the desktop made of the chosen key, where the desktop binds it or cannot.
+    QAction *status = hotkeys->addAction(QString());
+    status->setObjectName(QStringLiteral("mnuHotkeyStatus"));
+    status->setEnabled(false);
+    status->setVisible(false);
+    QAction *afterStatus = hotkeys->addSeparator();
+    afterStatus->setObjectName(QStringLiteral("mnuHotkeyStatusSeparator"));
+    afterStatus->setVisible(false);
     QList<HotkeyItem> hotkeyItems = symbolMenuHotkeyItems();
     hotkeyItems.append({0, QStringLiteral("No Hotkey")});
     for (const HotkeyItem &hotkey : hotkeyItems) {
@@ -337,6 +356,11 @@ void SymbolMenu::pmnSymbolMenuOnPopup(const SymbolMenuContext &context)
     };
     checkOnly(m_fonts, [&](QAction *a) { return !state.fontChecked.isEmpty() && a->text() == state.fontChecked; });
     checkOnly(m_hotkeys, [&](QAction *a) { return a->data().toInt() == state.hotkeyChecked; });
+    QAction *hotkeyStatus = item(u"mnuHotkeyStatus");
+    hotkeyStatus->setText(state.hotkeyStatus);
+    hotkeyStatus->setToolTip(state.hotkeyStatusHint);
+    hotkeyStatus->setVisible(!state.hotkeyStatus.isEmpty());
+    item(u"mnuHotkeyStatusSeparator")->setVisible(!state.hotkeyStatus.isEmpty());
     checkOnly(m_symbol, [&](QAction *a) { return a->data().toInt() == int(state.symbolChecked); });
     checkOnly(m_esc, [&](QAction *a) { return a->data().toBool() == state.escExitsChecked; });
 }

@@ -23,6 +23,11 @@ struct SymbolMenuContext {
     TUser user;
     platform::SiblingPaths siblings;
     platform::WindowControls controls;
+    // The hot key as the desktop has it: the key it bound (the portal), or why none works, and
+    // the command to bind instead.
+    QString hotkeyBound;
+    QString hotkeyProblem;
+    QString toggleCommand;
 };
 
 // The prepared menu: visibility, the configuration submenu's enabled state and every check mark.
@@ -31,6 +36,8 @@ struct SymbolMenuState {
     bool stayOnTopEnabled = true; // the platform lets the window stay on top
     QString stayOnTopHint;        // why not, where it cannot
     QString taskbarHint;          // what the taskbar item cannot do here
+    QString hotkeyStatus;         // first line of the Hotkey submenu; hidden when empty
+    QString hotkeyStatusHint;     // its tooltip
     bool restoreVisible = false;
     bool minimizeVisible = true;
     bool calculatorVisible = false;

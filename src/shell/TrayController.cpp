@@ -65,8 +65,7 @@ TrayController::TrayController(AppContext &context, RenameBox &renameBox, Comman
     , m_trayFallback(std::make_unique<TrayFallback>())
 {
     MainWindow &window = m_ctx.window;
-    m_hotkey = platform::createGlobalHotkey(&window);
-    connect(m_hotkey.get(), &platform::GlobalHotkey::activated, this, &TrayController::WMHotkey);
+    setHotkeyBackend(platform::createGlobalHotkey(&window));
     connect(&window, &MainWindow::minimizeRequested, this, &TrayController::minimizeLeafcupboard);
     connect(&window, &MainWindow::maximizeRequested, this, &TrayController::MaximizeMinimizeWindow);
     connect(&window, &MainWindow::menuSymbolPressed, this, &TrayController::imgMenuMouseDown);
@@ -119,6 +118,11 @@ SymbolMenuContext TrayController::symbolMenuContext() const
     // The sibling programs lie next to the program, wherever the notes are kept.
     context.siblings = platform::findSiblingPrograms(QCoreApplication::applicationDirPath() + u'/');
     context.controls = platform::windowControls();
+    if (m_hotkey) {
+        context.hotkeyBound = m_hotkey->boundTrigger();
+        context.hotkeyProblem = m_hotkey->problem();
+    }
+    context.toggleCommand = platform::toggleCommandLine();
     return context;
 }
 
@@ -126,6 +130,36 @@ bool TrayController::windowMinimised() const
 {
     const MainWindow &window = m_ctx.window;
     return window.isMinimized() || !window.isVisible();
+}
+
+void TrayController::setHotkeyBackend(std::unique_ptr<platform::GlobalHotkey> hotkey)
+{
+    m_hotkey = std::move(hotkey);
+    if (!m_hotkey)
+        return;
+    connect(m_hotkey.get(), &platform::GlobalHotkey::activated, this, &TrayController::WMHotkey);
+    connect(m_hotkey.get(), &platform::GlobalHotkey::activationTokenReceived, this,
+            [](const QByteArray &token) { platform::useActivationToken(token); });
+    connect(m_hotkey.get(), &platform::GlobalHotkey::statusChanged, this, &TrayController::tellHotkeyProblem);
+}
+
+void TrayController::tellHotkeyProblem()
+{
+    // Said once per run, in plain words with the command to bind instead, and only while a
+    // key is chosen; the Hotkey menu keeps saying it.
+    if (m_hotkeyProblemTold || !m_hotkey || m_hotkey->problem().isEmpty() || m_ctx.settings.user.userHotkey == 0)
+        return;
+    if (m_ctx.run.startingUp()) {
+        // Not in the middle of the start: once the window is up.
+        if (!std::exchange(m_hotkeyProblemWaiting, true))
+            QTimer::singleShot(500, this, [this] {
+                m_hotkeyProblemWaiting = false;
+                tellHotkeyProblem();
+            });
+        return;
+    }
+    m_hotkeyProblemTold = true;
+    messages::information(m_hotkey->problem());
 }
 
 int TrayController::registeredHotkey() const
@@ -137,7 +171,8 @@ void TrayController::registerHotkey(int value)
 {
     if (!m_hotkey)
         return;
-    // Failures are silent: the key simply does not work.
+    // A key another program owns simply does not work; a desktop that lets no program have
+    // one is told once (tellHotkeyProblem).
     if (value == 0)
         m_hotkey->unregisterHotkey();
     else

@@ -47,6 +47,9 @@ public:
     // leafcupboard-lite --toggle: what the hot key does.
     void toggleWindow(const QByteArray &activationToken = {});
     void registerHotkey(int value);
+    // Tests: the hot key of another backend (a portal on a private bus).
+    void setHotkeyBackend(std::unique_ptr<platform::GlobalHotkey> hotkey);
+    platform::GlobalHotkey *hotkey() const { return m_hotkey.get(); }
     void unregisterHotkey();
     // The move has ended: a minimise that waited for it runs now.
     void runWaitingMinimise();
@@ -102,6 +105,7 @@ private:
     void showHiddenStart();
     void applyWordWrap();
     bool windowMinimised() const;
+    void tellHotkeyProblem();
 
     AppContext &m_ctx;
     RenameBox &m_renameBox;
@@ -116,6 +120,8 @@ private:
     bool m_minimiseWaiting = false;
     bool m_internationalized = false;
     bool m_wasMinimised = false;
+    bool m_hotkeyProblemTold = false;
+    bool m_hotkeyProblemWaiting = false;
 };
 
 } // namespace lc::shell

@@ -428,6 +428,10 @@ int main(int argc, char **argv)
 {
     PrivateXvfb xvfb;
     const bool haveX = xvfb.start();
+    // The X11 grab, also when the tests run inside a Wayland desktop.
+    qunsetenv("WAYLAND_DISPLAY");
+    qunsetenv("XDG_SESSION_TYPE");
+    qunsetenv("LEAFCUPBOARD_HOTKEY");
     if (haveX) {
         qputenv("DISPLAY", xvfb.display());
         qputenv("QT_QPA_PLATFORM", "xcb");

@@ -59,6 +59,8 @@ private Q_SLOTS:
     void visibility();
     void windowControlsOfThePlatform_data();
     void windowControlsOfThePlatform();
+    void hotkeyStatusFromTheDesktop_data();
+    void hotkeyStatusFromTheDesktop();
     void checkMarks_data();
     void checkMarks();
     void checkMarkMovesAndClears();
@@ -89,8 +91,8 @@ void TestSymbolMenu::itemsInOrder()
         "mnuConfiguration|Configuration",
         "[mnuFontMain|&Font, [mnuFontArial|Arial, mnuFontCourierNew|Courier New, mnuFontSegoeUI|Segoe UI, "
         "mnuFontTahoma|Tahoma, mnuFontTimesNewRoman|Times New Roman, mnuFontVerdana|Verdana], "
-        "mnuHotkeySelect|&Hotkey, [mnuHotkey1|ESC, mnuHotkey3|F2, mnuHotkey4|F3, mnuHotkey5|F4, mnuHotkey6|F5, "
-        "mnuHotkey7|F6, mnuHotkey8|F7, mnuHotkey9|F8, mnuHotkey10|F9, mnuHotkey11|F10, mnuHotkey12|F11, "
+        "mnuHotkeySelect|&Hotkey, [mnuHotkeyStatus|, -, mnuHotkey1|ESC, mnuHotkey3|F2, mnuHotkey4|F3, "
+        "mnuHotkey5|F4, mnuHotkey6|F5, mnuHotkey7|F6, mnuHotkey8|F7, mnuHotkey9|F8, mnuHotkey10|F9, mnuHotkey11|F10, mnuHotkey12|F11, "
         "mnuHotkey14|Print, mnuHotkey15|Scroll, mnuHotkey16|Pause, -, mnuHotkey0|No Hotkey], "
         "mnuSymbolRadioButtons|Click On &Symbol, [mnuSymbolExit|&Exits Leafcupboard, "
         "mnuSymbolMinimize|&Minimizes Leafcupboard, mnuSymbolMenu|&Opens Menu], "
@@ -215,6 +217,52 @@ void TestSymbolMenu::windowControlsOfThePlatform()
     QAction *taskbar = menu.item(u"mnuConfigurationShowSymbolInTaskbar");
     QVERIFY(taskbar->isEnabled());
     QCOMPARE(taskbar->toolTip().contains(u"keeps its taskbar button"), !available);
+}
+
+void TestSymbolMenu::hotkeyStatusFromTheDesktop_data()
+{
+    QTest::addColumn<QString>("bound");
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("grabbed by the program") << "" << "" << "" << "";
+    QTest::newRow("bound by the desktop") << "Ctrl+Alt+N" << ""
+                                          << "Bound by the desktop: Ctrl+Alt+N"
+                                          << "The desktop keeps this key; it can be changed in the desktop's "
+                                             "keyboard settings.";
+    QTest::newRow("none can work")
+        << "" << "No hot key here, because."
+        << "No global hot key on this desktop: bind \"leafcupboard-lite --toggle\" to a key in its keyboard settings"
+        << "No hot key here, because.";
+}
+
+void TestSymbolMenu::hotkeyStatusFromTheDesktop()
+{
+    QFETCH(QString, bound);
+    QFETCH(QString, problem);
+    QFETCH(QString, status);
+    QFETCH(QString, hint);
+    SymbolMenuContext context;
+    context.hotkeyBound = bound;
+    context.hotkeyProblem = problem;
+    context.toggleCommand = "leafcupboard-lite --toggle";
+    const SymbolMenuState state = symbolMenuState(context);
+    QCOMPARE(state.hotkeyStatus, status);
+    QCOMPARE(state.hotkeyStatusHint, hint);
+
+    SymbolMenu menu;
+    SymbolMenuContext other;
+    other.hotkeyBound = "F5 (desktop)";
+    menu.pmnSymbolMenuOnPopup(other);
+    menu.pmnSymbolMenuOnPopup(context);
+    QAction *item = menu.item(u"mnuHotkeyStatus");
+    QCOMPARE(item->isVisible(), !status.isEmpty());
+    QVERIFY(!item->isEnabled());
+    QVERIFY(!item->isCheckable());
+    if (!status.isEmpty()) {
+        QCOMPARE(item->text(), status);
+        QCOMPARE(item->toolTip(), hint);
+    }
 }
 
 void TestSymbolMenu::checkMarks_data()

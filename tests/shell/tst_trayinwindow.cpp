@@ -5,6 +5,10 @@
 #include "base/WebAddresses.h"
 #include "pagemodel/ElementNames.h"
 #include "platform/WindowHints.h"
+#if defined(LC_HAVE_PORTAL_HOTKEY)
+#include "PortalFake.h"
+#include "platform/GlobalHotkeyPortal.h"
+#endif
 #include "shell/AboutBox.h"
 #include "shell/AppController.h"
 #include "shell/AppInfo.h"
@@ -59,6 +63,9 @@ private Q_SLOTS:
     void firstContextMenuRunsInternationalization();
     void cornerClickOpensTheAboutBox();
     void waylandKeepsTheStoredPlaceAndSaysWhatItCannot();
+    void portalHotkeyTogglesTheWindow();
+    void refusingDesktopIsToldOnce_data();
+    void refusingDesktopIsToldOnce();
 
 private:
     // Starts the program; with waitForStartUp false it returns before the start-up steps ran.
@@ -442,6 +449,102 @@ void TestTrayInWindow::waylandKeepsTheStoredPlaceAndSaysWhatItCannot()
     const TUser saved = savedUser();
     QCOMPARE(QPoint(saved.userFormPositionLeft, saved.userFormPositionTop), stored);
     QVERIFY(saved.userWindowStayOnTop);
+}
+
+#if defined(LC_HAVE_PORTAL_HOTKEY)
+namespace {
+
+// A portal of the test's own on a private bus, and the program's hot key bound through it.
+struct PortalDesktop {
+    PrivateSessionBus bus;
+    std::optional<QDBusConnection> desktopSide;
+    std::optional<QDBusConnection> programSide;
+    PortalFake portal;
+    static inline int round = 0;
+
+    bool start(bool servePortal)
+    {
+        if (!bus.isRunning())
+            return false;
+        ++round;
+        desktopSide = bus.connect(QString("desktop%1").arg(round));
+        programSide = bus.connect(QString("program%1").arg(round));
+        return desktopSide->isConnected() && programSide->isConnected() && (!servePortal || portal.serve(*desktopSide));
+    }
+};
+
+} // namespace
+#endif
+
+void TestTrayInWindow::portalHotkeyTogglesTheWindow()
+{
+#if defined(LC_HAVE_PORTAL_HOTKEY)
+    PortalDesktop desktop;
+    QVERIFY2(desktop.start(true), qPrintable(desktop.bus.errorString()));
+    start([](TUser &u) { u.userHotkey = 12; });
+    TrayController &tray = m_app->tray();
+    tray.setHotkeyBackend(std::make_unique<platform::GlobalHotkeyPortal>(*desktop.programSide));
+    tray.registerHotkey(m_app->user().userHotkey);
+    QTRY_COMPARE(tray.hotkey()->boundTrigger(), QString("F11 (desktop)"));
+    QCOMPARE(desktop.portal.bindings.last().shortcuts.first().second.value("preferred_trigger").toString(), "F11");
+    // The Hotkey menu shows what the desktop bound.
+    QCOMPARE(tray.symbolMenuContext().hotkeyBound, QString("F11 (desktop)"));
+
+    MainWindow &w = m_app->window();
+    w.activateWindow();
+    QTRY_VERIFY(w.isActiveWindow());
+    QSignalSpy pressed(tray.hotkey(), &platform::GlobalHotkey::activated);
+    desktop.portal.activate(platform::GlobalHotkeyPortal::shortcutId());
+    QTRY_COMPARE(pressed.count(), 1);
+    QTRY_VERIFY(w.isMinimized());
+    desktop.portal.activate(platform::GlobalHotkeyPortal::shortcutId());
+    QTRY_VERIFY(!w.isMinimized() && w.isVisible());
+
+    // Another key from the Hotkey menu goes to the desktop too.
+    tray.applyConfiguration({ConfigurationChoice::Hotkey, {}, 4});
+    QTRY_COMPARE(tray.hotkey()->boundTrigger(), QString("F3 (desktop)"));
+    QCOMPARE(m_recorder->texts(), QStringList());
+    exitProgram();
+    // The exit leaves the desktop's session.
+    QTRY_COMPARE(desktop.portal.closedSessions.size(), 2);
+#else
+    QSKIP("built without the portal hot key");
+#endif
+}
+
+void TestTrayInWindow::refusingDesktopIsToldOnce_data()
+{
+    QTest::addColumn<bool>("portalRuns");
+    QTest::newRow("the user cancels the binding") << true;
+    QTest::newRow("no portal") << false;
+}
+
+void TestTrayInWindow::refusingDesktopIsToldOnce()
+{
+#if defined(LC_HAVE_PORTAL_HOTKEY)
+    QFETCH(bool, portalRuns);
+    PortalDesktop desktop;
+    desktop.portal.bindResponse = 1;
+    QVERIFY2(desktop.start(portalRuns), qPrintable(desktop.bus.errorString()));
+    start([](TUser &u) { u.userHotkey = 12; });
+    TrayController &tray = m_app->tray();
+    tray.setHotkeyBackend(std::make_unique<platform::GlobalHotkeyPortal>(*desktop.programSide));
+    tray.registerHotkey(m_app->user().userHotkey);
+    const QString message = portalRuns ? platform::hotkeyRefusedMessage() : platform::noGlobalHotkeyMessage();
+    QTRY_COMPARE(m_recorder->texts(), QStringList{message});
+    QVERIFY(message.contains(platform::toggleCommandLine()));
+    // The menu keeps saying it; choosing again is not told again in this run.
+    QCOMPARE(tray.symbolMenuContext().hotkeyProblem, message);
+    tray.applyConfiguration({ConfigurationChoice::Hotkey, {}, 4});
+    QTRY_VERIFY(!tray.hotkey()->problem().isEmpty());
+    QTest::qWait(100);
+    QCOMPARE(m_recorder->texts(), QStringList{message});
+    // The choice stays as the user made it, for desktops where it works.
+    exitProgram();
+    QCOMPARE(savedUser().userHotkey, 4);
+#else
+    QSKIP("built without the portal hot key");
+#endif
 }
 
 QTEST_MAIN(TestTrayInWindow)
