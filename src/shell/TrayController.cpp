@@ -219,6 +219,7 @@ void TrayController::runWaitingMinimise()
 
 void TrayController::raiseWindow(const QByteArray &activationToken)
 {
+    trace::Scope scope(u"raiseWindow");
     platform::useActivationToken(activationToken);
     MainWindow &window = m_ctx.window;
     if (m_ctx.run.startHidden()) {
@@ -314,9 +315,11 @@ void TrayController::WMHotkey()
         return;
     }
     if (window.isVisible() && !window.isMinimized() && window.isActiveWindow()) {
+        trace::note(u"hot key: put away");
         minimizeLeafcupboard();
         return;
     }
+    trace::note(u"hot key: brought up");
     restoreToStoredPosition();
     m_ctx.settings.userDataChanged = true;
     window.raise();
