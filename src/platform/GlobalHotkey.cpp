@@ -1,16 +1,17 @@
 #include "GlobalHotkey.h"
 
-#include <utility>
+#include "HotkeyTable.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QStandardPaths>
 
+#include <utility>
+
 #if defined(LC_HAVE_PORTAL_HOTKEY)
 #include "GlobalHotkeyPortal.h"
 #endif
-#include "HotkeyTable.h"
 
 #if defined(LC_HAVE_XCB)
 #include "GlobalHotkeyX11.h"
@@ -32,6 +33,7 @@ public:
     int registeredValue() const override { return 0; }
 };
 
+#if !defined(Q_OS_WIN)
 // Where no global hot key can work: every registration fails and says why.
 class UnavailableGlobalHotkey final : public GlobalHotkey
 {
@@ -75,6 +77,7 @@ std::unique_ptr<GlobalHotkey> createDesktopBoundHotkey(QObject *parent)
     return std::make_unique<UnavailableGlobalHotkey>(parent);
 #endif
 }
+#endif
 
 } // namespace
 
