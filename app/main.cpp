@@ -22,6 +22,25 @@
 
 int main(int argc, char *argv[])
 {
+    // The desktop's permission for this start to take the focus (Wayland's xdg-activation):
+    // handed to the running copy when this start hands over. Read before the window system's
+    // plugin can take it.
+    const QByteArray activationToken = qgetenv("XDG_ACTIVATION_TOKEN");
+    using lc::platform::SingleInstance;
+    {
+        // --show and --toggle ask the running copy before this process reads the fonts and
+        // connects to the display: the window the user waits for is that copy's.
+        QStringList early;
+        for (int i = 1; i < argc; ++i)
+            early.append(QString::fromLocal8Bit(argv[i]));
+        const SingleInstance::Command command = SingleInstance::takeCommand(early);
+        if (command != SingleInstance::Command::Start) {
+            QCoreApplication asking(argc, argv);
+            SingleInstance instance;
+            if (instance.tryRunningCopy(5000, {command, activationToken}) == SingleInstance::RaisedRunningCopy)
+                return 0;
+        } // None answered: the name is free again for the start below.
+    }
     lc::platform::FontPreload fonts;
     lc::shell::Application app(argc, argv);
     // The bus for screen readers, which the window's construction would otherwise wait for,
@@ -33,9 +52,12 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     // A second copy hands over to the running one when that one allows only one instance, and
-    // ends before it touches any file.
-    lc::platform::SingleInstance instance;
-    if (instance.tryRunningCopy() == lc::platform::SingleInstance::RaisedRunningCopy)
+    // ends before it touches any file. --show and --toggle always go to the running copy; with
+    // none running, they start the program.
+    QStringList arguments = app.arguments().mid(1);
+    const SingleInstance::Command command = SingleInstance::takeCommand(arguments);
+    SingleInstance instance;
+    if (instance.tryRunningCopy(5000, {command, activationToken}) == SingleInstance::RaisedRunningCopy)
         return 0;
     fonts.wait();
     lc::platform::WorkAhead fontWarmUp = lc::platform::warmUpFontFamilies({QApplication::font().family()});
@@ -43,7 +65,7 @@ int main(int argc, char *argv[])
     // The notes live next to the program when its folder is writable (a portable copy), in the
     // user's data folder for an installed copy, or where --data-folder says.
     const lc::DataFolderChoice folder = lc::chooseDataFolder(
-        app.arguments().mid(1), QApplication::applicationDirPath(),
+        arguments, QApplication::applicationDirPath(),
         [](const QString &path) { return QFileInfo(path).isDir() && QFileInfo(path).isWritable(); },
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/leafcupboard-lite"));
     if (!folder.error.isEmpty()) {
@@ -65,7 +87,12 @@ int main(int argc, char *argv[])
     QObject::connect(&controller, &lc::shell::AppController::quitRequested, &app, &QApplication::quit,
                      Qt::QueuedConnection);
     instance.listen([&controller] { return controller.user().userStartOneInstance; },
-                    [&controller] { controller.raiseWindow(); });
+                    [&controller](const SingleInstance::Request &request) {
+                        if (request.command == SingleInstance::Command::Toggle)
+                            controller.toggleWindow(request.activationToken);
+                        else
+                            controller.raiseWindow(request.activationToken);
+                    });
     controller.setReleaseInstance([&instance] { instance.release(); });
     controller.start();
     if (controller.exitRequested())

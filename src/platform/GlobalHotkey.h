@@ -25,12 +25,36 @@ public:
     // The value registered now, 0 for none.
     virtual int registeredValue() const = 0;
 
+    // Where the desktop binds the key on the program's behalf (the portal): the key it bound,
+    // in its own words; empty until then and where the program grabs the key itself.
+    virtual QString boundTrigger() const { return {}; }
+    // Why the chosen hot key cannot work on this desktop, in plain words with the command to
+    // bind instead; empty while it works or may still work.
+    virtual QString problem() const { return {}; }
+
 Q_SIGNALS:
     void activated();
+    // boundTrigger() or problem() changed.
+    void statusChanged();
+    // The desktop passed a token with the key press that lets the window take the focus
+    // (Wayland's xdg-activation); comes before activated().
+    void activationTokenReceived(const QByteArray &token);
 };
 
-// The backend for the running platform: X11 on xcb, RegisterHotKey on Windows, and one that
-// registers nothing elsewhere (offscreen tests, Wayland, where no client may grab keys).
+// The command that shows or hides the running copy, as the user binds it to a key in the
+// desktop's keyboard settings: the program's name where the search path finds this program,
+// its full path otherwise.
+QString toggleCommandLine();
+// Said where no global hot key can work (no portal, or a Wayland desktop without the shortcuts
+// interface, or an X11 program on a Wayland desktop).
+QString noGlobalHotkeyMessage();
+// Said where the desktop's portal refused to bind the key, or bound none.
+QString hotkeyRefusedMessage();
+
+// The backend for the running platform: X11 on an X server, RegisterHotKey on Windows, the
+// desktop portal's global shortcuts on Wayland (and for an X11 program on a Wayland desktop,
+// whose grabs see only its own windows' keys), and one that registers nothing elsewhere
+// (offscreen tests). LEAFCUPBOARD_HOTKEY=portal asks for the portal on X11 too.
 // Needs a QGuiApplication.
 std::unique_ptr<GlobalHotkey> createGlobalHotkey(QObject *parent = nullptr);
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace lc::platform {
 
@@ -17,7 +18,9 @@ namespace {
 constexpr std::uint32_t xkNumLock = 0xff7f;
 constexpr std::uint32_t xkSuperL = 0xffeb;
 constexpr std::uint32_t xkSuperR = 0xffec;
-constexpr std::uint8_t xBadAccess = 10;
+// XKB event kinds (the byte after the response type): a new keymap, a changed part of it.
+constexpr std::uint8_t xkbNewKeyboardNotify = 0;
+constexpr std::uint8_t xkbMapNotify = 1;
 
 } // namespace
 
@@ -35,6 +38,15 @@ GlobalHotkeyX11::GlobalHotkeyX11(xcb_connection_t *connection, QObject *parent)
 {
     for (auto it = xcb_setup_roots_iterator(xcb_get_setup(m_connection)); it.rem; xcb_screen_next(&it))
         m_roots.push_back(it.data->root);
+    // Qt selects XKB's keymap notifications on this connection; their event code is the
+    // extension's first event.
+    static constexpr char xkbName[] = "XKEYBOARD";
+    if (xcb_query_extension_reply_t *xkb = xcb_query_extension_reply(
+            m_connection, xcb_query_extension(m_connection, sizeof xkbName - 1, xkbName), nullptr)) {
+        if (xkb->present)
+            m_xkbFirstEvent = xkb->first_event;
+        std::free(xkb);
+    }
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -131,6 +143,7 @@ bool GlobalHotkeyX11::registerHotkey(int value)
 {
     ungrabAll();
     const std::optional<HotkeyKey> key = hotkeyKeyForValue(value);
+    m_wantedValue = key ? value : 0;
     if (!key)
         return false;
     const KeyboardTables tables = readKeyboardTables();
@@ -180,6 +193,7 @@ bool GlobalHotkeyX11::registerHotkey(int value)
 
 void GlobalHotkeyX11::unregisterHotkey()
 {
+    m_wantedValue = 0;
     ungrabAll();
 }
 
@@ -198,24 +212,45 @@ void GlobalHotkeyX11::ungrabAll()
     m_value = 0;
 }
 
+bool GlobalHotkeyX11::isKeymapChange(const void *xcbEvent) const
+{
+    const auto *event = static_cast<const xcb_generic_event_t *>(xcbEvent);
+    const std::uint8_t type = event->response_type & 0x7f;
+    if (type == XCB_MAPPING_NOTIFY)
+        return reinterpret_cast<const xcb_mapping_notify_event_t *>(event)->request != XCB_MAPPING_POINTER;
+    if (m_xkbFirstEvent == 0 || type != m_xkbFirstEvent)
+        return false;
+    const std::uint8_t xkbType = event->pad0;
+    return xkbType == xkbNewKeyboardNotify || xkbType == xkbMapNotify;
+}
+
+void GlobalHotkeyX11::regrabSoon()
+{
+    // A new keymap comes as a burst of notifications: grab afresh once, after the burst, so
+    // the hot key stays on the key the user chose (and leaves the keycode it sat on before).
+    if (std::exchange(m_regrabQueued, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_regrabQueued = false;
+            if (m_wantedValue != 0)
+                registerHotkey(m_wantedValue);
+        },
+        Qt::QueuedConnection);
+}
+
 bool GlobalHotkeyX11::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
 {
-    if (m_value == 0 || eventType != "xcb_generic_event_t")
+    if (m_wantedValue == 0 || eventType != "xcb_generic_event_t")
         return false;
     const auto *event = static_cast<const xcb_generic_event_t *>(message);
     const std::uint8_t type = event->response_type & 0x7f;
-    if (type == XCB_MAPPING_NOTIFY) {
-        // The key may sit on another keycode now: grab it afresh once the mapping settled.
-        QMetaObject::invokeMethod(
-            this,
-            [this, value = m_value] {
-                if (m_value == value)
-                    registerHotkey(value);
-            },
-            Qt::QueuedConnection);
+    if (isKeymapChange(event)) {
+        regrabSoon();
         return false;
     }
-    if (type != XCB_KEY_PRESS)
+    if (type != XCB_KEY_PRESS || m_value == 0)
         return false;
     const auto *press = static_cast<const xcb_key_press_event_t *>(message);
     if (std::find(m_roots.begin(), m_roots.end(), press->event) == m_roots.end()

@@ -14,7 +14,8 @@ namespace lc::platform {
 
 // Grabs the key on every root window of the X server, once plain and once with each of
 // Caps Lock and Num Lock so that the lock keys do not switch the hot key off, and watches the
-// key presses that the grabs send to this client.
+// key presses that the grabs send to this client. A changed keymap (xmodmap, setxkbmap, a layout
+// switch) is followed by a fresh grab, so the hot key stays on the key the user chose.
 class GlobalHotkeyX11 final : public GlobalHotkey, public QAbstractNativeEventFilter
 {
 public:
@@ -47,6 +48,11 @@ private:
     static LockMasks modifierMasks(const KeyboardTables &tables);
     static std::vector<std::uint8_t> keycodesFor(const KeyboardTables &tables, std::uint32_t keysym);
     void ungrabAll();
+    // Whether the event says the keyboard mapping changed: the core MappingNotify, or XKB's
+    // new-keyboard and map notifications (an XKB-aware client such as Qt gets only those when
+    // a whole keymap is loaded, e.g. by setxkbmap).
+    bool isKeymapChange(const void *xcbEvent) const;
+    void regrabSoon();
 
     xcb_connection_t *m_connection;
     std::vector<std::uint32_t> m_roots;
@@ -55,6 +61,11 @@ private:
     std::uint16_t m_relevantMask = 0; // the modifiers compared on a key press
     std::vector<std::uint16_t> m_grabbedVariants;
     int m_value = 0;
+    // The key the user chose, kept while a keymap without it is loaded, so that it comes back
+    // with the next keymap that has it.
+    int m_wantedValue = 0;
+    std::uint8_t m_xkbFirstEvent = 0; // 0 without the XKB extension
+    bool m_regrabQueued = false;
 };
 
 } // namespace lc::platform

@@ -124,4 +124,33 @@ QString HotkeyKey::description() const
     }
 }
 
+QString HotkeyKey::portalTrigger() const
+{
+    QString text;
+    if (modifiers & Qt::ControlModifier)
+        text += QStringLiteral("CTRL+");
+    if (modifiers & Qt::AltModifier)
+        text += QStringLiteral("ALT+");
+    if (modifiers & Qt::ShiftModifier)
+        text += QStringLiteral("SHIFT+");
+    if (modifiers & Qt::MetaModifier)
+        text += QStringLiteral("LOGO+");
+    switch (key) {
+    case Qt::Key_Escape:
+        return text + QStringLiteral("Escape");
+    case Qt::Key_Print:
+        return text + QStringLiteral("Print");
+    case Qt::Key_ScrollLock:
+        return text + QStringLiteral("Scroll_Lock");
+    case Qt::Key_Pause:
+        return text + QStringLiteral("Pause");
+    case Qt::Key_PageUp:
+        return text + QStringLiteral("Page_Up");
+    case Qt::Key_PageDown:
+        return text + QStringLiteral("Page_Down");
+    default:
+        return text + u'F' + QString::number(key - Qt::Key_F1 + 1);
+    }
+}
+
 } // namespace lc::platform

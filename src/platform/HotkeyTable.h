@@ -20,6 +20,9 @@ struct HotkeyKey {
 
     // "Ctrl+F1", "Win+Esc", "Print Screen": for hints and logs, not stored anywhere.
     QString description() const;
+    // The key as the desktop portal's shortcuts are written: modifiers CTRL, ALT, SHIFT, LOGO
+    // and the XKB key name ("F11", "CTRL+Page_Up", "LOGO+Escape").
+    QString portalTrigger() const;
 };
 
 inline constexpr int firstHotkeyValue = 1;

@@ -10,6 +10,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <algorithm>
+
 #if defined(Q_OS_UNIX)
 #include <unistd.h>
 #endif
@@ -20,7 +22,8 @@ namespace {
 
 constexpr char mutexName[] = "LeafcupboardLiteMutex";
 // Longest line either side accepts; anything longer is not this program talking.
-constexpr qint64 maxLineLength = 64;
+constexpr qint64 maxLineLength = 256;
+constexpr qsizetype maxTokenLength = 200;
 // A connection that has not asked its question by then is dropped.
 constexpr int serverReadTimeoutMs = 3000;
 constexpr int takeOverIntervalMs = 3000;
@@ -46,9 +49,80 @@ QString userSuffix()
 
 } // namespace
 
-QByteArray SingleInstance::requestLine()
+namespace {
+
+constexpr char protocol[] = "LeafcupboardLite/1 ";
+
+QByteArray commandWord(SingleInstance::Command command)
 {
-    return QByteArrayLiteral("LeafcupboardLite/1 start?\n");
+    switch (command) {
+    case SingleInstance::Command::Show:
+        return QByteArrayLiteral("show?");
+    case SingleInstance::Command::Toggle:
+        return QByteArrayLiteral("toggle?");
+    case SingleInstance::Command::Start:
+        break;
+    }
+    return QByteArrayLiteral("start?");
+}
+
+bool isValidToken(const QByteArray &token)
+{
+    if (token.isEmpty() || token.size() > maxTokenLength)
+        return false;
+    return std::all_of(token.begin(), token.end(), [](char c) { return c > ' ' && c < 127; });
+}
+
+} // namespace
+
+SingleInstance::Command SingleInstance::takeCommand(QStringList &arguments)
+{
+    Command command = Command::Start;
+    for (qsizetype i = 0; i < arguments.size();) {
+        if (arguments.at(i) == u"--show") {
+            command = Command::Show;
+            arguments.removeAt(i);
+        } else if (arguments.at(i) == u"--toggle") {
+            command = Command::Toggle;
+            arguments.removeAt(i);
+        } else {
+            ++i;
+        }
+    }
+    return command;
+}
+
+QByteArray SingleInstance::requestLine(const Request &request)
+{
+    QByteArray line = protocol + commandWord(request.command);
+    // A token that is not plain text would break the line; the copy goes without it.
+    if (isValidToken(request.activationToken))
+        line += ' ' + request.activationToken;
+    return line + '\n';
+}
+
+std::optional<SingleInstance::Request> SingleInstance::parseRequestLine(const QByteArray &line)
+{
+    if (!line.startsWith(protocol) || !line.endsWith('\n') || line.size() > maxLineLength)
+        return std::nullopt;
+    const QByteArray body = line.mid(qsizetype(sizeof protocol - 1)).chopped(1);
+    const qsizetype blank = body.indexOf(' ');
+    const QByteArray word = blank < 0 ? body : body.left(blank);
+    Request request;
+    if (word == commandWord(Command::Start))
+        request.command = Command::Start;
+    else if (word == commandWord(Command::Show))
+        request.command = Command::Show;
+    else if (word == commandWord(Command::Toggle))
+        request.command = Command::Toggle;
+    else
+        return std::nullopt;
+    if (blank >= 0) {
+        request.activationToken = body.mid(blank + 1);
+        if (!isValidToken(request.activationToken))
+            return std::nullopt;
+    }
+    return request;
 }
 QByteArray SingleInstance::raisedLine()
 {
@@ -99,7 +173,7 @@ QString SingleInstance::lockFilePath() const
     return QDir::tempPath() + u'/' + m_serverName + QStringLiteral(".lock");
 }
 
-SingleInstance::StartResult SingleInstance::tryRunningCopy(int timeoutMs)
+SingleInstance::StartResult SingleInstance::tryRunningCopy(int timeoutMs, const Request &request)
 {
     if (m_released || ownsName())
         return NoneRunning;
@@ -114,7 +188,7 @@ SingleInstance::StartResult SingleInstance::tryRunningCopy(int timeoutMs)
     if (socket.waitForConnected(qBound<int>(0, int(deadline.remainingTime()), connectTimeoutMs))) {
         if (lock.isLocked())
             lock.unlock();
-        return askRunningCopy(socket, int(qMax<qint64>(0, deadline.remainingTime())));
+        return askRunningCopy(socket, int(qMax<qint64>(0, deadline.remainingTime())), request);
     }
     // Without the lock another copy is in the middle of taking the name; leave it alone and
     // try again from listen().
@@ -123,11 +197,12 @@ SingleInstance::StartResult SingleInstance::tryRunningCopy(int timeoutMs)
     return NoneRunning;
 }
 
-SingleInstance::StartResult SingleInstance::askRunningCopy(QLocalSocket &socket, int timeoutMs)
+SingleInstance::StartResult SingleInstance::askRunningCopy(QLocalSocket &socket, int timeoutMs,
+                                                          const Request &request)
 {
     // Sent before anything can arrive: a write that meets a connection the other side closed
     // already would fail the socket and drop the answer with it.
-    socket.write(requestLine());
+    socket.write(requestLine(request));
     socket.flush();
     // The running copy closes the connection right after its answer, and a closed socket drops
     // what it still buffered: take every byte the moment it arrives.
@@ -179,10 +254,18 @@ bool SingleInstance::claimName()
 
 bool SingleInstance::listen(std::function<bool()> allowsOnlyOneInstance, std::function<void()> raiseWindow)
 {
+    return listen(std::move(allowsOnlyOneInstance), [raise = std::move(raiseWindow)](const Request &) {
+        if (raise)
+            raise();
+    });
+}
+
+bool SingleInstance::listen(std::function<bool()> allowsOnlyOneInstance, std::function<void(const Request &)> act)
+{
     if (m_released)
         return false;
     m_allowsOnlyOneInstance = std::move(allowsOnlyOneInstance);
-    m_raiseWindow = std::move(raiseWindow);
+    m_act = std::move(act);
     if (m_listening)
         return ownsName();
     m_listening = true;
@@ -248,22 +331,25 @@ void SingleInstance::answer(QLocalSocket *socket)
         }
         return;
     }
-    const QByteArray request = socket->readLine(maxLineLength + 1);
-    if (request != requestLine()) {
+    const std::optional<Request> request = parseRequestLine(socket->readLine(maxLineLength + 1));
+    if (!request) {
         socket->abort();
         socket->deleteLater();
         return;
     }
     socket->setProperty("lcAnswered", true);
-    const bool onlyOne = m_allowsOnlyOneInstance && m_allowsOnlyOneInstance();
-    socket->write(onlyOne ? raisedLine() : startLine());
+    // --show and --toggle are for the running copy whatever it allows; a plain start only
+    // when it allows one instance.
+    const bool handOver = request->command != Command::Start
+                          || (m_allowsOnlyOneInstance && m_allowsOnlyOneInstance());
+    socket->write(handOver ? raisedLine() : startLine());
     socket->flush();
     socket->disconnectFromServer();
     // Queued: the window code may do anything, even release the name, which deletes this socket.
-    if (onlyOne && m_raiseWindow)
-        QTimer::singleShot(0, this, [this] {
-            if (m_raiseWindow)
-                m_raiseWindow();
+    if (handOver && m_act)
+        QTimer::singleShot(0, this, [this, request = *request] {
+            if (m_act)
+                m_act(request);
         });
 }
 

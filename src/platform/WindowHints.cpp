@@ -29,6 +29,36 @@ xcb_atom_t atom(xcb_connection_t *connection, const char *name)
 } // namespace
 #endif
 
+namespace {
+
+std::optional<WindowControls> &controlsOverride()
+{
+    static std::optional<WindowControls> controls;
+    return controls;
+}
+
+} // namespace
+
+WindowControls windowControlsFor(QStringView platformName)
+{
+    // "wayland", "wayland-egl", "wayland-brcm": every Wayland flavour of Qt's plugins.
+    if (platformName.startsWith(u"wayland"))
+        return {false, false, false};
+    return {};
+}
+
+WindowControls windowControls()
+{
+    if (const std::optional<WindowControls> &controls = controlsOverride())
+        return *controls;
+    return windowControlsFor(QGuiApplication::platformName());
+}
+
+void setWindowControlsOverride(std::optional<WindowControls> controls)
+{
+    controlsOverride() = controls;
+}
+
 void setSkipTaskbar(QWindow *window, bool skip)
 {
 #ifdef LC_HAVE_XCB
@@ -57,6 +87,14 @@ void setSkipTaskbar(QWindow *window, bool skip)
     Q_UNUSED(window);
     Q_UNUSED(skip);
 #endif
+}
+
+void useActivationToken(const QByteArray &token)
+{
+    // Qt's Wayland plugin hands the token in this variable to the compositor at the next
+    // QWindow::requestActivate() and clears it.
+    if (!token.isEmpty() && QGuiApplication::platformName().startsWith(u"wayland"))
+        qputenv("XDG_ACTIVATION_TOKEN", token);
 }
 
 } // namespace lc::platform

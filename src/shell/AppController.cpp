@@ -21,6 +21,7 @@
 #include "base/MachineIdentity.h"
 #include "base/Messages.h"
 #include "base/Trace.h"
+#include "platform/WindowHints.h"
 #include "storage/DataFolderSetup.h"
 #include "storage/FileOperations.h"
 #include "storage/FileOps.h"
@@ -200,20 +201,29 @@ void AppController::leaveSpecialModes()
         m_freeform->leaveSpecialModes();
 }
 
-void AppController::raiseWindow()
+void AppController::raiseWindow(const QByteArray &activationToken)
 {
     if (m_startUp->waitingForNotes())
         return; // the wait box is this copy's window until the notes are there
     if (m_tray)
-        m_tray->raiseWindow();
+        m_tray->raiseWindow(activationToken);
+}
+
+void AppController::toggleWindow(const QByteArray &activationToken)
+{
+    if (m_tray)
+        m_tray->toggleWindow(activationToken);
 }
 
 void AppController::takeCurrentValues(TUser &u) const
 {
     const QScreen *screen = m_window->screen() ? m_window->screen() : QGuiApplication::primaryScreen();
     const QRect monitor = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
-    u.userFormPositionLeft = m_window->x();
-    u.userFormPositionTop = m_window->y();
+    // Where the platform reports no position (Wayland), the stored one stays as it is.
+    if (platform::windowControls().positionKnown) {
+        u.userFormPositionLeft = m_window->x();
+        u.userFormPositionTop = m_window->y();
+    }
     u.userZoomWindowHorizontal = zoomFromSize(m_window->width(), monitor.width());
     u.userZoomWindowVertical = zoomFromSize(m_window->height(), monitor.height());
     u.userColumn1.columnLastSelectedCategory = std::uint8_t(m_session->currentCategory());

@@ -79,8 +79,12 @@ public:
     // single-instance name first, so the new copy never sees it half-way.
     void Restart();
     void NotfallExitNixSpeichern(bool showMessage);
-    // Shows the window in its normal state and brings it to the front (a second copy asked).
-    void raiseWindow();
+    // Shows the window in its normal state and brings it to the front (a second copy asked),
+    // with the desktop's activation token of that start where the desktop wants one.
+    void raiseWindow(const QByteArray &activationToken = {});
+    // As the hot key: shows the window, or puts it away when it is the active window
+    // (leafcupboard-lite --toggle).
+    void toggleWindow(const QByteArray &activationToken = {});
     // How this copy gives up the single-instance name (set by main before start).
     void setReleaseInstance(std::function<void()> release) { m_releaseInstance = std::move(release); }
 

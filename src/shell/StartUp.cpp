@@ -15,6 +15,7 @@
 #include "pagemodel/LayoutValues.h"
 #include "pagemodel/Rounding.h"
 #include "pagemodel/WindowBehaviour.h"
+#include "platform/WindowHints.h"
 #include "storage/CategoryReadAhead.h"
 #include "storage/DataFolderSetup.h"
 #include "storage/FileOperations.h"
@@ -141,7 +142,8 @@ void StartUp::applyUserDataConfiguration()
     }
     window.setGeometry(left, top, width, height);
     setTopmost(&window, u.userWindowStayOnTop);
-    window.setStayOnTopShown(u.userWindowStayOnTop);
+    // The red symbol only where the window can really stay on top.
+    window.setStayOnTopShown(u.userWindowStayOnTop && platform::windowControls().stayOnTop);
     window.setWindowTitle(u.userStartOneInstance ? kMainWindowCaption.toString()
                                                  : QStringLiteral("Leafcupboard Organizer"));
     if (m_hooks.registerHotkey)

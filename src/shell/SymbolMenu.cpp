@@ -28,6 +28,11 @@ SymbolMenuState symbolMenuState(const SymbolMenuContext &context)
     const TUser &user = context.user;
     state.restoreVisible = context.minimised;
     state.stayOnTopVisible = !context.minimised;
+    state.stayOnTopEnabled = context.controls.stayOnTop;
+    if (!context.controls.stayOnTop)
+        state.stayOnTopHint = stayOnTopUnavailableHint();
+    if (!context.controls.skipTaskbar)
+        state.taskbarHint = taskbarButtonHint();
     state.minimizeVisible = !context.minimised && !context.fullPageView && !context.freeform;
     state.timerVisible = !context.siblings.timerPluginPath.isEmpty();
     state.calculatorVisible = !context.siblings.calculatorPath.isEmpty();
@@ -38,6 +43,16 @@ SymbolMenuState symbolMenuState(const SymbolMenuContext &context)
     state.oneInstanceChecked = user.userStartOneInstance;
     state.symbolChecked = user.userClickedOnSymbol;
     state.escExitsChecked = user.userClosingWithESC;
+    if (!context.hotkeyProblem.isEmpty()) {
+        state.hotkeyStatus = QStringLiteral("No global hot key on this desktop: bind \"%1\" to a key in its "
+                                            "keyboard settings")
+                                 .arg(context.toggleCommand);
+        state.hotkeyStatusHint = context.hotkeyProblem;
+    } else if (!context.hotkeyBound.isEmpty()) {
+        state.hotkeyStatus = QStringLiteral("Bound by the desktop: %1").arg(context.hotkeyBound);
+        state.hotkeyStatusHint = QStringLiteral("The desktop keeps this key; it can be changed in the desktop's "
+                                                "keyboard settings.");
+    }
     state.hotkeyChecked = -1;
     if (user.userHotkey == 0)
         state.hotkeyChecked = 0;
@@ -48,6 +63,19 @@ SymbolMenuState symbolMenuState(const SymbolMenuContext &context)
     if (symbolMenuFontNames().contains(user.userFontMain))
         state.fontChecked = user.userFontMain;
     return state;
+}
+
+QString stayOnTopUnavailableHint()
+{
+    return QStringLiteral("Stay on top is not available on this desktop (Wayland): the desktop decides which "
+                          "window is in front. Most desktops offer it in the window menu (Alt+Space), as "
+                          "\"Keep Above Others\" or \"Always on Top\".");
+}
+
+QString taskbarButtonHint()
+{
+    return QStringLiteral("On this desktop (Wayland) the window keeps its taskbar button while it is shown; "
+                          "with the tray symbol, F12 hides the window into the tray.");
 }
 
 QStringList symbolMenuFontNames()
@@ -108,6 +136,8 @@ SymbolMenu::SymbolMenu(QWidget *parent)
     setObjectName(QStringLiteral("pmnSymbolMenu"));
     // Hidden items leave their separators behind; the menu folds those away.
     setSeparatorsCollapsible(true);
+    // The hints of items the desktop does not allow.
+    setToolTipsVisible(true);
 
     addCommand("mnuStayOnTopTray", withShortcutText(QStringLiteral("Stay On &Top"), QStringLiteral("Alt+T")),
                &SymbolMenu::stayOnTopToggled);
@@ -166,6 +196,7 @@ QAction *SymbolMenu::addCommand(const char *name, const QString &caption, void (
 
 void SymbolMenu::buildConfiguration(QMenu *configuration)
 {
+    configuration->setToolTipsVisible(true);
     auto radioGroup = [this](QMenu *menu, const char *menuName) {
         menu->setObjectName(QString::fromLatin1(menuName) + u"Menu");
         menu->menuAction()->setObjectName(QString::fromLatin1(menuName));
@@ -195,6 +226,15 @@ void SymbolMenu::buildConfiguration(QMenu *configuration)
 
     QMenu *hotkeys = configuration->addMenu(QStringLiteral("&Hotkey"));
     m_hotkeys = radioGroup(hotkeys, "mnuHotkeySelect");
+    hotkeys->setToolTipsVisible(true);
+    // What the desktop made of the chosen key, where the desktop binds it or cannot.
+    QAction *status = hotkeys->addAction(QString());
+    status->setObjectName(QStringLiteral("mnuHotkeyStatus"));
+    status->setEnabled(false);
+    status->setVisible(false);
+    QAction *afterStatus = hotkeys->addSeparator();
+    afterStatus->setObjectName(QStringLiteral("mnuHotkeyStatusSeparator"));
+    afterStatus->setVisible(false);
     QList<HotkeyItem> hotkeyItems = symbolMenuHotkeyItems();
     hotkeyItems.append({0, QStringLiteral("No Hotkey")});
     for (const HotkeyItem &hotkey : hotkeyItems) {
@@ -288,7 +328,11 @@ void SymbolMenu::pmnSymbolMenuOnPopup(const SymbolMenuContext &context)
     const SymbolMenuState state = symbolMenuState(context);
 
     item(u"mnuRestore")->setVisible(state.restoreVisible);
-    item(u"mnuStayOnTopTray")->setVisible(state.stayOnTopVisible);
+    QAction *stayOnTop = item(u"mnuStayOnTopTray");
+    stayOnTop->setVisible(state.stayOnTopVisible);
+    stayOnTop->setEnabled(state.stayOnTopEnabled);
+    stayOnTop->setToolTip(state.stayOnTopHint);
+    stayOnTop->setStatusTip(state.stayOnTopHint);
     item(u"mnuMinimizeTray")->setVisible(state.minimizeVisible);
 
     QAction *kiln = item(u"mnuPluginKiln");
@@ -300,7 +344,10 @@ void SymbolMenu::pmnSymbolMenuOnPopup(const SymbolMenuContext &context)
     item(u"mnuConfiguration")->setEnabled(state.configurationEnabled);
 
     item(u"mnuConfigurationWordWrap")->setChecked(state.wordWrapChecked);
-    item(u"mnuConfigurationShowSymbolInTaskbar")->setChecked(state.taskbarChecked);
+    QAction *taskbar = item(u"mnuConfigurationShowSymbolInTaskbar");
+    taskbar->setChecked(state.taskbarChecked);
+    taskbar->setToolTip(state.taskbarHint);
+    taskbar->setStatusTip(state.taskbarHint);
     item(u"mnuConfigurationAllowOnlyOneInstance")->setChecked(state.oneInstanceChecked);
 
     auto checkOnly = [](QActionGroup *group, const std::function<bool(QAction *)> &isIt) {
@@ -309,6 +356,11 @@ void SymbolMenu::pmnSymbolMenuOnPopup(const SymbolMenuContext &context)
     };
     checkOnly(m_fonts, [&](QAction *a) { return !state.fontChecked.isEmpty() && a->text() == state.fontChecked; });
     checkOnly(m_hotkeys, [&](QAction *a) { return a->data().toInt() == state.hotkeyChecked; });
+    QAction *hotkeyStatus = item(u"mnuHotkeyStatus");
+    hotkeyStatus->setText(state.hotkeyStatus);
+    hotkeyStatus->setToolTip(state.hotkeyStatusHint);
+    hotkeyStatus->setVisible(!state.hotkeyStatus.isEmpty());
+    item(u"mnuHotkeyStatusSeparator")->setVisible(!state.hotkeyStatus.isEmpty());
     checkOnly(m_symbol, [&](QAction *a) { return a->data().toInt() == int(state.symbolChecked); });
     checkOnly(m_esc, [&](QAction *a) { return a->data().toBool() == state.escExitsChecked; });
 }

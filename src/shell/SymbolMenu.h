@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/SiblingPrograms.h"
+#include "platform/WindowHints.h"
 #include "storage/UserFile.h"
 
 #include <QMenu>
@@ -21,11 +22,22 @@ struct SymbolMenuContext {
     bool freeform = false;
     TUser user;
     platform::SiblingPaths siblings;
+    platform::WindowControls controls;
+    // The hot key as the desktop has it: the key it bound (the portal), or why none works, and
+    // the command to bind instead.
+    QString hotkeyBound;
+    QString hotkeyProblem;
+    QString toggleCommand;
 };
 
 // The prepared menu: visibility, the configuration submenu's enabled state and every check mark.
 struct SymbolMenuState {
     bool stayOnTopVisible = true;
+    bool stayOnTopEnabled = true; // the platform lets the window stay on top
+    QString stayOnTopHint;        // why not, where it cannot
+    QString taskbarHint;          // what the taskbar item cannot do here
+    QString hotkeyStatus;         // first line of the Hotkey submenu; hidden when empty
+    QString hotkeyStatusHint;     // its tooltip
     bool restoreVisible = false;
     bool minimizeVisible = true;
     bool calculatorVisible = false;
@@ -42,6 +54,11 @@ struct SymbolMenuState {
     bool operator==(const SymbolMenuState &) const = default;
 };
 SymbolMenuState symbolMenuState(const SymbolMenuContext &context);
+
+// Said where the window cannot stay in front of the others (Wayland).
+QString stayOnTopUnavailableHint();
+// Said where the window cannot keep its button off the taskbar (Wayland).
+QString taskbarButtonHint();
 
 // The Font items, in menu order.
 QStringList symbolMenuFontNames();

@@ -65,8 +65,7 @@ TrayController::TrayController(AppContext &context, RenameBox &renameBox, Comman
     , m_trayFallback(std::make_unique<TrayFallback>())
 {
     MainWindow &window = m_ctx.window;
-    m_hotkey = platform::createGlobalHotkey(&window);
-    connect(m_hotkey.get(), &platform::GlobalHotkey::activated, this, &TrayController::WMHotkey);
+    setHotkeyBackend(platform::createGlobalHotkey(&window));
     connect(&window, &MainWindow::minimizeRequested, this, &TrayController::minimizeLeafcupboard);
     connect(&window, &MainWindow::maximizeRequested, this, &TrayController::MaximizeMinimizeWindow);
     connect(&window, &MainWindow::menuSymbolPressed, this, &TrayController::imgMenuMouseDown);
@@ -118,6 +117,12 @@ SymbolMenuContext TrayController::symbolMenuContext() const
     context.user = m_ctx.settings.user;
     // The sibling programs lie next to the program, wherever the notes are kept.
     context.siblings = platform::findSiblingPrograms(QCoreApplication::applicationDirPath() + u'/');
+    context.controls = platform::windowControls();
+    if (m_hotkey) {
+        context.hotkeyBound = m_hotkey->boundTrigger();
+        context.hotkeyProblem = m_hotkey->problem();
+    }
+    context.toggleCommand = platform::toggleCommandLine();
     return context;
 }
 
@@ -125,6 +130,36 @@ bool TrayController::windowMinimised() const
 {
     const MainWindow &window = m_ctx.window;
     return window.isMinimized() || !window.isVisible();
+}
+
+void TrayController::setHotkeyBackend(std::unique_ptr<platform::GlobalHotkey> hotkey)
+{
+    m_hotkey = std::move(hotkey);
+    if (!m_hotkey)
+        return;
+    connect(m_hotkey.get(), &platform::GlobalHotkey::activated, this, &TrayController::WMHotkey);
+    connect(m_hotkey.get(), &platform::GlobalHotkey::activationTokenReceived, this,
+            [](const QByteArray &token) { platform::useActivationToken(token); });
+    connect(m_hotkey.get(), &platform::GlobalHotkey::statusChanged, this, &TrayController::tellHotkeyProblem);
+}
+
+void TrayController::tellHotkeyProblem()
+{
+    // Said once per run, in plain words with the command to bind instead, and only while a
+    // key is chosen; the Hotkey menu keeps saying it.
+    if (m_hotkeyProblemTold || !m_hotkey || m_hotkey->problem().isEmpty() || m_ctx.settings.user.userHotkey == 0)
+        return;
+    if (m_ctx.run.startingUp()) {
+        // Not in the middle of the start: once the window is up.
+        if (!std::exchange(m_hotkeyProblemWaiting, true))
+            QTimer::singleShot(500, this, [this] {
+                m_hotkeyProblemWaiting = false;
+                tellHotkeyProblem();
+            });
+        return;
+    }
+    m_hotkeyProblemTold = true;
+    messages::information(m_hotkey->problem());
 }
 
 int TrayController::registeredHotkey() const
@@ -136,7 +171,8 @@ void TrayController::registerHotkey(int value)
 {
     if (!m_hotkey)
         return;
-    // Failures are silent: the key simply does not work.
+    // A key another program owns simply does not work; a desktop that lets no program have
+    // one is told once (tellHotkeyProblem).
     if (value == 0)
         m_hotkey->unregisterHotkey();
     else
@@ -157,8 +193,11 @@ void TrayController::minimizeLeafcupboard()
     }
     MainWindow &window = m_ctx.window;
     m_renameBox.finishIfOpen();
-    m_ctx.settings.user.userFormPositionLeft = window.x();
-    m_ctx.settings.user.userFormPositionTop = window.y();
+    // Where the platform reports no position (Wayland), the stored one stays as it is.
+    if (platform::windowControls().positionKnown) {
+        m_ctx.settings.user.userFormPositionLeft = window.x();
+        m_ctx.settings.user.userFormPositionTop = window.y();
+    }
     m_ctx.settings.userDataChanged = true;
     if (m_commands.saveUserData)
         m_commands.saveUserData();
@@ -178,8 +217,10 @@ void TrayController::runWaitingMinimise()
         minimizeLeafcupboard();
 }
 
-void TrayController::raiseWindow()
+void TrayController::raiseWindow(const QByteArray &activationToken)
 {
+    trace::Scope scope(u"raiseWindow");
+    platform::useActivationToken(activationToken);
     MainWindow &window = m_ctx.window;
     if (m_ctx.run.startHidden()) {
         m_ctx.run.setStartHidden(false);
@@ -188,6 +229,12 @@ void TrayController::raiseWindow()
     window.showNormal();
     window.raise();
     window.activateWindow();
+}
+
+void TrayController::toggleWindow(const QByteArray &activationToken)
+{
+    platform::useActivationToken(activationToken);
+    WMHotkey();
 }
 
 void TrayController::restoreToStoredPosition()
@@ -268,9 +315,11 @@ void TrayController::WMHotkey()
         return;
     }
     if (window.isVisible() && !window.isMinimized() && window.isActiveWindow()) {
+        trace::note(u"hot key: put away");
         minimizeLeafcupboard();
         return;
     }
+    trace::note(u"hot key: brought up");
     restoreToStoredPosition();
     m_ctx.settings.userDataChanged = true;
     window.raise();
@@ -280,6 +329,12 @@ void TrayController::WMHotkey()
 void TrayController::mnuStayOnTopClick()
 {
     TUser &user = m_ctx.settings.user;
+    if (!platform::windowControls().stayOnTop) {
+        // Said instead of a red symbol over a window that others still cover; the setting
+        // stays for the desktops where it works.
+        messages::information(stayOnTopUnavailableHint());
+        return;
+    }
     user.userWindowStayOnTop = !user.userWindowStayOnTop;
     setTopmost(&m_ctx.window, user.userWindowStayOnTop);
     m_ctx.window.setStayOnTopShown(user.userWindowStayOnTop);
@@ -410,7 +465,7 @@ bool TrayController::eventFilter(QObject *watched, QEvent *event)
             if (minimised && !m_wasMinimised) {
                 // Every minimisation saves, however it came about, and the place to come back to
                 // is where the window stood (the taskbar or the window manager may have done it).
-                if (!m_ctx.run.startingUp()) {
+                if (!m_ctx.run.startingUp() && platform::windowControls().positionKnown) {
                     m_ctx.settings.user.userFormPositionLeft = m_ctx.window.x();
                     m_ctx.settings.user.userFormPositionTop = m_ctx.window.y();
                 }

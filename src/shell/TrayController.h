@@ -41,9 +41,15 @@ public:
     ~TrayController() override;
 
     void minimizeLeafcupboard();
-    // Shows the window in its normal state and brings it to the front (a second copy asked).
-    void raiseWindow();
+    // Shows the window in its normal state and brings it to the front (a second copy asked),
+    // with that start's activation token where the desktop asks for one.
+    void raiseWindow(const QByteArray &activationToken = {});
+    // leafcupboard-lite --toggle: what the hot key does.
+    void toggleWindow(const QByteArray &activationToken = {});
     void registerHotkey(int value);
+    // Tests: the hot key of another backend (a portal on a private bus).
+    void setHotkeyBackend(std::unique_ptr<platform::GlobalHotkey> hotkey);
+    platform::GlobalHotkey *hotkey() const { return m_hotkey.get(); }
     void unregisterHotkey();
     // The move has ended: a minimise that waited for it runs now.
     void runWaitingMinimise();
@@ -99,6 +105,7 @@ private:
     void showHiddenStart();
     void applyWordWrap();
     bool windowMinimised() const;
+    void tellHotkeyProblem();
 
     AppContext &m_ctx;
     RenameBox &m_renameBox;
@@ -113,6 +120,8 @@ private:
     bool m_minimiseWaiting = false;
     bool m_internationalized = false;
     bool m_wasMinimised = false;
+    bool m_hotkeyProblemTold = false;
+    bool m_hotkeyProblemWaiting = false;
 };
 
 } // namespace lc::shell

@@ -120,6 +120,8 @@ QProcessEnvironment XSession::environment() const
     if (m_runtime.isValid())
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("XDG_SESSION_TYPE")); // an X11 program on a Wayland desktop gets no grab
+    env.remove(QStringLiteral("LEAFCUPBOARD_HOTKEY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     return env;
 }

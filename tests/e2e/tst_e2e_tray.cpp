@@ -121,6 +121,7 @@ private Q_SLOTS:
     void hiddenStartAppearsOnTheHotkey();
     void stayOnTopStaysAboveAndBoxesInFront();
     void taskbarSwitchRestartsWithoutLoss();
+    void toggleCommandHidesAndShows();
 
 private:
     void prepare(AppRun &app, TShowInstance mode);
@@ -438,6 +439,69 @@ void TestE2eTray::taskbarSwitchRestartsWithoutLoss()
     m_session->run(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-c"), newId});
     QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(QStringLiteral("/proc/") + pid), 20000);
     QVERIFY(app.fileBytes(QStringLiteral("01-01-Category.lcw")).contains("kept across the restart"));
+}
+
+void TestE2eTray::toggleCommandHidesAndShows()
+{
+    // A copy that allows more instances: --toggle and --show still go to it, no second window.
+    AppRun app(*m_session);
+    prepare(app, TASKBAR);
+    QVERIFY(app.start());
+    const QString id = app.waitForWindow(kTitle);
+    QVERIFY2(!id.isEmpty(), qPrintable(app.output()));
+    QThread::msleep(1500); // the second start-up step has run
+    app.activate();
+    const QPoint place = position(id);
+    const auto command = [&](const QString &option) {
+        AppRun second(*m_session, app);
+        QVERIFY(second.start({option}));
+        QVERIFY(second.waitForExit(15000));
+        QCOMPARE(second.exitCode(), 0);
+    };
+    const auto away = [&] { return !mapped(id) || netState(id).contains(QStringLiteral("_NET_WM_STATE_HIDDEN")); };
+
+    command(QStringLiteral("--toggle"));
+    QTRY_VERIFY_WITH_TIMEOUT(away(), 10000);
+
+    {
+        MapWatch watch(m_session->display(), id);
+        watch.drain();
+        QElapsedTimer clock;
+        clock.start();
+        command(QStringLiteral("--toggle"));
+        // From the start of the command's process, which hands over and ends.
+        const auto [mappedMs, exposedMs] = watch.waitShown(clock, 10000);
+        qInfo("--toggle to window shown: mapped after %lld ms, exposed after %lld ms", mappedMs, exposedMs);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!away(), 10000);
+    QTRY_COMPARE(position(id), place);
+    QTRY_COMPARE(m_session->run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).trimmed(), id);
+
+    // --show brings it up, and leaves a shown window shown.
+    app.key(QStringLiteral("F12"));
+    QTRY_VERIFY_WITH_TIMEOUT(away(), 10000);
+    command(QStringLiteral("--show"));
+    QTRY_VERIFY_WITH_TIMEOUT(!away(), 10000);
+    command(QStringLiteral("--show"));
+    QThread::msleep(500);
+    QVERIFY(!away());
+    // Only the one window ever came up.
+    QCOMPARE(m_session
+                 ->run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                   QStringLiteral("--name"), QRegularExpression::escape(kTitle)})
+                 .split(u'\n', Qt::SkipEmptyParts)
+                 .size(),
+             1);
+    app.closeWindow();
+    QVERIFY(app.waitForExit());
+
+    // With no copy running, --toggle starts the program.
+    AppRun fresh(*m_session);
+    prepare(fresh, TASKBAR);
+    QVERIFY(fresh.start({QStringLiteral("--toggle")}));
+    QVERIFY2(!fresh.waitForWindow(kTitle).isEmpty(), qPrintable(fresh.output()));
+    fresh.closeWindow();
+    QVERIFY(fresh.waitForExit());
 }
 
 QTEST_GUILESS_MAIN(TestE2eTray)

@@ -1,5 +1,5 @@
 // A second copy of the program as far as the single-instance handshake goes.
-//   singleinstance_helper ask <name> <timeoutMs>
+//   singleinstance_helper ask <name> <timeoutMs> [start|show|toggle] [activation token]
 //       asks and prints the result.
 //   singleinstance_helper serve <name> <one|more> <lifetimeMs> [raises]
 //       asks; when no copy answered, prints "ready" and answers for lifetimeMs (or until it
@@ -33,7 +33,14 @@ int main(int argc, char **argv)
         return 100;
     SingleInstance instance(args.at(2));
     if (args.at(1) == QLatin1String("ask")) {
-        const SingleInstance::StartResult result = instance.tryRunningCopy(args.at(3).toInt());
+        SingleInstance::Request request;
+        if (args.size() > 4)
+            request.command = args.at(4) == QLatin1String("toggle") ? SingleInstance::Command::Toggle
+                              : args.at(4) == QLatin1String("show") ? SingleInstance::Command::Show
+                                                                    : SingleInstance::Command::Start;
+        if (args.size() > 5)
+            request.activationToken = args.at(5).toLatin1();
+        const SingleInstance::StartResult result = instance.tryRunningCopy(args.at(3).toInt(), request);
         say(QMetaEnum::fromType<SingleInstance::StartResult>().valueToKey(result));
         return 0;
     }

@@ -115,6 +115,8 @@ private Q_SLOTS:
     void unregisterAndReplace();
     void keyOwnedByAnotherProgram();
     void activatesWhileOwnWindowHasFocus();
+    void keymapChangeKeepsTheChosenKey_data();
+    void keymapChangeKeepsTheChosenKey();
 
 private:
     void press(const QString &keys);
@@ -294,10 +296,142 @@ void TestGlobalHotkeyX11::activatesWhileOwnWindowHasFocus()
     QCOMPARE(window.keyPresses, 1);
 }
 
+namespace {
+
+constexpr xcb_keysym_t xkF11 = 0xffc8;
+constexpr xcb_keysym_t xkA = 0x61;
+
+// The keymap as the X server holds it now, in xkbcomp's source form.
+QByteArray dumpKeymap()
+{
+    QProcess xkbcomp;
+    xkbcomp.start("xkbcomp", {"-xkb", qEnvironmentVariable("DISPLAY"), "-"});
+    if (!xkbcomp.waitForFinished(10000) || xkbcomp.exitCode() != 0)
+        return {};
+    return xkbcomp.readAllStandardOutput();
+}
+
+bool loadKeymap(const QByteArray &source)
+{
+    QTemporaryFile file;
+    if (!file.open())
+        return false;
+    file.write(source);
+    file.flush();
+    QProcess xkbcomp;
+    xkbcomp.start("xkbcomp", {"-w", "0", file.fileName(), qEnvironmentVariable("DISPLAY")});
+    return xkbcomp.waitForFinished(10000) && xkbcomp.exitCode() == 0;
+}
+
+// A new keymap loaded by setxkbmap, with an option that exchanges Caps Lock and Esc. The
+// server announces a whole new keymap to XKB clients only (no core MappingNotify).
+bool swapBySetxkbmap()
+{
+    QProcess setxkbmap;
+    setxkbmap.start("setxkbmap", {"-option", "caps:swapescape"});
+    return setxkbmap.waitForFinished(10000) && setxkbmap.exitCode() == 0;
+}
+
+// The core request that xmodmap sends: the keysyms of the two keycodes exchanged.
+bool swapByCoreMapping()
+{
+    xcb_connection_t *other = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(other))
+        return false;
+    const xcb_setup_t *setup = xcb_get_setup(other);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    xcb_get_keyboard_mapping_reply_t *map =
+        xcb_get_keyboard_mapping_reply(other, xcb_get_keyboard_mapping(other, setup->min_keycode, count), nullptr);
+    bool done = false;
+    if (map) {
+        const int per = map->keysyms_per_keycode;
+        const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(map);
+        int f11 = -1;
+        int a = -1;
+        for (int k = 0; k < count; ++k) {
+            if (syms[k * per] == xkF11 && f11 < 0)
+                f11 = k;
+            if (syms[k * per] == xkA && a < 0)
+                a = k;
+        }
+        if (f11 >= 0 && a >= 0) {
+            std::vector<xcb_keysym_t> f11Syms(syms + f11 * per, syms + (f11 + 1) * per);
+            std::vector<xcb_keysym_t> aSyms(syms + a * per, syms + (a + 1) * per);
+            xcb_change_keyboard_mapping(other, 1, xcb_keycode_t(setup->min_keycode + f11), std::uint8_t(per),
+                                        aSyms.data());
+            xcb_change_keyboard_mapping(other, 1, xcb_keycode_t(setup->min_keycode + a), std::uint8_t(per),
+                                        f11Syms.data());
+            free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr)); // both done
+            done = true;
+        }
+        free(map);
+    }
+    xcb_disconnect(other);
+    return done;
+}
+
+} // namespace
+
+void TestGlobalHotkeyX11::keymapChangeKeepsTheChosenKey_data()
+{
+    QTest::addColumn<bool>("wholeKeymap");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("keyNowOnItsOldKeycode");
+    // xmodmap's request: F11 and A change keycodes.
+    QTest::newRow("core mapping changed (xmodmap)") << false << 12 << "F11" << "a";
+    QTest::newRow("new keymap loaded (setxkbmap)") << true << 1 << "Escape" << "Caps_Lock";
+}
+
+void TestGlobalHotkeyX11::keymapChangeKeepsTheChosenKey()
+{
+    QFETCH(bool, wholeKeymap);
+    QFETCH(int, value);
+    QFETCH(QString, key);
+    QFETCH(QString, keyNowOnItsOldKeycode);
+    for (const char *tool : {"xkbcomp", "setxkbmap"}) {
+        if (QStandardPaths::findExecutable(tool).isEmpty()) {
+            if (underCi())
+                QFAIL(qPrintable(QString("No %1 on this machine").arg(tool)));
+            QSKIP(qPrintable(QString("No %1 on this machine").arg(tool)));
+        }
+    }
+    const QByteArray original = dumpKeymap();
+    QVERIFY(!original.isEmpty());
+    const std::unique_ptr<GlobalHotkey> hotkey = createGlobalHotkey();
+    QSignalSpy activated(hotkey.get(), &GlobalHotkey::activated);
+    QVERIFY(hotkey->registerHotkey(value));
+    press(key);
+    QVERIFY(activated.wait(5000));
+
+    const bool swapped = wholeKeymap ? swapBySetxkbmap() : swapByCoreMapping();
+    const auto restore = qScopeGuard([&] { loadKeymap(original); });
+    QVERIFY(swapped);
+    // The re-grab follows the change at once; a press that came before it went nowhere.
+    QDeadlineTimer deadline(5000);
+    while (activated.count() < 2 && !deadline.hasExpired()) {
+        press(key);
+        activated.wait(300);
+    }
+    QCOMPARE(activated.count(), 2);
+    // The key that sits on the hot key's old keycode now is not grabbed any more. (Twice, so
+    // that a lock key ends as it was.)
+    press(keyNowOnItsOldKeycode);
+    press(keyNowOnItsOldKeycode);
+    QTest::qWait(500);
+    QCOMPARE(activated.count(), 2);
+    press(key);
+    QTRY_COMPARE_WITH_TIMEOUT(activated.count(), 3, 5000);
+}
+
 int main(int argc, char **argv)
 {
     PrivateXvfb xvfb;
     const bool haveX = xvfb.start();
+    // The X11 grab, also when the tests run inside a Wayland desktop.
+    qunsetenv("WAYLAND_DISPLAY");
+    qunsetenv("XDG_SESSION_TYPE");
+    qunsetenv("LEAFCUPBOARD_HOTKEY");
     if (haveX) {
         qputenv("DISPLAY", xvfb.display());
         qputenv("QT_QPA_PLATFORM", "xcb");

@@ -16,6 +16,8 @@
 #endif
 
 using lc::platform::SingleInstance;
+using Command = SingleInstance::Command;
+using Request = SingleInstance::Request;
 
 class TestSingleInstance : public QObject
 {
@@ -38,6 +40,12 @@ private Q_SLOTS:
     void releaseFreesTheName();
     void extraCopyTakesOverWhenTheOwnerEnds();
     void socketIsForTheUserOnly();
+    void requestLines_data();
+    void requestLines();
+    void commandFromArguments_data();
+    void commandFromArguments();
+    void showAndToggleGoToTheRunningCopy_data();
+    void showAndToggleGoToTheRunningCopy();
 
 private:
     QString helperPath() const { return QCoreApplication::applicationDirPath() + "/singleinstance_helper"; }
@@ -341,6 +349,119 @@ void TestSingleInstance::socketIsForTheUserOnly()
 #else
     QSKIP("Unix sockets only");
 #endif
+}
+
+void TestSingleInstance::requestLines_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QByteArray>("token");
+    // What copies of earlier versions send must keep its meaning.
+    QTest::newRow("plain start") << QByteArray("LeafcupboardLite/1 start?\n") << true << int(Command::Start)
+                                 << QByteArray();
+    QTest::newRow("show") << QByteArray("LeafcupboardLite/1 show?\n") << true << int(Command::Show) << QByteArray();
+    QTest::newRow("toggle with token")
+        << QByteArray("LeafcupboardLite/1 toggle? kwin-17/org.kde.konsole_TIME42\n") << true << int(Command::Toggle)
+        << QByteArray("kwin-17/org.kde.konsole_TIME42");
+    QTest::newRow("start with token") << QByteArray("LeafcupboardLite/1 start? abc\n") << true << int(Command::Start)
+                                      << QByteArray("abc");
+    QTest::newRow("unknown command") << QByteArray("LeafcupboardLite/1 quit?\n") << false << 0 << QByteArray();
+    QTest::newRow("two words after the command")
+        << QByteArray("LeafcupboardLite/1 show? a b\n") << false << 0 << QByteArray();
+    QTest::newRow("empty token") << QByteArray("LeafcupboardLite/1 show? \n") << false << 0 << QByteArray();
+    QTest::newRow("control character in token")
+        << QByteArray("LeafcupboardLite/1 show? a\tb\n") << false << 0 << QByteArray();
+    QTest::newRow("token too long") << QByteArray("LeafcupboardLite/1 show? " + QByteArray(201, 't') + "\n") << false
+                                    << 0 << QByteArray();
+    QTest::newRow("without line end") << QByteArray("LeafcupboardLite/1 show?") << false << 0 << QByteArray();
+}
+
+void TestSingleInstance::requestLines()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(bool, valid);
+    const std::optional<Request> request = SingleInstance::parseRequestLine(line);
+    QCOMPARE(request.has_value(), valid);
+    if (!valid)
+        return;
+    QFETCH(int, command);
+    QFETCH(QByteArray, token);
+    QCOMPARE(int(request->command), command);
+    QCOMPARE(request->activationToken, token);
+    // And what a starting copy writes for it reads back the same.
+    QCOMPARE(SingleInstance::requestLine(*request), line);
+}
+
+void TestSingleInstance::commandFromArguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("none") << QStringList{"-m"} << int(Command::Start) << QStringList{"-m"};
+    QTest::newRow("toggle") << QStringList{"--toggle"} << int(Command::Toggle) << QStringList{};
+    QTest::newRow("show with a data folder")
+        << QStringList{"--data-folder", "/tmp/x", "--show"} << int(Command::Show)
+        << QStringList{"--data-folder", "/tmp/x"};
+    QTest::newRow("the last wins") << QStringList{"--show", "--toggle"} << int(Command::Toggle) << QStringList{};
+    QTest::newRow("hidden start stays first") << QStringList{"--toggle", "-m"} << int(Command::Toggle)
+                                              << QStringList{"-m"};
+}
+
+void TestSingleInstance::commandFromArguments()
+{
+    QFETCH(QStringList, arguments);
+    QTEST(int(SingleInstance::takeCommand(arguments)), "command");
+    QTEST(arguments, "left");
+}
+
+void TestSingleInstance::showAndToggleGoToTheRunningCopy_data()
+{
+    QTest::addColumn<bool>("onlyOne");
+    QTest::addColumn<int>("command");
+    QTest::addColumn<bool>("childProcess");
+    // Even a copy that allows more instances takes --show and --toggle: no second copy starts.
+    QTest::newRow("toggle, more instances") << false << int(Command::Toggle) << false;
+    QTest::newRow("show, more instances") << false << int(Command::Show) << false;
+    QTest::newRow("toggle, one instance") << true << int(Command::Toggle) << false;
+    QTest::newRow("toggle from another process") << false << int(Command::Toggle) << true;
+    QTest::newRow("show from another process") << true << int(Command::Show) << true;
+}
+
+void TestSingleInstance::showAndToggleGoToTheRunningCopy()
+{
+    QFETCH(bool, onlyOne);
+    QFETCH(int, command);
+    QFETCH(bool, childProcess);
+    SingleInstance running(name());
+    QCOMPARE(running.tryRunningCopy(), SingleInstance::NoneRunning);
+    QList<Request> received;
+    running.listen([&] { return onlyOne; }, [&](const Request &request) { received.append(request); });
+
+    const Request request{Command(command), "wayland-token_42"};
+    if (childProcess) {
+        QProcess second;
+        startHelper(second, {"ask", name(), "5000", command == int(Command::Toggle) ? "toggle" : "show",
+                             QString::fromLatin1(request.activationToken)});
+        QSignalSpy finished(&second, &QProcess::finished);
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(second.readAllStandardOutput().trimmed(), QByteArray("RaisedRunningCopy"));
+    } else {
+        SingleInstance second(name());
+        QCOMPARE(second.tryRunningCopy(3000, request), SingleInstance::RaisedRunningCopy);
+        QVERIFY(!second.ownsName());
+    }
+    QTRY_COMPARE(received.size(), 1);
+    QCOMPARE(received.first(), request);
+
+    // A plain start still depends on the option, and reaches the window only when it hands over.
+    SingleInstance plain(name());
+    QCOMPARE(plain.tryRunningCopy(3000),
+             onlyOne ? SingleInstance::RaisedRunningCopy : SingleInstance::RunningAllowsMore);
+    QTest::qWait(50);
+    QCOMPARE(received.size(), onlyOne ? 2 : 1);
+    if (onlyOne)
+        QCOMPARE(received.last(), Request{});
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)

@@ -57,6 +57,10 @@ private Q_SLOTS:
     void itemsInOrder();
     void visibility_data();
     void visibility();
+    void windowControlsOfThePlatform_data();
+    void windowControlsOfThePlatform();
+    void hotkeyStatusFromTheDesktop_data();
+    void hotkeyStatusFromTheDesktop();
     void checkMarks_data();
     void checkMarks();
     void checkMarkMovesAndClears();
@@ -87,8 +91,8 @@ void TestSymbolMenu::itemsInOrder()
         "mnuConfiguration|Configuration",
         "[mnuFontMain|&Font, [mnuFontArial|Arial, mnuFontCourierNew|Courier New, mnuFontSegoeUI|Segoe UI, "
         "mnuFontTahoma|Tahoma, mnuFontTimesNewRoman|Times New Roman, mnuFontVerdana|Verdana], "
-        "mnuHotkeySelect|&Hotkey, [mnuHotkey1|ESC, mnuHotkey3|F2, mnuHotkey4|F3, mnuHotkey5|F4, mnuHotkey6|F5, "
-        "mnuHotkey7|F6, mnuHotkey8|F7, mnuHotkey9|F8, mnuHotkey10|F9, mnuHotkey11|F10, mnuHotkey12|F11, "
+        "mnuHotkeySelect|&Hotkey, [mnuHotkeyStatus|, -, mnuHotkey1|ESC, mnuHotkey3|F2, mnuHotkey4|F3, "
+        "mnuHotkey5|F4, mnuHotkey6|F5, mnuHotkey7|F6, mnuHotkey8|F7, mnuHotkey9|F8, mnuHotkey10|F9, mnuHotkey11|F10, mnuHotkey12|F11, "
         "mnuHotkey14|Print, mnuHotkey15|Scroll, mnuHotkey16|Pause, -, mnuHotkey0|No Hotkey], "
         "mnuSymbolRadioButtons|Click On &Symbol, [mnuSymbolExit|&Exits Leafcupboard, "
         "mnuSymbolMinimize|&Minimizes Leafcupboard, mnuSymbolMenu|&Opens Menu], "
@@ -177,6 +181,88 @@ void TestSymbolMenu::visibility()
     QCOMPARE(actuallyHidden, hidden);
     QCOMPARE(menu.item(u"mnuConfiguration")->isEnabled(), configurationEnabled);
     QCOMPARE(menu.item(u"mnuPluginKiln")->text(), QStringLiteral("Chime-Timer"));
+}
+
+void TestSymbolMenu::windowControlsOfThePlatform_data()
+{
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<bool>("available");
+    QTest::newRow("X11") << "xcb" << true;
+    QTest::newRow("Wayland") << "wayland" << false;
+    QTest::newRow("Wayland with EGL") << "wayland-egl" << false;
+    QTest::newRow("offscreen tests") << "offscreen" << true;
+    QTest::newRow("Windows") << "windows" << true;
+}
+
+void TestSymbolMenu::windowControlsOfThePlatform()
+{
+    QFETCH(QString, platform);
+    QFETCH(bool, available);
+    const platform::WindowControls controls = platform::windowControlsFor(platform);
+    QCOMPARE(controls, (platform::WindowControls{available, available, available}));
+
+    // The menu shows what the platform allows: no stay-on-top to pretend with, and why.
+    SymbolMenu menu;
+    SymbolMenuContext context;
+    context.controls = controls;
+    // What was shown for another platform before must not linger.
+    SymbolMenuContext other = context;
+    other.controls = platform::windowControlsFor(available ? u"wayland" : u"xcb");
+    menu.pmnSymbolMenuOnPopup(other);
+    menu.pmnSymbolMenuOnPopup(context);
+    QAction *stayOnTop = menu.item(u"mnuStayOnTopTray");
+    QVERIFY(stayOnTop->isVisible());
+    QCOMPARE(stayOnTop->isEnabled(), available);
+    QCOMPARE(stayOnTop->toolTip().contains(u"not available"), !available);
+    QAction *taskbar = menu.item(u"mnuConfigurationShowSymbolInTaskbar");
+    QVERIFY(taskbar->isEnabled());
+    QCOMPARE(taskbar->toolTip().contains(u"keeps its taskbar button"), !available);
+}
+
+void TestSymbolMenu::hotkeyStatusFromTheDesktop_data()
+{
+    QTest::addColumn<QString>("bound");
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("grabbed by the program") << "" << "" << "" << "";
+    QTest::newRow("bound by the desktop") << "Ctrl+Alt+N" << ""
+                                          << "Bound by the desktop: Ctrl+Alt+N"
+                                          << "The desktop keeps this key; it can be changed in the desktop's "
+                                             "keyboard settings.";
+    QTest::newRow("none can work")
+        << "" << "No hot key here, because."
+        << "No global hot key on this desktop: bind \"leafcupboard-lite --toggle\" to a key in its keyboard settings"
+        << "No hot key here, because.";
+}
+
+void TestSymbolMenu::hotkeyStatusFromTheDesktop()
+{
+    QFETCH(QString, bound);
+    QFETCH(QString, problem);
+    QFETCH(QString, status);
+    QFETCH(QString, hint);
+    SymbolMenuContext context;
+    context.hotkeyBound = bound;
+    context.hotkeyProblem = problem;
+    context.toggleCommand = "leafcupboard-lite --toggle";
+    const SymbolMenuState state = symbolMenuState(context);
+    QCOMPARE(state.hotkeyStatus, status);
+    QCOMPARE(state.hotkeyStatusHint, hint);
+
+    SymbolMenu menu;
+    SymbolMenuContext other;
+    other.hotkeyBound = "F5 (desktop)";
+    menu.pmnSymbolMenuOnPopup(other);
+    menu.pmnSymbolMenuOnPopup(context);
+    QAction *item = menu.item(u"mnuHotkeyStatus");
+    QCOMPARE(item->isVisible(), !status.isEmpty());
+    QVERIFY(!item->isEnabled());
+    QVERIFY(!item->isCheckable());
+    if (!status.isEmpty()) {
+        QCOMPARE(item->text(), status);
+        QCOMPARE(item->toolTip(), hint);
+    }
 }
 
 void TestSymbolMenu::checkMarks_data()

@@ -4,6 +4,11 @@
 #include "base/Seams.h"
 #include "base/WebAddresses.h"
 #include "pagemodel/ElementNames.h"
+#include "platform/WindowHints.h"
+#if defined(LC_HAVE_PORTAL_HOTKEY)
+#include "PortalFake.h"
+#include "platform/GlobalHotkeyPortal.h"
+#endif
 #include "shell/AboutBox.h"
 #include "shell/AppController.h"
 #include "shell/AppInfo.h"
@@ -59,6 +64,10 @@ private Q_SLOTS:
     void firstContextMenuRunsInternationalization_data();
     void firstContextMenuRunsInternationalization();
     void cornerClickOpensTheAboutBox();
+    void waylandKeepsTheStoredPlaceAndSaysWhatItCannot();
+    void portalHotkeyTogglesTheWindow();
+    void refusingDesktopIsToldOnce_data();
+    void refusingDesktopIsToldOnce();
 
 private:
     // Starts the program; with waitForStartUp false it returns before the start-up steps ran.
@@ -86,6 +95,7 @@ void TestTrayInWindow::init()
 
 void TestTrayInWindow::cleanup()
 {
+    platform::setWindowControlsOverride(std::nullopt);
     m_app.reset();
     m_recorder.reset();
     m_dir.reset();
@@ -420,6 +430,141 @@ void TestTrayInWindow::cornerClickOpensTheAboutBox()
     QTest::mouseRelease(&w, Qt::LeftButton, {}, QPoint(w.width() / 2, w.height() / 2));
     QApplication::processEvents();
     QCOMPARE(boxes, 1);
+}
+
+void TestTrayInWindow::waylandKeepsTheStoredPlaceAndSaysWhatItCannot()
+{
+    // As on Wayland: the window's position reads as the compositor pleases (0, 0 here), and
+    // the window cannot stay on top.
+    platform::setWindowControlsOverride(platform::WindowControls{false, false, false});
+    const QPoint stored(140, 90);
+    start([&](TUser &u) {
+        u.userFormPositionLeft = stored.x();
+        u.userFormPositionTop = stored.y();
+        u.userWindowStayOnTop = true; // chosen on an X11 desktop with the same notes
+    });
+    MainWindow &w = m_app->window();
+    QVERIFY(!w.findChild<QWidget *>("pnlImageMainMenu")->toolTip().contains("'Stay on Top'"));
+    w.move(0, 0);
+    w.activateWindow();
+    QTRY_VERIFY(w.isActiveWindow());
+
+    // Minimise (F12 and the hot key take this way) and back, then the exit: the stored place
+    // is never overwritten by a position nobody reported.
+    m_app->tray().minimizeLeafcupboard();
+    QTRY_VERIFY(w.isMinimized());
+    QCOMPARE(QPoint(m_app->user().userFormPositionLeft, m_app->user().userFormPositionTop), stored);
+    m_app->tray().WMHotkey();
+    QTRY_VERIFY(!w.isMinimized());
+
+    // Ctrl+T says why it does nothing, and neither the setting nor the red symbol pretends.
+    w.activateWindow();
+    QTest::keyClick(&w, Qt::Key_T, Qt::ControlModifier);
+    QCOMPARE(m_recorder->texts().count(stayOnTopUnavailableHint()), 1);
+    QVERIFY(m_app->user().userWindowStayOnTop);
+    QVERIFY(!w.findChild<QWidget *>("pnlImageMainMenu")->toolTip().contains("'Stay on Top'"));
+
+    w.move(0, 0);
+    exitProgram();
+    const TUser saved = savedUser();
+    QCOMPARE(QPoint(saved.userFormPositionLeft, saved.userFormPositionTop), stored);
+    QVERIFY(saved.userWindowStayOnTop);
+}
+
+#if defined(LC_HAVE_PORTAL_HOTKEY)
+namespace {
+
+// A portal of the test's own on a private bus, and the program's hot key bound through it.
+struct PortalDesktop {
+    PrivateSessionBus bus;
+    std::optional<QDBusConnection> desktopSide;
+    std::optional<QDBusConnection> programSide;
+    PortalFake portal;
+    static inline int round = 0;
+
+    bool start(bool servePortal)
+    {
+        if (!bus.isRunning())
+            return false;
+        ++round;
+        desktopSide = bus.connect(QString("desktop%1").arg(round));
+        programSide = bus.connect(QString("program%1").arg(round));
+        return desktopSide->isConnected() && programSide->isConnected() && (!servePortal || portal.serve(*desktopSide));
+    }
+};
+
+} // namespace
+#endif
+
+void TestTrayInWindow::portalHotkeyTogglesTheWindow()
+{
+#if defined(LC_HAVE_PORTAL_HOTKEY)
+    PortalDesktop desktop;
+    QVERIFY2(desktop.start(true), qPrintable(desktop.bus.errorString()));
+    start([](TUser &u) { u.userHotkey = 12; });
+    TrayController &tray = m_app->tray();
+    tray.setHotkeyBackend(std::make_unique<platform::GlobalHotkeyPortal>(*desktop.programSide));
+    tray.registerHotkey(m_app->user().userHotkey);
+    QTRY_COMPARE(tray.hotkey()->boundTrigger(), QString("F11 (desktop)"));
+    QCOMPARE(desktop.portal.bindings.last().shortcuts.first().second.value("preferred_trigger").toString(), "F11");
+    // The Hotkey menu shows what the desktop bound.
+    QCOMPARE(tray.symbolMenuContext().hotkeyBound, QString("F11 (desktop)"));
+
+    MainWindow &w = m_app->window();
+    w.activateWindow();
+    QTRY_VERIFY(w.isActiveWindow());
+    QSignalSpy pressed(tray.hotkey(), &platform::GlobalHotkey::activated);
+    desktop.portal.activate(platform::GlobalHotkeyPortal::shortcutId());
+    QTRY_COMPARE(pressed.count(), 1);
+    QTRY_VERIFY(w.isMinimized());
+    desktop.portal.activate(platform::GlobalHotkeyPortal::shortcutId());
+    QTRY_VERIFY(!w.isMinimized() && w.isVisible());
+
+    // Another key from the Hotkey menu goes to the desktop too.
+    tray.applyConfiguration({ConfigurationChoice::Hotkey, {}, 4});
+    QTRY_COMPARE(tray.hotkey()->boundTrigger(), QString("F3 (desktop)"));
+    QCOMPARE(m_recorder->texts(), QStringList());
+    exitProgram();
+    // The exit leaves the desktop's session.
+    QTRY_COMPARE(desktop.portal.closedSessions.size(), 2);
+#else
+    QSKIP("built without the portal hot key");
+#endif
+}
+
+void TestTrayInWindow::refusingDesktopIsToldOnce_data()
+{
+    QTest::addColumn<bool>("portalRuns");
+    QTest::newRow("the user cancels the binding") << true;
+    QTest::newRow("no portal") << false;
+}
+
+void TestTrayInWindow::refusingDesktopIsToldOnce()
+{
+#if defined(LC_HAVE_PORTAL_HOTKEY)
+    QFETCH(bool, portalRuns);
+    PortalDesktop desktop;
+    desktop.portal.bindResponse = 1;
+    QVERIFY2(desktop.start(portalRuns), qPrintable(desktop.bus.errorString()));
+    start([](TUser &u) { u.userHotkey = 12; });
+    TrayController &tray = m_app->tray();
+    tray.setHotkeyBackend(std::make_unique<platform::GlobalHotkeyPortal>(*desktop.programSide));
+    tray.registerHotkey(m_app->user().userHotkey);
+    const QString message = portalRuns ? platform::hotkeyRefusedMessage() : platform::noGlobalHotkeyMessage();
+    QTRY_COMPARE(m_recorder->texts(), QStringList{message});
+    QVERIFY(message.contains(platform::toggleCommandLine()));
+    // The menu keeps saying it; choosing again is not told again in this run.
+    QCOMPARE(tray.symbolMenuContext().hotkeyProblem, message);
+    tray.applyConfiguration({ConfigurationChoice::Hotkey, {}, 4});
+    QTRY_VERIFY(!tray.hotkey()->problem().isEmpty());
+    QTest::qWait(100);
+    QCOMPARE(m_recorder->texts(), QStringList{message});
+    // The choice stays as the user made it, for desktops where it works.
+    exitProgram();
+    QCOMPARE(savedUser().userHotkey, 4);
+#else
+    QSKIP("built without the portal hot key");
+#endif
 }
 
 QTEST_MAIN(TestTrayInWindow)
