@@ -17,7 +17,7 @@ endif()
 set(debug "${DEBUG_ROOT}/.build-id/${CMAKE_MATCH_1}/${CMAKE_MATCH_2}.debug")
 get_filename_component(folder "${debug}" DIRECTORY)
 file(MAKE_DIRECTORY "${folder}")
-foreach(step "--only-keep-debug;${PROGRAM};${debug}" "--strip-unneeded;${PROGRAM}"
+foreach(step "--only-keep-debug;${PROGRAM};${debug}" "--strip-unneeded;--remove-section=.comment;${PROGRAM}"
              "--add-gnu-debuglink=${debug};${PROGRAM}")
     execute_process(COMMAND ${OBJCOPY} ${step} RESULT_VARIABLE result ERROR_VARIABLE error)
     if(NOT result EQUAL 0)
