@@ -1,8 +1,8 @@
 # Builds the package into WORK_DIR and checks what it installs and declares, the program's
 # stripping and hardening, and the verdicts of lintian, desktop-file-validate and appstreamcli.
-foreach(tool LINTIAN DESKTOP_FILE_VALIDATE APPSTREAMCLI READELF)
+foreach(tool LINTIAN DESKTOP_FILE_VALIDATE APPSTREAMCLI READELF XVFB_RUN)
     if(NOT ${tool} OR ${tool} MATCHES "-NOTFOUND$")
-        message(FATAL_ERROR "${tool} is missing: `make deps` installs lintian, desktop-file-utils, appstream and binutils")
+        message(FATAL_ERROR "${tool} is missing: `make deps` installs lintian, desktop-file-utils, appstream, binutils and xvfb")
     endif()
 endforeach()
 
@@ -108,6 +108,22 @@ foreach(check
 endforeach()
 file(SIZE ${program} program_size)
 message(STATUS "installed program: ${program_size} bytes")
+
+# The unpacked program, run as installed (bin/ with share/leafcupboard-lite/ beside it, a
+# folder this test may write, as root may write /usr/bin), keeps its notes in the user's data
+# folder and leaves its own folder alone.
+set(home ${WORK_DIR}/home)
+file(MAKE_DIRECTORY ${home})
+execute_process(COMMAND ${CMAKE_COMMAND} -E env HOME=${home} XDG_DATA_HOME=${home}/data LEAFCUPBOARD_TRACE=
+                        ${XVFB_RUN} -a timeout 8 ${program}
+                RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
+if(NOT EXISTS ${home}/data/leafcupboard-lite/Column1.xml OR NOT EXISTS ${home}/data/leafcupboard-lite/01-01-Category.lcw)
+    message(FATAL_ERROR "the installed program made no notes in ${home}/data/leafcupboard-lite (exit ${result})")
+endif()
+file(GLOB beside_program ${tree}/usr/bin/*)
+if(NOT beside_program STREQUAL program)
+    message(FATAL_ERROR "the installed program wrote into its own folder: ${beside_program}")
+endif()
 
 execute_process(COMMAND ${DESKTOP_FILE_VALIDATE} ${tree}/usr/share/applications/leafcupboard-lite.desktop
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
