@@ -7,12 +7,15 @@ JOBS ?= $(shell nproc)
 # Where `make run` keeps the notes: outside the build folders, so no clean or rebuild touches them.
 DATA_DIR ?= $(CURDIR)/data
 
-# Debian packages the build and the tests need, and the fonts the program offers and notes name
-# (Times New Roman, Arial, Courier New) in versions with the same metrics.
+# Debian packages the build and the tests need (the last line: what checks the Debian package the
+# build makes: cpack's debug split, lintian and the desktop and AppStream validators), and the
+# fonts the program offers and notes name (Times New Roman, Arial, Courier New) in versions with
+# the same metrics.
 PACKAGES := cmake ninja-build g++ clang qt6-base-dev qt6-base-dev-tools libgl-dev \
             libx11-dev libxcb1-dev libx11-xcb-dev libfontconfig-dev \
             xvfb xauth xdotool wmctrl openbox x11-utils imagemagick dbus-x11 fonts-dejavu-core xclip \
-            trayer fonts-liberation2 syncthing x11-xkb-utils dbus-daemon xdg-desktop-portal-dev sway qt6-wayland
+            trayer fonts-liberation2 syncthing x11-xkb-utils dbus-daemon xdg-desktop-portal-dev sway qt6-wayland \
+            file lintian desktop-file-utils appstream
 
 .PHONY: all deps build run test test-asan fuzz fuzz-run format clean
 

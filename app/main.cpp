@@ -67,6 +67,7 @@ int main(int argc, char *argv[])
     const lc::DataFolderChoice folder = lc::chooseDataFolder(
         arguments, QApplication::applicationDirPath(),
         [](const QString &path) { return QFileInfo(path).isDir() && QFileInfo(path).isWritable(); },
+        [](const QString &path) { return QFileInfo(path).isDir(); },
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/leafcupboard-lite"));
     if (!folder.error.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(folder.error));

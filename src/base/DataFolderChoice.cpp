@@ -4,8 +4,22 @@
 
 namespace lc {
 
+QString installedFilesFolder(const QString &programFolder)
+{
+    const QString folder = QDir::cleanPath(programFolder);
+    if (QDir(folder).dirName() != u"bin")
+        return {};
+    return QDir::cleanPath(folder + u"/../" + kInstalledFilesFolder);
+}
+
+bool isInstalledCopy(const QString &programFolder, const FolderTest &isFolder)
+{
+    const QString files = installedFilesFolder(programFolder);
+    return !files.isEmpty() && isFolder && isFolder(files);
+}
+
 DataFolderChoice chooseDataFolder(const QStringList &arguments, const QString &programFolder,
-                                  const std::function<bool(const QString &)> &isWritableFolder,
+                                  const FolderTest &isWritableFolder, const FolderTest &isFolder,
                                   const QString &userDataFolder)
 {
     DataFolderChoice choice;
@@ -34,7 +48,8 @@ DataFolderChoice chooseDataFolder(const QStringList &arguments, const QString &p
         choice.folder = QDir::cleanPath(QDir(choice.folder).absolutePath());
         return choice;
     }
-    const bool portable = isWritableFolder && isWritableFolder(programFolder);
+    const bool portable = !isInstalledCopy(programFolder, isFolder) && isWritableFolder
+                          && isWritableFolder(programFolder);
     choice.folder = QDir::cleanPath(portable ? programFolder : userDataFolder);
     return choice;
 }

@@ -18,12 +18,27 @@ struct DataFolderChoice {
 // The option that names the data folder: "--data-folder DIR" or "--data-folder=DIR".
 inline constexpr QStringView kDataFolderOption = u"--data-folder";
 
-// The option wins; otherwise a program folder the user can write keeps the notes next to the
-// program (a portable copy, as always); an installed copy, whose folder is not writable, keeps
-// them in userDataFolder (the XDG data folder + "/leafcupboard-lite").
-// arguments are those after the program name.
+// Tells whether a folder exists (isFolder) or exists and may be written (isWritableFolder).
+using FolderTest = std::function<bool(const QString &)>;
+
+// The program's own files (the manual) in an install prefix, beside its bin folder.
+inline constexpr QStringView kInstalledFilesFolder = u"share/leafcupboard-lite";
+
+// The folder of the program's own files for a program in programFolder: <prefix>/share/leafcupboard-lite
+// when programFolder is <prefix>/bin, else empty.
+QString installedFilesFolder(const QString &programFolder);
+
+// An installed copy runs from the bin folder of an install prefix whose share folder holds the
+// program's files, as `cmake --install` and the Debian package lay it out. Such a folder may
+// well be writable (~/.local/bin, or /usr/bin for root), but it is no place for notes.
+bool isInstalledCopy(const QString &programFolder, const FolderTest &isFolder);
+
+// The option wins; an installed copy keeps the notes in userDataFolder (the XDG data folder +
+// "/leafcupboard-lite"); otherwise a program folder the user can write keeps them next to the
+// program (a portable copy, as always), and one the user cannot write sends them to
+// userDataFolder as well. arguments are those after the program name.
 DataFolderChoice chooseDataFolder(const QStringList &arguments, const QString &programFolder,
-                                  const std::function<bool(const QString &)> &isWritableFolder,
+                                  const FolderTest &isWritableFolder, const FolderTest &isFolder,
                                   const QString &userDataFolder);
 
 } // namespace lc

@@ -9,7 +9,13 @@
 // no test ever waits on a dialog.
 namespace lc::messages {
 
-inline constexpr QStringView kSupportEmail = u"support@leafcupboard-lite.example";
+// Where bug reports and data-at-risk messages send the user. Whoever distributes a build names
+// their own address (cmake -DLC_SUPPORT_CONTACT=...); without one, the manual's section on
+// reporting problems, which every build ships.
+#ifndef LC_SUPPORT_CONTACT
+#define LC_SUPPORT_CONTACT "the manual (F1), section \"Help and problems\""
+#endif
+inline constexpr QStringView kSupportEmail = u"" LC_SUPPORT_CONTACT;
 
 // The buttons of a question: "&Yes"/"&No", or "OK"/"Ignore" for the write-protection question,
 // where OK (the default) keeps the protection and only Ignore answers true.

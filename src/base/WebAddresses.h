@@ -1,19 +1,32 @@
 #pragma once
 
+#include "DataFolderChoice.h"
+
+#include <QString>
 #include <QStringView>
 
-// The maker's addresses, in one place: the texts that name them (the about box, online help,
-// the first-start and error messages) all read them from here. The reserved .example domain
-// stands in until the project has a public site.
+// The addresses the program's texts name (the about box, help, the first-start and error
+// messages), in one place. There is no web site: the home page and the help pages are the
+// manual made from the README at build time and installed with the program, so they open
+// without a network; reports go where the manual's "Help and problems" section says.
 namespace lc::addresses {
 
-// The home page: the about box's link and the download hint of the start-up file check.
-inline constexpr QStringView kHomePage = u"https://www.leafcupboard-lite.example/";
-// Online help (F1, "&Help").
-inline constexpr QStringView kOnlineManual = u"https://www.leafcupboard-lite.example/manual/";
-// The forum the start-up file check points to.
-inline constexpr QStringView kForum = u"https://forum.leafcupboard-lite.example/";
-// Where bug reports and data-at-risk messages send the user.
-inline constexpr QStringView kSupportEmail = u"support@leafcupboard-lite.example";
+// The manual, relative to a portable copy's folder or to the installed files folder.
+inline constexpr QStringView kManualFileName = u"manual/index.html";
+// The id of the manual's section on getting help and reporting problems.
+inline constexpr QStringView kHelpSection = u"help-and-problems";
+
+// The manual of a program in programFolder: in an installed copy's files folder
+// (<prefix>/share/leafcupboard-lite/manual/), else beside the program (manual/). When isFile
+// finds neither, the place where it belongs, so that a message can name it.
+QString manualFile(const QString &programFolder, const FolderTest &isFile);
+
+// The running program's manual as a file URL; with a section, the URL of that section.
+QString manualAddress(QStringView section = {});
+
+// The home page (the about box, the download hint of the start-up check): the manual.
+QString homePage();
+// Where the start-up check sends users who still have problems: the manual's help section.
+QString forum();
 
 } // namespace lc::addresses

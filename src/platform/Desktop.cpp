@@ -56,11 +56,10 @@ QUrl urlForTarget(const QString &target)
     return QUrl::fromLocalFile(QFileInfo(trimmed).absoluteFilePath());
 }
 
-void openWithDesktop(const QString &target)
+bool openWithDesktop(const QString &target)
 {
     const QUrl url = urlForTarget(target);
-    if (url.isValid())
-        QDesktopServices::openUrl(url);
+    return url.isValid() && QDesktopServices::openUrl(url);
 }
 
 void setBusyCursor(bool on)

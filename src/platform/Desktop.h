@@ -16,8 +16,9 @@ DesktopHooks desktopHooks();
 void showInFileManager(const QString &path, bool select);
 
 // Opens a document, folder or address with the desktop's handler, never through a shell
-// command line. Plain paths open as local files, "www." addresses as http.
-void openWithDesktop(const QString &target);
+// command line. Plain paths open as local files, "www." addresses as http. False when no
+// handler could be started (no desktop, no xdg-open).
+bool openWithDesktop(const QString &target);
 // The URL openWithDesktop hands to the desktop.
 QUrl urlForTarget(const QString &target);
 

@@ -1,5 +1,6 @@
 #include "AboutBox.h"
 
+#include "base/Messages.h"
 #include "base/Trace.h"
 #include "base/WebAddresses.h"
 #include "platform/Desktop.h"
@@ -10,12 +11,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QUrl>
 #include <QWindow>
 
 namespace lc::shell {
@@ -181,7 +185,9 @@ TAboutBox::TAboutBox(const QString &versionText, AddressOpener openAddress, QWid
         label->setAttribute(Qt::WA_TransparentForMouseEvents, true);
 
     m_link = greyLabel(this, "llaGoHome", 12, false);
-    m_link->setText(addresses::kHomePage.toString());
+    // The manual's path, shortened in the middle where the line is too narrow for it.
+    const QString home = QUrl(addresses::homePage()).toLocalFile();
+    m_link->setText(QFontMetrics(m_link->font()).elidedText(home, Qt::ElideMiddle, 250));
     m_link->setCursor(Qt::PointingHandCursor);
     m_link->setToolTip(QStringLiteral("Click here to launch the Leafcupboard - Homepage where you can get the\r\n"
                                       "latest updates of Leafcupboard and new Skins!"));
@@ -230,20 +236,36 @@ void TAboutBox::setLinkTextColor(const QColor &color)
 
 void TAboutBox::openHomePage()
 {
-    const QString address = addresses::kHomePage.toString();
-    if (m_openAddress)
-        m_openAddress(address);
-    else
-        platform::openWithDesktop(address);
+    openManualAddress(addresses::homePage(), m_openAddress);
 }
 
 void openOnlineManual(const AddressOpener &openAddress)
 {
-    const QString address = addresses::kOnlineManual.toString();
+    openManualAddress(addresses::manualAddress(), openAddress);
+}
+
+bool openManualAddress(const QString &address, const AddressOpener &openAddress)
+{
+    const QUrl url(address);
+    const QString file = url.isLocalFile() ? url.toLocalFile() : address;
+    const bool exists = !url.isLocalFile() || QFileInfo(file).isFile();
+    bool opened = false;
     if (openAddress)
-        openAddress(address);
-    else
-        platform::openWithDesktop(address);
+        opened = openAddress(address);
+    else if (exists)
+        opened = platform::openWithDesktop(address);
+    if (!opened)
+        messages::error(manualNotOpenedMessage(file, exists));
+    return opened;
+}
+
+QString manualNotOpenedMessage(const QString &file, bool exists)
+{
+    if (!exists)
+        return u"The manual of Leafcupboard Lite was not found. It belongs here:\r\n" + file
+               + u"\r\n\r\nThe same text is in the file README.md of the program's sources.";
+    return u"No program could open the manual of Leafcupboard Lite. Please open this file with a web browser:\r\n"
+           + file;
 }
 
 QPoint TAboutBox::centredPosition(const QRect &monitor, QSize box)

@@ -11,8 +11,9 @@ class QLabel;
 
 namespace lc::shell {
 
-// Opens an address with the desktop; tests put a recorder in its place.
-using AddressOpener = std::function<void(const QString &address)>;
+// Opens an address with the desktop and tells whether something took it; tests put a recorder
+// in its place.
+using AddressOpener = std::function<bool(const QString &address)>;
 
 // "About Leafcupboard": the version and the link to the home page on a painted card, with a
 // title bar but no title bar buttons. Enter, Esc or the OK picture close it; a click on the
@@ -74,7 +75,13 @@ QRect monitorOf(const QWidget *window);
 // run. openAddress defaults to the desktop's handler.
 void showAboutBox(const QString &versionText, bool stayOnTop, QWidget *owner, AddressOpener openAddress = {});
 
-// Online help (F1, "&Help"): the manual's address, opened like the home page.
+// Online help (F1, "&Help"): the manual installed with the program, opened like the home page.
 void openOnlineManual(const AddressOpener &openAddress = {});
+
+// Opens one of the manual's addresses (file URLs): with openAddress, or with the desktop when
+// the file exists. When nothing opened it, an Error message says why and where the file is.
+bool openManualAddress(const QString &address, const AddressOpener &openAddress = {});
+// The message for a manual file that is missing (exists false) or that nothing could open.
+QString manualNotOpenedMessage(const QString &file, bool exists);
 
 } // namespace lc::shell

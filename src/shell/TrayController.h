@@ -77,7 +77,7 @@ public:
     // Whether freeform mode is on (the freeform capability answers).
     void setFreeformQuery(std::function<bool()> query) { m_freeformActive = std::move(query); }
     // Tests: where addresses go instead of the desktop, and how sibling programs start.
-    void setAddressOpener(std::function<void(const QString &)> opener) { m_openAddress = std::move(opener); }
+    void setAddressOpener(std::function<bool(const QString &)> opener) { m_openAddress = std::move(opener); }
     void setProgramStarter(std::function<bool(const QString &, const QStringList &)> starter)
     {
         m_startProgram = std::move(starter);
@@ -115,7 +115,7 @@ private:
     SymbolMenu *m_menu = nullptr; // owned by the window
     QSystemTrayIcon *m_trayIcon = nullptr;
     std::function<bool()> m_freeformActive;
-    std::function<void(const QString &)> m_openAddress;
+    std::function<bool(const QString &)> m_openAddress;
     std::function<bool(const QString &, const QStringList &)> m_startProgram;
     bool m_minimiseWaiting = false;
     bool m_internationalized = false;

@@ -9,6 +9,7 @@
 #include "base/Messages.h"
 #include "TaggedLine.h"
 #include "base/Trace.h"
+#include "base/WebAddresses.h"
 
 namespace lc {
 
@@ -78,9 +79,9 @@ QStringList rightsTips(const QString &folder)
         u"Alternatively, you can give yourself enough User-Rights in the folder:\r\n" + folder,
         QStringLiteral("You can do this by right clicking on the folder, select Properties, select Security, and Edit "
                        "the User Right of your logged in Username. Allow yourself Full control in this folder."),
-        u"Also you can download the Zip file version of Leafcupboard from " + kHomePageAddress.toString()
+        u"Also you can download the Zip file version of Leafcupboard from " + addresses::homePage()
             + u" and then unzip the file to a location you want.",
-        u"If you still have problems, please visit our forum: " + kForumAddress.toString()
+        u"If you still have problems, please visit our forum: " + addresses::forum()
             + u" or write us an Email at:\r\n" + messages::kSupportEmail.toString() + u"    Thank you!",
     };
 }

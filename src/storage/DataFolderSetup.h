@@ -16,8 +16,6 @@
 // created again, and a damaged file can be moved aside so that a fresh one takes its place.
 namespace lc {
 
-inline constexpr QStringView kHomePageAddress = u"https://www.leafcupboard-lite.example/";
-inline constexpr QStringView kForumAddress = u"https://forum.leafcupboard-lite.example/";
 
 inline constexpr QStringView kUserFileName = u"UserLite.xml";
 inline constexpr QStringView kColumnFileName = u"Column1.xml";

@@ -1,3 +1,4 @@
+#include "base/Messages.h"
 #include "base/WebAddresses.h"
 #include "shell/AboutBox.h"
 #include "shell/WelcomeBox.h"
@@ -12,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
+#include <QUrl>
 
 using namespace lc::shell;
 
@@ -78,6 +80,8 @@ private Q_SLOTS:
     void linkColours();
     void draggingMovesWithoutOpening();
     void onlineManual();
+    void manualNotOpened_data();
+    void manualNotOpened();
 };
 
 void TestAboutBox::textsAndBounds()
@@ -114,8 +118,10 @@ void TestAboutBox::textsAndBounds()
         {box.noticeLabel(1), "lblNotice1", QRect(17, 226, 250, 12), box.noticeLabel(1)->text(), 10, false},
         {box.noticeLabel(2), "lblNotice2", QRect(17, 238, 250, 12), box.noticeLabel(2)->text(), 10, false},
         {box.noticeLabel(3), "lblNotice3", QRect(17, 250, 250, 12), box.noticeLabel(3)->text(), 10, false},
-        {box.homeLink(), "llaGoHome", QRect(17, 262, 250, 14), lc::addresses::kHomePage.toString(), 12, false},
+        {box.homeLink(), "llaGoHome", QRect(17, 262, 250, 14), box.homeLink()->text(), 12, false},
     };
+    // The link names the manual installed with the program, shortened to fit where need be.
+    QVERIFY2(box.homeLink()->text().endsWith(u"/manual/index.html"), qPrintable(box.homeLink()->text()));
     for (const auto &l : labels) {
         QCOMPARE(l.label->objectName(), QString::fromLatin1(l.name));
         QCOMPARE(l.label->geometry(), l.bounds);
@@ -194,7 +200,10 @@ void TestAboutBox::closing()
     owner.show();
     QStringList opened;
     const Shown shown = showAndAct(
-        &owner, false, [&](const QString &a) { opened << a; },
+        &owner, false, [&](const QString &a) {
+        opened << a;
+        return true;
+    },
         [&](TAboutBox *box) {
             if (how == u"enter")
                 QTest::keyClick(box, Qt::Key_Return);
@@ -233,12 +242,16 @@ void TestAboutBox::stayOnTopBand()
 void TestAboutBox::linkOpensHomePage()
 {
     QStringList opened;
-    TAboutBox box(QStringLiteral("1.4 Lite (64bit)"), [&](const QString &a) { opened << a; });
+    TAboutBox box(QStringLiteral("1.4 Lite (64bit)"), [&](const QString &a) {
+        opened << a;
+        return true;
+    });
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
 
     QTest::mouseClick(box.homeLink(), Qt::LeftButton, {}, QPoint(10, 7));
-    QCOMPARE(opened, QStringList{lc::addresses::kHomePage.toString()});
+    QCOMPARE(opened, QStringList{lc::addresses::homePage()});
+    QVERIFY(QUrl(opened.first()).isLocalFile());
     // A click on the card opens it too; one on a label of the card counts as the card.
     QTest::mouseClick(box.background(), Qt::LeftButton, {}, QPoint(150, 60));
     QCOMPARE(opened.size(), 2);
@@ -250,7 +263,7 @@ void TestAboutBox::linkOpensHomePage()
 
 void TestAboutBox::linkColours()
 {
-    TAboutBox box(QStringLiteral("1.4 Lite (64bit)"), [](const QString &) {});
+    TAboutBox box(QStringLiteral("1.4 Lite (64bit)"), [](const QString &) { return true; });
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     QCOMPARE(box.linkTextColor(), TAboutBox::kLinkColor);
@@ -265,7 +278,10 @@ void TestAboutBox::linkColours()
 void TestAboutBox::draggingMovesWithoutOpening()
 {
     QStringList opened;
-    TAboutBox box(QStringLiteral("1.4 Lite (64bit)"), [&](const QString &a) { opened << a; });
+    TAboutBox box(QStringLiteral("1.4 Lite (64bit)"), [&](const QString &a) {
+        opened << a;
+        return true;
+    });
     box.move(100, 100);
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
@@ -291,9 +307,65 @@ void TestAboutBox::draggingMovesWithoutOpening()
 void TestAboutBox::onlineManual()
 {
     QStringList opened;
-    openOnlineManual([&](const QString &a) { opened << a; });
-    QCOMPARE(opened, QStringList{lc::addresses::kOnlineManual.toString()});
-    QVERIFY(opened.first().startsWith(u"https://"));
+    openOnlineManual([&](const QString &a) {
+        opened << a;
+        return true;
+    });
+    // The manual beside the program, read without a network.
+    QCOMPARE(opened, QStringList{lc::addresses::manualAddress()});
+    const QUrl url(opened.first());
+    QVERIFY(url.isLocalFile());
+    QVERIFY2(url.toLocalFile().endsWith(u"/manual/index.html"), qPrintable(opened.first()));
+}
+
+// Help that cannot be shown says so, naming the file: no program took it, or it is missing
+// (the desktop is then not asked at all).
+void TestAboutBox::manualNotOpened_data()
+{
+    QTest::addColumn<bool>("fileExists");
+    QTest::addColumn<int>("openerAnswer"); // -1: no opener, the desktop's handler
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<QString>("messageStart");
+
+    QTest::newRow("a handler took it") << true << 1 << true << QString();
+    QTest::newRow("no program could open it")
+        << true << 0 << false << "No program could open the manual of Leafcupboard Lite.";
+    QTest::newRow("missing manual") << false << -1 << false << "The manual of Leafcupboard Lite was not found.";
+}
+
+void TestAboutBox::manualNotOpened()
+{
+    QFETCH(bool, fileExists);
+    QFETCH(int, openerAnswer);
+    QFETCH(bool, opened);
+    QFETCH(QString, messageStart);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath("manual/index.html");
+    if (fileExists) {
+        QVERIFY(QDir().mkpath(dir.filePath("manual")));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    const QString address = QUrl::fromLocalFile(file).toString();
+    QStringList asked;
+    AddressOpener opener;
+    if (openerAnswer >= 0)
+        opener = [&](const QString &a) {
+            asked << a;
+            return openerAnswer == 1;
+        };
+    lc::messages::Recorder messages;
+    QCOMPARE(openManualAddress(address, opener), opened);
+    QCOMPARE(asked, openerAnswer >= 0 ? QStringList{address} : QStringList{});
+    if (messageStart.isEmpty()) {
+        QVERIFY(messages.entries().isEmpty());
+        return;
+    }
+    QCOMPARE(messages.texts(lc::messages::Recorder::Kind::Error).size(), 1);
+    const QString text = messages.texts().first();
+    QVERIFY2(text.startsWith(messageStart), qPrintable(text));
+    QVERIFY2(text.contains(file), qPrintable(text));
 }
 
 // Two virtual screens side by side where the offscreen platform reads a screen list.

@@ -355,7 +355,10 @@ void TestKeyboardInWindow::everyRow()
     writeData(situation.contains(u'x'));
     m_app = std::make_unique<AppController>(QStringList{});
     m_app->start();
-    m_app->tray().setAddressOpener([this](const QString &address) { m_openedAddresses.append(address); });
+    m_app->tray().setAddressOpener([this](const QString &address) {
+        m_openedAddresses.append(address);
+        return true;
+    });
     MainWindow &w = m_app->window();
     QTRY_VERIFY(w.isVisible());
     const bool duringStart = situation.contains(u's');

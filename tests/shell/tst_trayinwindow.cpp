@@ -124,7 +124,10 @@ void TestTrayInWindow::start(const std::function<void(TUser &)> &adjust, bool wa
     m_app = std::make_unique<AppController>(QStringList{});
     m_app->start();
     m_app->tray().setRestartCommand([this] { ++m_restarts; });
-    m_app->tray().setAddressOpener([this](const QString &address) { m_addresses.append(address); });
+    m_app->tray().setAddressOpener([this](const QString &address) {
+        m_addresses.append(address);
+        return true;
+    });
     if (waitForStartUp)
         QTRY_VERIFY(!m_app->run().startingUp());
 }
@@ -270,7 +273,7 @@ void TestTrayInWindow::helpAndMaximiseKeys()
     start();
     MainWindow &w = m_app->window();
     QTest::keyClick(&w, Qt::Key_F1);
-    QCOMPARE(m_addresses, QStringList{addresses::kOnlineManual.toString()});
+    QCOMPARE(m_addresses, QStringList{addresses::manualAddress()});
     m_app->tray().symbolMenu().item(u"mnuOnlineHelp")->trigger();
     QCOMPARE(m_addresses.size(), 2);
 

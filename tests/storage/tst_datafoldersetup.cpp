@@ -1,5 +1,6 @@
 #include "base/Messages.h"
 #include "base/Seams.h"
+#include "base/WebAddresses.h"
 #include "storage/CategoryFile.h"
 #include "storage/ColumnFile.h"
 #include "storage/DataFolderSetup.h"
@@ -293,8 +294,8 @@ void TestDataFolderSetup::rightsTestFails()
         QCOMPARE(tips[1], u"Alternatively, you can give yourself enough User-Rights in the folder:\r\n" + folder());
         QVERIFY(tips[2].endsWith(QStringLiteral("Allow yourself Full control in this folder.")));
         QCOMPARE(tips[3], u"Also you can download the Zip file version of Leafcupboard from "
-                              + kHomePageAddress.toString() + u" and then unzip the file to a location you want.");
-        QCOMPARE(tips[4], u"If you still have problems, please visit our forum: " + kForumAddress.toString()
+                              + lc::addresses::homePage() + u" and then unzip the file to a location you want.");
+        QCOMPARE(tips[4], u"If you still have problems, please visit our forum: " + lc::addresses::forum()
                               + u" or write us an Email at:\r\n" + messages::kSupportEmail.toString()
                               + u"    Thank you!");
     }
