@@ -421,6 +421,13 @@ void TestAccessibility::hiddenControlsAreNotInTheTree()
         QVERIFY2(!shown.contains(hidden), qPrintable(hidden->objectName()));
     QVERIFY(shown.contains(w.tabStripWidget()));
     QVERIFY(shown.contains(w.categoryButton(20)));
+    // Of the notebook's pages, only the shown one; it follows the selected tab.
+    QAccessibleInterface *pages = accessible(&notebook());
+    QCOMPARE(pages->role(), QAccessible::LayeredPane);
+    QCOMPARE(children(pages), QList<QObject *>{notebook().currentWidget()});
+    window().tabStripWidget()->setCurrentIndex(2);
+    QCOMPARE(children(pages), QList<QObject *>{notebook().currentWidget()});
+    QCOMPARE(notebook().currentIndex(), window().tabs().shownPage());
 
     // A control that shows comes in; in freeform mode the panel lists only the command pictures
     // shown (one of each pair).
