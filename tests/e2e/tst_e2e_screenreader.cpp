@@ -124,6 +124,8 @@ void TestScreenReader::categoryPageFieldAndSaveThroughAtSpi()
     if (!QFile::exists(kPython)
         || QProcess::execute(kPython, {QStringLiteral("-c"), QStringLiteral("import pyatspi")}) != 0)
         QSKIP("Debian's python3-pyatspi is not installed");
+    if (!QFile::exists(kBusLauncher) || QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
+        QSKIP("at-spi2-core or dbus is not installed");
     XSession x;
     QVERIFY2(x.isRunning(), qPrintable(x.errorString()));
     AccessibilityBus bus(x);
