@@ -114,7 +114,7 @@ void CategoryButton::keyPressEvent(QKeyEvent *event)
         case Qt::Key_Down: {
             const int next = m_position + (event->key() == Qt::Key_Up ? -1 : 1);
             if (auto *button = parentWidget()->findChild<CategoryButton *>(QStringLiteral("Site%1").arg(next),
-                                                                            Qt::FindDirectChildrenOnly))
+                                                                           Qt::FindDirectChildrenOnly))
                 button->setFocus(event->key() == Qt::Key_Up ? Qt::BacktabFocusReason : Qt::TabFocusReason);
             return;
         }

@@ -12,9 +12,9 @@
 #include "storage/FileOperations.h"
 #include "storage/UserFile.h"
 
-#include <QGuiApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextDocument>
@@ -148,8 +148,9 @@ void TestScreenReader::categoryPageFieldAndSaveThroughAtSpi()
     work.pages = {page(QStringLiteral("Plans"), ONE_FIELD, {QStringLiteral("Tools")})};
     app.putFile(categoryFileName(1), serializeCategory(work, QStringLiteral("Work")));
     CategoryDocument home;
-    home.pages = {page(QStringLiteral("Shopping"), ONE_FIELD, {QStringLiteral("List")}),
-                  page(QStringLiteral("Garden"), TWO_FIELDS_VERTICAL, {QStringLiteral("Plants"), QStringLiteral("Tools")})};
+    home.pages = {
+        page(QStringLiteral("Shopping"), ONE_FIELD, {QStringLiteral("List")}),
+        page(QStringLiteral("Garden"), TWO_FIELDS_VERTICAL, {QStringLiteral("Plants"), QStringLiteral("Tools")})};
     app.putFile(categoryFileName(2), serializeCategory(home, QStringLiteral("Home")));
 
     app.setEnv(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.sessionAddress());
@@ -165,10 +166,10 @@ void TestScreenReader::categoryPageFieldAndSaveThroughAtSpi()
     client.setProcessEnvironment(bus.environment());
     client.setProcessChannelMode(QProcess::MergedChannels);
     client.start(kPython, {QStringLiteral(LC_SOURCE_DIR "/tests/e2e/atspi_drive.py"), QStringLiteral("--category"),
-                           QStringLiteral("Home"), QStringLiteral("--category-pages"), QStringLiteral("Shopping,Garden"),
-                           QStringLiteral("--page"), QStringLiteral("Garden"), QStringLiteral("--caption"),
-                           QStringLiteral("Tools"), QStringLiteral("--text"), note, QStringLiteral("--timeout"),
-                           QStringLiteral("10")});
+                           QStringLiteral("Home"), QStringLiteral("--category-pages"),
+                           QStringLiteral("Shopping,Garden"), QStringLiteral("--page"), QStringLiteral("Garden"),
+                           QStringLiteral("--caption"), QStringLiteral("Tools"), QStringLiteral("--text"), note,
+                           QStringLiteral("--timeout"), QStringLiteral("10")});
     QVERIFY(client.waitForStarted(10000));
     const bool finished = client.waitForFinished(50000);
     if (!finished) {

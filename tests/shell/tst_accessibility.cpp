@@ -442,8 +442,7 @@ void TestAccessibility::hiddenControlsAreNotInTheTree()
         QVERIFY2(static_cast<QWidget *>(object)->isVisible(), qPrintable(object->objectName()));
         names.append(accessible(object)->text(QAccessible::Name));
     }
-    for (const QString &command :
-         {"Insert a field", "Split the field", "Delete the field", "Show or hide the caption"})
+    for (const QString &command : {"Insert a field", "Split the field", "Delete the field", "Show or hide the caption"})
         QCOMPARE(names.count(command), 1);
     // The panel's children are found from the pictures too.
     QAccessibleInterface *first = accessible(panelChildren.first());
@@ -547,9 +546,8 @@ void TestAccessibility::everyControlIsReachedWithoutAMouse()
         stops.append(focus->objectName());
     }
     const QStringList captions{descriptionLineName(shown, 1), descriptionLineName(shown, 2)};
-    QStringList controls{"pnlImageMainMenu", "edtSearchBox",    "JvPanelStartSearch", "pnlNewTab",
-                         "pnlDeleteTab",     "imgMinimizeIcon", "imgMaximizeIcon",    "imgExitIcon",
-                         "AdvTabSet"};
+    QStringList controls{"pnlImageMainMenu", "edtSearchBox",    "JvPanelStartSearch", "pnlNewTab", "pnlDeleteTab",
+                         "imgMinimizeIcon",  "imgMaximizeIcon", "imgExitIcon",        "AdvTabSet"};
     for (int position = 1; position <= 20; ++position)
         controls.append(QStringLiteral("Site%1").arg(position));
     QStringList visibleCaptions;

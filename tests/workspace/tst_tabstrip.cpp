@@ -4,9 +4,9 @@
 #include <QAbstractButton>
 #include <QContextMenuEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QKeyEvent>
 #include <QTest>
 
 #include <memory>
