@@ -17,7 +17,10 @@ public:
     int face() const { return m_face; }
 
     // Makes this the button of a category position: one of a group of which exactly the current
-    // category is checked, as screen readers announce it.
+    // category is checked, as screen readers announce it. Tab reaches every category button (a
+    // mouse click leaves the keyboard where it is); Space or Enter selects the category, Up and
+    // Down go on to the button above or below without selecting. A screen reader's press or
+    // toggle is a click.
     void makeCategoryButton(int position);
     int position() const { return m_position; }
     // The caption, and the name a screen reader announces ("Category 3" for a blank name).
@@ -25,6 +28,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     // A click selects the category; whether it became the current one is the program's to say.
     void nextCheckState() override {}
 

@@ -46,8 +46,11 @@ ColumnController::ColumnController(AppContext &context, RenameBox &renameBox, QO
 {
     createMenu();
     MainWindow *w = &m_ctx.window;
-    connect(w, &MainWindow::categoryButtonClicked, this,
-            [this](int position) { m_ctx.session.CategorySelected(position); });
+    // A click without the mouse (Space, Enter, a screen reader's action): btnCategoryClick.
+    connect(w, &MainWindow::categoryButtonClicked, this, [this](int position) {
+        m_ctx.session.CategorySelected(position);
+        Q_EMIT columnFocused();
+    });
     connect(w, &MainWindow::categoryButtonPressed, this, &ColumnController::btnCategoryMouseDown);
     connect(w, &MainWindow::categoryButtonMoved, this, &ColumnController::btnCategoryMouseMove);
     connect(w, &MainWindow::categoryButtonReleased, this, &ColumnController::btnCategoryMouseUp);

@@ -16,6 +16,7 @@
 #include "workspace/Elements.h"
 #include "workspace/Notebook.h"
 #include "workspace/PageDesigner.h"
+#include "workspace/ShownChildrenAccessibility.h"
 #include "workspace/TabStrip.h"
 
 #include <QApplication>
@@ -63,6 +64,9 @@ MainWindow::MainWindow(QWidget *parent)
     palette.setColor(QPalette::Window, kWindowColor);
     setPalette(palette);
 
+    // Accessibility: a window (not a blank filler), without the controls that wait hidden for
+    // their mode (the freeform panel, the rename box, the stop-search icon, ...).
+    workspace::exposeOnlyShownChildren(staticMetaObject, QAccessible::Window);
     createControls();
     prepareWindowForScreenReaders(*this); // accessibility
 
@@ -101,6 +105,8 @@ void MainWindow::createControls()
             showTabState();
     });
     connect(m_tabStrip, &lc::AdvTabSet::tabMoved, this, &MainWindow::tabMoveRequested);
+    // Keyboard: Space or Enter on the tabs goes into the page.
+    connect(m_tabStrip, &lc::AdvTabSet::enterPressed, this, &MainWindow::focusFirstFieldOfShownPage);
 
     m_newTab = makeIcon(this, Icon::NewPage, QStringLiteral("pnlNewTab"), QString());
     m_deleteTab = makeIcon(this, Icon::DeletePage, QStringLiteral("pnlDeleteTab"), QString());
@@ -229,6 +235,13 @@ void MainWindow::placeWindowControls()
     update();
 }
 
+void MainWindow::focusFirstFieldOfShownPage()
+{
+    TextFieldElement *first = m_notebook->getFirstTextFieldOfPage(m_tabs.shownPage() + 1);
+    if (first && first->isVisible())
+        first->setFocus(Qt::OtherFocusReason);
+}
+
 void MainWindow::applyRegion()
 {
     setMask(roundedWindowRegion(size()));
@@ -236,9 +249,10 @@ void MainWindow::applyRegion()
 
 void MainWindow::arrangeCategoryButtons()
 {
-    for (int i = 1; i <= 20; ++i)
+    for (int i = 1; i <= 20; ++i) {
         categoryButton(i)->setGeometry(categoryButtonRect(m_layout, i, i == m_currentCategory));
-    categoryButton(m_currentCategory)->setChecked(true); // accessibility: the others uncheck
+        categoryButton(i)->setChecked(i == m_currentCategory); // accessibility: the current one is checked
+    }
 }
 
 void MainWindow::FormResizeOnlyFonts()
@@ -557,9 +571,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
                 // Enter goes on to the first text field of the page (leaving the box ends the
                 // rename), so that the keyboard is in the page again and not on whatever control
                 // follows the hidden box.
-                TextFieldElement *first = m_notebook->getFirstTextFieldOfPage(m_tabs.shownPage() + 1);
-                if (first && first->isVisible())
-                    first->setFocus(Qt::OtherFocusReason);
+                focusFirstFieldOfShownPage();
                 if (m_edtRename->isVisible())
                     Q_EMIT renameFinished();
                 return true;

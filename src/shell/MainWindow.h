@@ -149,6 +149,7 @@ private:
     QRect topRightCorner() const;
     QWidget *windowForHandles();
     void applyRegion();
+    void focusFirstFieldOfShownPage();
 
     std::unique_ptr<workspace::Notebook> m_notebookOwner;
     workspace::Notebook *m_notebook = nullptr;

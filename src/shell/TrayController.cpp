@@ -11,6 +11,7 @@
 #include "RenameBox.h"
 #include "RunState.h"
 #include "TrayAvailability.h"
+#include "WindowAccessibility.h"
 
 #include "base/Messages.h"
 #include "base/Seams.h"
@@ -434,6 +435,7 @@ void TrayController::applyConfiguration(const ConfigurationChoice &choice)
 {
     const ConfigurationEffects effects = applyConfigurationChoice(m_ctx.settings, choice);
     MainWindow &window = m_ctx.window;
+    describeWindowIconsForSettings(window, m_ctx.settings.user);
     if (effects.reRegisterHotkey) {
         unregisterHotkey();
         registerHotkey(m_ctx.settings.user.userHotkey);
@@ -484,6 +486,8 @@ bool TrayController::eventFilter(QObject *watched, QEvent *event)
                 showHiddenStart();
             break;
         case QEvent::Show:
+            // Accessibility: the icons describe what the settings make of them.
+            describeWindowIconsForSettings(m_ctx.window, m_ctx.settings.user);
             if (m_trayIcon && m_trayIcon->isVisible()) {
                 QTimer::singleShot(0, this, [this] {
                     if (QWindow *handle = m_ctx.window.windowHandle())

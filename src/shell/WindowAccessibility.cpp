@@ -4,6 +4,8 @@
 #include "CategoryButton.h"
 #include "MainWindow.h"
 
+#include "workspace/TabStrip.h"
+
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QScrollBar>
@@ -61,6 +63,39 @@ void prepareWindowForScreenReaders(MainWindow &window)
         QWidget::setTabOrder(previous, icon);
         previous = icon;
     }
+    // Then the page tabs and the category column from the top.
+    QWidget::setTabOrder(previous, window.tabStripWidget());
+    previous = window.tabStripWidget();
+    for (int position = 1; position <= 20; ++position) {
+        QWidget::setTabOrder(previous, window.categoryButton(position));
+        previous = window.categoryButton(position);
+    }
+}
+
+QString menuSymbolAccessibleDescription(TClickedOnSymbol leftClick)
+{
+    switch (leftClick) {
+    case SYMBOLEXIT:
+        return QStringLiteral("Left click to save and exit, right click for main menu");
+    case SYMBOLMINIMIZE:
+        return QStringLiteral("Left click to minimize, right click for main menu");
+    case SYMBOLMENU:
+        break;
+    }
+    return QStringLiteral("Left or right click for main menu");
+}
+
+QString exitIconAccessibleDescription(bool escExits)
+{
+    return escExits ? QStringLiteral("Exit & Save [ESC]") : QStringLiteral("Exit & Save");
+}
+
+void describeWindowIconsForSettings(MainWindow &window, const TUser &user)
+{
+    if (auto *menuSymbol = window.findChild<IconButton *>(QStringLiteral("pnlImageMainMenu")))
+        menuSymbol->setAccessibleDescription(menuSymbolAccessibleDescription(user.userClickedOnSymbol));
+    if (auto *exit = window.findChild<IconButton *>(QStringLiteral("imgExitIcon")))
+        exit->setAccessibleDescription(exitIconAccessibleDescription(user.userClosingWithESC));
 }
 
 } // namespace lc::shell

@@ -1,5 +1,7 @@
 #include "FreeformPanel.h"
 
+#include "ShownChildrenAccessibility.h"
+
 #include "pagemodel/LayoutValues.h"
 
 #include <QMouseEvent>
@@ -100,6 +102,8 @@ FreeformPanel::FreeformPanel(QWidget *parent)
     setAutoFillBackground(true);
     setFocusPolicy(Qt::StrongFocus); // the commands give the panel the keyboard focus
     hide();
+    // Of each command's two pictures, a screen reader finds the one shown.
+    exposeOnlyShownChildren(staticMetaObject, QAccessible::Grouping);
 
     const QString selectFirst = QStringLiteral("Please select a field in the area below to use this button");
     m_insert = addPair(QStringLiteral("imgFreeformInsertField"), Insert,

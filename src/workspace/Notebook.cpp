@@ -2,6 +2,7 @@
 
 #include "ElementAccessibility.h"
 #include "Elements.h"
+#include "ShownChildrenAccessibility.h"
 
 #include "base/Messages.h"
 #include "pagemodel/ElementNames.h"
@@ -42,6 +43,8 @@ Notebook::Notebook(QWidget *parent)
     : QStackedWidget(parent)
 {
     setObjectName(QStringLiteral("ntbNotebook"));
+    // Screen readers find the shown page only, not the pages behind it.
+    exposeOnlyShownChildren(staticMetaObject, QAccessible::LayeredPane);
     // The notebook starts with one page.
     addWidget(makeNotebookPage(1));
     connect(this, &QStackedWidget::currentChanged, this, [this](int index) { preparePage(index + 1); });

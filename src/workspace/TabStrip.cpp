@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -113,7 +114,7 @@ AdvTabSet::AdvTabSet(QWidget *parent)
 {
     setObjectName(QStringLiteral("AdvTabSet"));
     setMouseTracking(true);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     // The page menu comes from pageMenuRequested over a tab only; beside the tabs no menu may
     // open, not even the parent's.
     setContextMenuPolicy(Qt::PreventContextMenu);
@@ -590,6 +591,51 @@ void AdvTabSet::wheelEvent(QWheelEvent *event)
         scrollTabs(1);
 }
 
+void AdvTabSet::keyPressEvent(QKeyEvent *event)
+{
+    // Keys with modifiers belong to the window's keyboard table (Alt+Left, Ctrl+Alt+Right, ...).
+    if (event->modifiers() != Qt::NoModifier && event->modifiers() != Qt::KeypadModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Left:
+        selectTab(m_current - 1);
+        break;
+    case Qt::Key_Right:
+        selectTab(m_current + 1);
+        break;
+    case Qt::Key_Home:
+        selectTab(0);
+        break;
+    case Qt::Key_End:
+        selectTab(count() - 1);
+        break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        Q_EMIT enterPressed();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void AdvTabSet::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    update();
+    announceTabStripChange(this);
+}
+
+void AdvTabSet::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+}
+
 void AdvTabSet::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
@@ -661,8 +707,14 @@ void AdvTabSet::paintEvent(QPaintEvent *)
     // The page's lower edge runs along the top; the selected tab opens it.
     painter.setPen(QPen(kEdgeColor, 1.0));
     painter.drawLine(QPointF(0, 0.5), QPointF(area, 0.5));
-    if (const QRect r = tabRect(m_current); m_current >= m_first && !r.isEmpty())
+    if (const QRect r = tabRect(m_current); m_current >= m_first && !r.isEmpty()) {
         drawTab(m_current, r);
+        if (hasFocus()) {
+            // The keyboard is on the strip.
+            painter.setPen(QPen(kActiveText, 1.0, Qt::DotLine));
+            painter.drawRect(QRectF(r.adjusted(kSlant + 2, 3, -kSlant - 3, -4)));
+        }
+    }
 
     // Where a dragged tab would land: a bar at the edge of the target it goes past.
     if (m_dragging && m_dropTarget >= 0 && m_dropTarget != m_pressTab) {

@@ -43,6 +43,10 @@ namespace lc {
 // mousePressed. A right press over a tab: currentChanging, currentChanged (when it is another
 // tab), mousePressed, pageMenuRequested. A double click: mousePressed (doubleClick true),
 // renameRequested. A release: tabMoved (after a drag onto another tab), mouseReleased.
+//
+// The keyboard: Tab reaches the strip (a click leaves the keyboard where it is); Left and Right
+// select the tab before or after, Home and End the first and the last (as a click selects, with
+// currentChanging and currentChanged); Space and Enter raise enterPressed, to go into the page.
 class AdvTabSet : public QWidget
 {
     Q_OBJECT
@@ -121,6 +125,7 @@ Q_SIGNALS:
     void tabMoved(int from, int to);
     void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos, bool doubleClick);
     void mouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
+    void enterPressed();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -132,6 +137,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     int tabWidth(int index) const;

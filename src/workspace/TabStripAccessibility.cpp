@@ -67,6 +67,9 @@ public:
         }
         state.selectable = true;
         state.selected = m_index == m_strip->currentIndex();
+        // The keyboard on the strip is on the selected tab.
+        state.focusable = m_strip->focusPolicy() != Qt::NoFocus;
+        state.focused = state.selected && m_strip->hasFocus();
         state.disabled = !m_strip->isEnabled();
         // Scrolled out of the strip.
         state.offscreen = m_strip->tabRect(m_index).isEmpty();
@@ -135,6 +138,13 @@ public:
         return -1;
     }
 
+    QAccessibleInterface *focusChild() const override
+    {
+        if (!strip()->hasFocus() || strip()->currentIndex() < 0)
+            return nullptr;
+        return child(strip()->currentIndex());
+    }
+
     QString text(QAccessible::Text type) const override
     {
         const QString own = QAccessibleWidget::text(type);
@@ -175,6 +185,12 @@ void announceTabStripChange(AdvTabSet *strip)
         QAccessibleEvent selection(strip, QAccessible::Selection);
         selection.setChild(strip->currentIndex());
         QAccessible::updateAccessibility(&selection);
+        if (strip->hasFocus()) {
+            // The keyboard went with the selection: the screen reader reads the tab.
+            QAccessibleEvent focus(strip, QAccessible::Focus);
+            focus.setChild(strip->currentIndex());
+            QAccessible::updateAccessibility(&focus);
+        }
     }
 }
 

@@ -3,11 +3,15 @@
 // without a mouse.
 #include "base/Seams.h"
 #include "shell/AppController.h"
+#include "shell/Artwork.h"
 #include "shell/CategoryButton.h"
 #include "shell/CategorySession.h"
 #include "shell/ColumnController.h"
+#include "shell/FreeformController.h"
 #include "shell/MainWindow.h"
 #include "shell/PagesController.h"
+#include "shell/SymbolMenu.h"
+#include "shell/TrayController.h"
 
 #include "base/Messages.h"
 #include "pagemodel/ElementNames.h"
@@ -19,6 +23,7 @@
 #include "storage/FileOps.h"
 #include "storage/UserFile.h"
 #include "workspace/Elements.h"
+#include "workspace/FreeformPanel.h"
 #include "workspace/Notebook.h"
 #include "workspace/TabMapping.h"
 #include "workspace/TabStrip.h"
@@ -78,7 +83,12 @@ private Q_SLOTS:
     void cleanup();
     void pageElementsAreNamedAndFollowChanges();
     void categoryButtonsAndTabsHaveNamesAndStates();
+    void categoryButtonActionsSelectTheCategory_data();
+    void categoryButtonActionsSelectTheCategory();
     void windowControlsHaveNames();
+    void descriptionsFollowTheSettings();
+    void hiddenControlsAreNotInTheTree();
+    void categoryButtonsAndTabsByKeyboard();
     void everyControlIsReachedWithoutAMouse();
 
 private:
@@ -271,6 +281,46 @@ void TestAccessibility::categoryButtonsAndTabsHaveNamesAndStates()
     QCOMPARE(tabNames(), QStringList({"Plans", "Page 2", "Ideas", "Page 4*"}));
 }
 
+void TestAccessibility::categoryButtonActionsSelectTheCategory_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("toggle") << QAccessibleActionInterface::toggleAction();
+    QTest::newRow("press") << QAccessibleActionInterface::pressAction();
+}
+
+void TestAccessibility::categoryButtonActionsSelectTheCategory()
+{
+    QFETCH(QString, action);
+    start();
+    // A screen reader's action on a button selects its category as a click does: saved, loaded,
+    // and only that button checked. On the current category's button it changes nothing.
+    TextFieldElement *field = notebook().textField(textFieldName(pageAt(0), 1));
+    field->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(field, QStringLiteral("typed before"));
+    QTRY_VERIFY(m_app->session().categoryChanged());
+    QAccessibleInterface *home = accessible(window().categoryButton(2));
+    QVERIFY(home->actionInterface());
+    QVERIFY(home->actionInterface()->actionNames().contains(action));
+    home->actionInterface()->doAction(action);
+    QTRY_COMPARE(m_app->session().currentCategory(), 2);
+    for (int i = 1; i <= 20; ++i)
+        QCOMPARE(accessible(window().categoryButton(i))->state().checked, i == 2);
+    QVERIFY(fileops::readAll(dataFolder() + categoryFileName(1)).value_or(QByteArray()).contains("typed before"));
+
+    home->actionInterface()->doAction(action);
+    QTest::qWait(300);
+    QCOMPARE(m_app->session().currentCategory(), 2);
+    QVERIFY(home->state().checked);
+
+    // Disabled (freeform mode): no action is offered, and none acts.
+    window().categoryButton(3)->setEnabled(false);
+    QAccessibleInterface *third = accessible(window().categoryButton(3));
+    QVERIFY(!third->actionInterface()->actionNames().contains(action));
+    third->actionInterface()->doAction(action);
+    QTest::qWait(300);
+    QCOMPARE(m_app->session().currentCategory(), 2);
+}
+
 void TestAccessibility::windowControlsHaveNames()
 {
     start();
@@ -306,10 +356,171 @@ void TestAccessibility::windowControlsHaveNames()
         QCOMPARE(iface->text(QAccessible::Name), expected.name);
     }
     // The descriptions of the icons are their hints, which name their keys.
-    QCOMPARE(accessible(icon("imgExitIcon"))->text(QAccessible::Description), QStringLiteral("Exit & Save [ESC]"));
     QCOMPARE(accessible(icon("imgMinimizeIcon"))->text(QAccessible::Description), QStringLiteral("Minimize [F12]"));
-    // The window itself is announced by its caption.
+    // The window itself is a window (a frame to the screen reader), announced by its caption.
+    QCOMPARE(accessible(&w)->role(), QAccessible::Window);
     QCOMPARE(nameOf(&w), w.windowTitle());
+    QCOMPARE(accessible(&w)->parent()->role(), QAccessible::Application);
+}
+
+void TestAccessibility::descriptionsFollowTheSettings()
+{
+    start();
+    MainWindow &w = window();
+    QAccessibleInterface *symbol = accessible(w.findChild<QAbstractButton *>(QStringLiteral("pnlImageMainMenu")));
+    QAccessibleInterface *exit = accessible(w.findChild<QAbstractButton *>(QStringLiteral("imgExitIcon")));
+    const auto description = [](QAccessibleInterface *iface) { return iface->text(QAccessible::Description); };
+    // The defaults: the symbol opens the menu, Esc minimises, so Exit has no key.
+    QCOMPARE(m_app->user().userClickedOnSymbol, SYMBOLMENU);
+    QVERIFY(!m_app->user().userClosingWithESC);
+    QCOMPARE(description(symbol), QStringLiteral("Left or right click for main menu"));
+    QCOMPARE(description(exit), QStringLiteral("Exit & Save"));
+
+    // Configuration, Click On Symbol and ESC Key: the descriptions say what now happens.
+    TrayController &tray = m_app->tray();
+    tray.applyConfiguration({ConfigurationChoice::ClickOnSymbol, {}, SYMBOLEXIT});
+    QCOMPARE(description(symbol), QStringLiteral("Left click to save and exit, right click for main menu"));
+    tray.applyConfiguration({ConfigurationChoice::ClickOnSymbol, {}, SYMBOLMINIMIZE});
+    QCOMPARE(description(symbol), QStringLiteral("Left click to minimize, right click for main menu"));
+    tray.applyConfiguration({ConfigurationChoice::EscKey, {}, 1});
+    QCOMPARE(description(exit), QStringLiteral("Exit & Save [ESC]"));
+    tray.applyConfiguration({ConfigurationChoice::EscKey, {}, 0});
+    QCOMPARE(description(exit), QStringLiteral("Exit & Save"));
+    // Stay-on-top changes the symbol's hint, not what its clicks do.
+    w.setStayOnTopShown(true);
+    QCOMPARE(description(symbol), QStringLiteral("Left click to minimize, right click for main menu"));
+    w.setStayOnTopShown(false);
+}
+
+void TestAccessibility::hiddenControlsAreNotInTheTree()
+{
+    start();
+    MainWindow &w = window();
+    QAccessibleInterface *iface = accessible(&w);
+    const auto children = [](QAccessibleInterface *parent) {
+        QList<QObject *> objects;
+        for (int i = 0; i < parent->childCount(); ++i) {
+            QAccessibleInterface *child = parent->child(i);
+            if (!child)
+                return QList<QObject *>{nullptr};
+            if (parent->indexOfChild(child) != i)
+                return QList<QObject *>{nullptr};
+            objects.append(child->object());
+        }
+        return objects;
+    };
+    // Every child a screen reader finds is shown; the hidden ones (the freeform panel, the rename
+    // box, the stop-search icon) are not there.
+    const QList<QObject *> shown = children(iface);
+    QVERIFY(!shown.contains(nullptr));
+    for (QObject *object : shown)
+        QVERIFY2(static_cast<QWidget *>(object)->isVisible(), qPrintable(object->objectName()));
+    auto *panel = w.findChild<workspace::FreeformPanel *>();
+    QVERIFY(panel);
+    for (QObject *hidden : std::initializer_list<QObject *>{panel, w.renameEdit(), w.quitSearchIcon(), w.saveButton()})
+        QVERIFY2(!shown.contains(hidden), qPrintable(hidden->objectName()));
+    QVERIFY(shown.contains(w.tabStripWidget()));
+    QVERIFY(shown.contains(w.categoryButton(20)));
+    // Of the notebook's pages, only the shown one; it follows the selected tab.
+    QAccessibleInterface *pages = accessible(&notebook());
+    QCOMPARE(pages->role(), QAccessible::LayeredPane);
+    QCOMPARE(children(pages), QList<QObject *>{notebook().currentWidget()});
+    window().tabStripWidget()->setCurrentIndex(2);
+    QCOMPARE(children(pages), QList<QObject *>{notebook().currentWidget()});
+    QCOMPARE(notebook().currentIndex(), window().tabs().shownPage());
+
+    // A control that shows comes in; in freeform mode the panel lists only the command pictures
+    // shown (one of each pair).
+    m_app->freeform().DisplayFreeformPanel();
+    QVERIFY(panel->isVisible());
+    QVERIFY(children(iface).contains(panel));
+    QAccessibleInterface *panelIface = accessible(panel);
+    const QList<QObject *> panelChildren = children(panelIface);
+    QVERIFY(!panelChildren.isEmpty());
+    QStringList names;
+    for (QObject *object : panelChildren) {
+        QVERIFY2(static_cast<QWidget *>(object)->isVisible(), qPrintable(object->objectName()));
+        names.append(accessible(object)->text(QAccessible::Name));
+    }
+    for (const QString &command : {"Insert a field", "Split the field", "Delete the field", "Show or hide the caption"})
+        QCOMPARE(names.count(command), 1);
+    // The panel's children are found from the pictures too.
+    QAccessibleInterface *first = accessible(panelChildren.first());
+    QCOMPARE(first->parent()->object(), panel);
+    QCOMPARE(panelIface->indexOfChild(first), 0);
+}
+
+void TestAccessibility::categoryButtonsAndTabsByKeyboard()
+{
+    start();
+    MainWindow &w = window();
+    AdvTabSet *strip = w.tabStripWidget();
+    // Tab reaches the tabs, then the category buttons, one after the other.
+    strip->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), strip);
+    QAccessibleInterface *list = accessible(strip);
+    QVERIFY(list->state().focusable);
+    QCOMPARE(list->focusChild(), list->child(0));
+    QVERIFY(list->child(0)->state().focused);
+    QTest::keyClick(strip, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w.categoryButton(1));
+    QTest::keyClick(w.categoryButton(1), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w.categoryButton(2));
+    QTest::keyClick(w.categoryButton(2), Qt::Key_Backtab);
+    QTest::keyClick(w.categoryButton(1), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), strip);
+
+    // On the tabs: Right and Left select the page after and before, End and Home the last and
+    // the first, with the page shown; the keyboard table's Alt+Left still steps back.
+    QTest::keyClick(strip, Qt::Key_Right);
+    QCOMPARE(w.tabs().tabIndex(), 1);
+    QCOMPARE(notebook().currentIndex(), w.tabs().shownPage());
+    QVERIFY(list->child(1)->state().focused);
+    QVERIFY(!list->child(0)->state().focused);
+    QTest::keyClick(strip, Qt::Key_End);
+    QCOMPARE(w.tabs().tabIndex(), 2);
+    QTest::keyClick(strip, Qt::Key_Right);
+    QCOMPARE(w.tabs().tabIndex(), 2);
+    QTest::keyClick(strip, Qt::Key_Left, Qt::AltModifier);
+    QCOMPARE(w.tabs().tabIndex(), 1);
+    QTest::keyClick(strip, Qt::Key_Home);
+    QCOMPARE(w.tabs().tabIndex(), 0);
+    QTest::keyClick(strip, Qt::Key_Left);
+    QCOMPARE(w.tabs().tabIndex(), 0);
+    QVERIFY(m_app->pages().pagesHaveFocus());
+    // Enter goes into the shown page, to its first field.
+    QTest::keyClick(strip, Qt::Key_Right);
+    QTest::keyClick(strip, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), notebook().getFirstTextFieldOfPage(pageAt(1)));
+
+    // On the category buttons: Down and Up go to the next button without selecting; Space and
+    // Enter select its category, which puts the keyboard into its page as a click does.
+    w.categoryButton(1)->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), w.categoryButton(1));
+    QTest::keyClick(w.categoryButton(1), Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), w.categoryButton(2));
+    QTest::keyClick(w.categoryButton(2), Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), w.categoryButton(3));
+    QTest::keyClick(w.categoryButton(3), Qt::Key_Up);
+    QCOMPARE(QApplication::focusWidget(), w.categoryButton(2));
+    QCOMPARE(m_app->session().currentCategory(), 1);
+    QTest::keyClick(w.categoryButton(2), Qt::Key_Space);
+    QCOMPARE(m_app->session().currentCategory(), 2);
+    QVERIFY(!m_app->pages().pagesHaveFocus());
+    QCOMPARE(QApplication::focusWidget(), notebook().getFirstTextFieldOfPage(pageAt(0)));
+    w.categoryButton(1)->setFocus(Qt::BacktabFocusReason);
+    QTest::keyClick(w.categoryButton(1), Qt::Key_Return);
+    QCOMPARE(m_app->session().currentCategory(), 1);
+    QCOMPARE(window().tabs().numberOfPages(), 3);
+    // Ctrl+Down on a button is still the table's: the category below.
+    QTest::keyClick(w.categoryButton(1), Qt::Key_Down, Qt::ControlModifier);
+    QCOMPARE(m_app->session().currentCategory(), 2);
+    // A click leaves the keyboard where it was.
+    LineElement *title = notebook().lineElement(titleLineName(pageAt(0)));
+    title->setFocus(Qt::OtherFocusReason);
+    QTest::mouseClick(w.categoryButton(1), Qt::LeftButton);
+    QCOMPARE(m_app->session().currentCategory(), 1);
+    QVERIFY(QApplication::focusWidget() != w.categoryButton(1));
 }
 
 void TestAccessibility::everyControlIsReachedWithoutAMouse()
@@ -324,7 +535,7 @@ void TestAccessibility::everyControlIsReachedWithoutAMouse()
     // Tab goes round: the title, the captions in field order, then the window's controls, and
     // back to the title. Every stop is shown and has a name.
     QStringList stops;
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 60; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget *focus = QApplication::focusWidget();
         QVERIFY(focus);
@@ -335,8 +546,10 @@ void TestAccessibility::everyControlIsReachedWithoutAMouse()
         stops.append(focus->objectName());
     }
     const QStringList captions{descriptionLineName(shown, 1), descriptionLineName(shown, 2)};
-    const QStringList controls{"pnlImageMainMenu", "edtSearchBox",    "JvPanelStartSearch", "pnlNewTab",
-                               "pnlDeleteTab",     "imgMinimizeIcon", "imgMaximizeIcon",    "imgExitIcon"};
+    QStringList controls{"pnlImageMainMenu", "edtSearchBox",    "JvPanelStartSearch", "pnlNewTab", "pnlDeleteTab",
+                         "imgMinimizeIcon",  "imgMaximizeIcon", "imgExitIcon",        "AdvTabSet"};
+    for (int position = 1; position <= 20; ++position)
+        controls.append(QStringLiteral("Site%1").arg(position));
     QStringList visibleCaptions;
     for (const QString &name : captions) {
         if (notebook().lineElement(name)->isVisible())

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QContextMenuEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -52,6 +53,9 @@ private Q_SLOTS:
 
     void selectionEvents_data();
     void selectionEvents();
+    void keyboard_data();
+    void keyboard();
+    void keyboardBringsTheSelectedTabIntoView();
     void addingAndRemovingTabs();
     void dragReportsAndWaitsForTheModel_data();
     void dragReportsAndWaitsForTheModel();
@@ -155,6 +159,78 @@ void TestTabStrip::selectionEvents()
     QCOMPARE(m_log, events);
     QCOMPARE(m_strip->currentIndex(), selected);
     QCOMPARE(m_window->presses, 0);
+}
+
+void TestTabStrip::keyboard_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<int>("selected");
+
+    // Keys select as a click does (OnChange, then OnClick), without a click or a mouse event.
+    QTest::newRow("right") << 2 << int(Qt::Key_Right) << 0 << QStringList{"changing 2>3", "changed 3"} << 3;
+    QTest::newRow("left") << 2 << int(Qt::Key_Left) << 0 << QStringList{"changing 2>1", "changed 1"} << 1;
+    QTest::newRow("home") << 4 << int(Qt::Key_Home) << 0 << QStringList{"changing 4>0", "changed 0"} << 0;
+    QTest::newRow("end") << 1 << int(Qt::Key_End) << 0 << QStringList{"changing 1>5", "changed 5"} << 5;
+    QTest::newRow("left on the first") << 0 << int(Qt::Key_Left) << 0 << QStringList{} << 0;
+    QTest::newRow("right on the last") << 5 << int(Qt::Key_Right) << 0 << QStringList{} << 5;
+    QTest::newRow("space") << 3 << int(Qt::Key_Space) << 0 << QStringList{"enter"} << 3;
+    QTest::newRow("enter") << 3 << int(Qt::Key_Return) << 0 << QStringList{"enter"} << 3;
+    // With a modifier the key is the window's (Alt+Left steps the pages through the scroll bar,
+    // Ctrl+Alt+Right moves the page): the strip leaves it.
+    QTest::newRow("alt+left") << 2 << int(Qt::Key_Left) << int(Qt::AltModifier) << QStringList{"window"} << 2;
+    QTest::newRow("ctrl+alt+right") << 2 << int(Qt::Key_Right) << int(Qt::ControlModifier | Qt::AltModifier)
+                                    << QStringList{"window"} << 2;
+}
+
+void TestTabStrip::keyboard()
+{
+    QFETCH(int, start);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QStringList, events);
+    QFETCH(int, selected);
+
+    // Tab reaches the strip; a click does not take the keyboard.
+    QCOMPARE(m_strip->focusPolicy(), Qt::TabFocus);
+    m_strip->setTabs(names(6), start);
+    connect(m_strip, &AdvTabSet::enterPressed, m_strip, [this] { m_log << QStringLiteral("enter"); });
+    struct Unhandled : QObject {
+        QStringList *log;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            // The modifier keys' own presses pass up too; only the arrow counts.
+            if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() != Qt::Key_Alt
+                && static_cast<QKeyEvent *>(event)->key() != Qt::Key_Control)
+                *log << QStringLiteral("window");
+            return false;
+        }
+    } unhandled;
+    unhandled.log = &m_log;
+    m_window->installEventFilter(&unhandled);
+    m_strip->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(m_strip, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(m_log, events);
+    QCOMPARE(m_strip->currentIndex(), selected);
+    QCOMPARE(m_window->presses, 0);
+}
+
+void TestTabStrip::keyboardBringsTheSelectedTabIntoView()
+{
+    QStringList captions;
+    for (int k = 1; k <= 50; ++k)
+        captions << QStringLiteral("Page %1").arg(k);
+    m_strip->resize(300, 31);
+    m_strip->setTabs(captions, 0);
+    m_strip->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(m_strip, Qt::Key_End);
+    QCOMPARE(m_strip->currentIndex(), 49);
+    QVERIFY(!m_strip->tabRect(49).isEmpty());
+    QVERIFY(m_strip->tabRect(0).isEmpty());
+    QTest::keyClick(m_strip, Qt::Key_Home);
+    QVERIFY(!m_strip->tabRect(0).isEmpty());
 }
 
 void TestTabStrip::addingAndRemovingTabs()
