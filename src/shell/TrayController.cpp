@@ -99,9 +99,8 @@ void TrayController::wireMenu()
     });
     connect(m_menu, &SymbolMenu::configurationChosen, this, &TrayController::applyConfiguration);
     connect(m_menu, &SymbolMenu::openConfigFolderRequested, this, [] {
-        // The settings file lies in the data folder.
-        if (const auto &openFolder = seams().desktop.openFolder)
-            openFolder(dataFolder(), false);
+        // The data folder, with the settings file selected (just the folder when it is missing).
+        openFolderInExplorer(dataFolder() + QStringLiteral("UserLite.xml"), true);
     });
     connect(m_menu, &SymbolMenu::siblingStartRequested, this,
             [this](const QString &program, const QStringList &arguments) {

@@ -25,6 +25,8 @@
 
 #include <QScreen>
 #include <QApplication>
+#include <QClipboard>
+#include <QDir>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
@@ -59,6 +61,9 @@ private Q_SLOTS:
     void firstContextMenuRunsInternationalization_data();
     void firstContextMenuRunsInternationalization();
     void cornerClickOpensTheAboutBox();
+    void categoryMenuOrder();
+    void configFolderSelectsTheSettingsFile_data();
+    void configFolderSelectsTheSettingsFile();
 
 private:
     // Starts the program; with waitForStartUp false it returns before the start-up steps ran.
@@ -420,6 +425,48 @@ void TestTrayInWindow::cornerClickOpensTheAboutBox()
     QTest::mouseRelease(&w, Qt::LeftButton, {}, QPoint(w.width() / 2, w.height() / 2));
     QApplication::processEvents();
     QCOMPARE(boxes, 1);
+}
+
+void TestTrayInWindow::categoryMenuOrder()
+{
+    start();
+    auto *menu = m_app->window().findChild<QMenu *>(QStringLiteral("pmnCategoriesMenu"));
+    QVERIFY(menu);
+    QStringList texts;
+    for (const QAction *item : menu->actions())
+        texts.append(item->text());
+    QCOMPARE(texts, (QStringList{"&Rename", "C&opy", "&Paste", "&Delete", "&Color", "Open &folder here"}));
+    // The moved items still act: Copy puts the category on the clipboard.
+    QGuiApplication::clipboard()->clear();
+    menu->findChild<QAction *>(QStringLiteral("mnuCopyCategory"))->trigger();
+    QVERIFY(QGuiApplication::clipboard()->text().contains(u"<LeafcupboardCategoryCopyToClipboard>"));
+}
+
+void TestTrayInWindow::configFolderSelectsTheSettingsFile_data()
+{
+    QTest::addColumn<bool>("settingsFileThere");
+    QTest::newRow("settings file present") << true;
+    QTest::newRow("settings file gone") << false;
+}
+
+void TestTrayInWindow::configFolderSelectsTheSettingsFile()
+{
+    QFETCH(bool, settingsFileThere);
+    QList<std::pair<QString, bool>> opened;
+    m_seams->desktop.openFolder = [&opened](const QString &path, bool select) { opened.append({path, select}); };
+    start();
+    if (!settingsFileThere)
+        QVERIFY(QFile::remove(dataFolder() + "UserLite.xml"));
+    m_app->tray().symbolMenu().item(u"mnuOpenConfigFolderHere")->trigger();
+    QCOMPARE(opened.size(), 1);
+    if (settingsFileThere) {
+        QCOMPARE(opened[0].first, dataFolder() + "UserLite.xml");
+        QVERIFY(opened[0].second);
+    } else {
+        // Nothing to select: the folder alone.
+        QCOMPARE(QDir(opened[0].first).canonicalPath(), QDir(dataFolder()).canonicalPath());
+        QVERIFY(!opened[0].second);
+    }
 }
 
 QTEST_MAIN(TestTrayInWindow)
