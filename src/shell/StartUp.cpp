@@ -3,6 +3,7 @@
 #include "AppContext.h"
 #include "AppInfo.h"
 #include "CategorySession.h"
+#include "HintTimings.h"
 #include "Localisation.h"
 #include "MainWindow.h"
 #include "MessageBoxes.h"
@@ -57,6 +58,8 @@ void StartUp::CreateParams(const std::function<void()> &createWindow)
 {
     trace::Scope scope(u"CreateParams");
     m_run.setStartingUp(true);
+    // Before any widget exists: putting the hint timing into the style later re-polishes them all.
+    installHintTimings();
     installRepairQuestion(m_storage);
     DataFolderHooks hooks;
     hooks.applyUserData = [this](UserSettings &) {
@@ -218,7 +221,7 @@ void StartUp::tmrAnwendungStartOneSecondTimer()
             messages::error(message);
     if (m_hooks.enableDrops)
         m_hooks.enableDrops();
-    setApplicationHintLook({QColor(201, 227, 253), 999, 3000});
+    setApplicationHintLook(kStartHintLook);
     if (m_run.firstStart()) {
         if (m_hooks.registerHotkey)
             m_hooks.registerHotkey(12); // F11
