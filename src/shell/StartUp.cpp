@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "AppInfo.h"
+#include "Artwork.h"
 #include "CategorySession.h"
 #include "HintTimings.h"
 #include "Localisation.h"
@@ -31,6 +32,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLineEdit>
 #include <QScopedValueRollback>
 #include <QScreen>
 
@@ -225,6 +227,9 @@ void StartUp::tmrAnwendungStartOneSecondTimer()
     if (m_run.firstStart()) {
         if (m_hooks.registerHotkey)
             m_hooks.registerHotkey(12); // F11
+        // A word to try the search with at once.
+        window.searchBox()->setText(QStringLiteral("find"));
+        window.startSearchIcon()->setActive(true);
         copyBasicTutorialSentences();
         showWelcomeBox(&window);
         m_settings.userDataChanged = true;

@@ -31,6 +31,8 @@ class TestStartUpInWindow : public QObject
 private Q_SLOTS:
     void init();
     void cleanup();
+    void firstStartOffersASearchWord_data();
+    void firstStartOffersASearchWord();
     void hintTimingReachesTheWidgets_data();
     void hintTimingReachesTheWidgets();
 
@@ -54,6 +56,67 @@ void TestStartUpInWindow::cleanup()
     m_app.reset();
     m_recorder.reset();
     m_dir.reset();
+}
+
+void TestStartUpInWindow::firstStartOffersASearchWord_data()
+{
+    QTest::addColumn<bool>("firstStart");
+    QTest::newRow("first start") << true;
+    QTest::newRow("later start") << false;
+}
+
+void TestStartUpInWindow::firstStartOffersASearchWord()
+{
+    QFETCH(bool, firstStart);
+    if (!firstStart) {
+        TUser user;
+        setUserDefaults(user);
+        user.userStartOneInstance = false;
+        fileops::writeFile(dataFolder() + "UserLite.xml", serializeUser(user));
+        for (int n = 1; n <= 20; ++n)
+            fileops::writeFile(dataFolder() + categoryFileName(n), createdEmptyCategoryBytes());
+        TColumn column;
+        resetColumn(column);
+        fileops::writeFile(dataFolder() + "Column1.xml", serializeColumn(column));
+    }
+    // What the window shows while the welcome box is open over it.
+    int boxes = 0;
+    QString boxText;
+    bool iconActive = false;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [&] {
+        if (QWidget *box = QApplication::activeModalWidget()) {
+            ++boxes;
+            boxText = m_app->window().searchBox()->text();
+            iconActive = m_app->window().startSearchIcon()->isActive();
+            box->close();
+        }
+    });
+    closer.start(20);
+    m_app = std::make_unique<AppController>(QStringList{});
+    m_app->start();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_app->run().startingUp(), 20000);
+    closer.stop();
+    MainWindow &w = m_app->window();
+    if (firstStart) {
+        QCOMPARE(boxes, 1);
+        QCOMPARE(boxText, QStringLiteral("find"));
+        QVERIFY(iconActive);
+        // F3 searches for the word at once.
+        QCOMPARE(w.searchBox()->text(), QStringLiteral("find"));
+        QVERIFY(w.startSearchIcon()->isActive());
+        // The welcome box's timing stays for the rest of the run.
+        QCOMPARE(applicationHintLook().pauseMs, kBoxHintLook.pauseMs);
+        QCOMPARE(applicationHintLook().hidePauseMs, kBoxHintLook.hidePauseMs);
+    } else {
+        QCOMPARE(boxes, 0);
+        QVERIFY(w.searchBox()->text().isEmpty());
+        QVERIFY(!w.startSearchIcon()->isActive());
+        QCOMPARE(applicationHintLook().pauseMs, kStartHintLook.pauseMs);
+        QCOMPARE(applicationHintLook().hidePauseMs, kStartHintLook.hidePauseMs);
+    }
+    QCOMPARE(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, &w),
+             applicationHintLook().pauseMs);
 }
 
 void TestStartUpInWindow::hintTimingReachesTheWidgets_data()
