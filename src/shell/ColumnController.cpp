@@ -244,13 +244,29 @@ void ColumnController::btnCategoryMouseUp(int position, QMouseEvent *)
 
 int ColumnController::moveCategory(int steps, int direction)
 {
+    if (steps <= 0)
+        return runMove({});
+    return runMove([steps, direction](const categorymove::MoveContext &context) {
+        return categorymove::moveCategorySteps(steps, direction, context);
+    });
+}
+
+int ColumnController::moveCategoryWithKey(int direction)
+{
+    return runMove([direction](const categorymove::MoveContext &context) {
+        return categorymove::moveCategoryWithKey(direction, context);
+    });
+}
+
+int ColumnController::runMove(const std::function<int(const categorymove::MoveContext &)> &move)
+{
     if (m_ctx.run.movingCategories())
         return 0;
     m_ctx.leaveSpecialModes();
     m_ctx.run.setMovingCategories(true);
     setHourglassCursor(true);
     int made = 0;
-    if (steps > 0) {
+    if (move) {
         CategorySession &session = m_ctx.session;
         session.beginMove();
         categorymove::MoveContext context;
@@ -268,7 +284,7 @@ int ColumnController::moveCategory(int steps, int direction)
         context.swap.swapColumnEntries = [this](int a, int b) {
             return categorymove::swapColumnEntries(m_ctx.column.column.columnCategories, a, b);
         };
-        made = categorymove::moveCategorySteps(steps, direction, context);
+        made = move(context);
         m_ctx.settings.userDataChanged = true;
     }
     m_ctx.window.arrangeCategoryButtons();

@@ -191,10 +191,10 @@ void KeyboardRouter::runForm(const FormDecision &d, int key)
         m_c.pages.selectTab(0);
         break;
     case FormCommand::MoveCategoryUp:
-        m_c.column.moveCategory(1, -1);
+        m_c.column.moveCategoryWithKey(-1);
         break;
     case FormCommand::MoveCategoryDown:
-        m_c.column.moveCategory(1, 1);
+        m_c.column.moveCategoryWithKey(1);
         break;
     case FormCommand::FinishRename:
         m_c.renameBox.RenameFinished();

@@ -36,6 +36,8 @@ private Q_SLOTS:
     void cleanup();
     void closeAndTypingWaitForTheMove();
     void minimiseWaitsForTheMove();
+    void keyOnCategoryLockedElsewhereAsks_data();
+    void keyOnCategoryLockedElsewhereAsks();
 
 private:
     void startWithFiveCategories();
@@ -168,6 +170,57 @@ void TestCategoryMoveInWindow::minimiseWaitsForTheMove()
     QCOMPARE(titleInFile(3), QStringLiteral("Title 1"));
     QCOMPARE(titleInFile(1), QStringLiteral("Title 2"));
     QVERIFY(m_recorder->entries().isEmpty());
+}
+
+void TestCategoryMoveInWindow::keyOnCategoryLockedElsewhereAsks_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("ignore");
+    QTest::newRow("Ctrl+Alt+Down, Ignore") << int(Qt::Key_Down) << true;
+    QTest::newRow("Ctrl+Alt+Down, OK") << int(Qt::Key_Down) << false;
+    QTest::newRow("Ctrl+Alt+Up, Ignore") << int(Qt::Key_Up) << true;
+    QTest::newRow("Ctrl+Alt+Up, OK") << int(Qt::Key_Up) << false;
+}
+
+// Another copy holds the category on screen: the key asks whether to remove the write
+// protection (OK/Ignore), as an edit would, instead of refusing the move as write protected.
+void TestCategoryMoveInWindow::keyOnCategoryLockedElsewhereAsks()
+{
+    QFETCH(int, key);
+    QFETCH(bool, ignore);
+    startWithFiveCategories();
+    const int from = key == Qt::Key_Up ? 3 : 1;
+    const int to = key == Qt::Key_Up ? 2 : 2;
+    m_app->session().CategorySelected(from);
+    QCOMPARE(m_app->session().currentCategory(), from);
+    const QString file = dataFolder() + categoryFileName(from);
+    QVERIFY(setFileReadOnly(file, true));
+    m_recorder->clear();
+    m_recorder->scriptAnswers({ignore});
+
+    QWidget *focus = m_app->window().notebook().getFirstTextFieldOfPage(m_app->window().tabs().shownPage() + 1);
+    QVERIFY(focus);
+    QTest::keyClick(focus, Qt::Key(key), Qt::ControlModifier | Qt::AltModifier);
+    QCOMPARE(m_recorder->texts(messages::Recorder::Kind::Confirmation).size(), 1);
+    QVERIFY(m_recorder->texts(messages::Recorder::Kind::Confirmation).first().contains(u"press 'Ignore'"));
+    QVERIFY(m_recorder->texts(messages::Recorder::Kind::Error).isEmpty());
+    // Nothing moves on the press that asked.
+    QCOMPARE(m_app->session().currentCategory(), from);
+    QCOMPARE(titleInFile(from), QStringLiteral("Title %1").arg(from));
+    QCOMPARE(isFileReadOnly(file), !ignore);
+
+    // With the protection removed, the next press moves.
+    m_recorder->clear();
+    m_recorder->scriptAnswers({false});
+    QTest::keyClick(focus, Qt::Key(key), Qt::ControlModifier | Qt::AltModifier);
+    if (ignore) {
+        QVERIFY(m_recorder->entries().isEmpty());
+        QCOMPARE(m_app->session().currentCategory(), to);
+        QCOMPARE(titleInFile(to), QStringLiteral("Title %1").arg(from));
+    } else {
+        QCOMPARE(m_recorder->texts(messages::Recorder::Kind::Confirmation).size(), 1);
+        QCOMPARE(m_app->session().currentCategory(), from);
+    }
 }
 
 QTEST_MAIN(TestCategoryMoveInWindow)
