@@ -436,6 +436,9 @@ void MainWindow::FormResize()
 {
     if (startingUp || m_designer->maximizeMode() || (freeformModeActive && freeformModeActive()))
         return;
+    // The box stands over a button or tab that is about to move.
+    if (m_edtRename->isVisible())
+        Q_EMIT renameFinished();
     layoutWindow();
     if (!m_sizingWindow) {
         m_designer->makeAllPagesDesign();
@@ -495,6 +498,8 @@ void MainWindow::FakeClient(QMouseEvent *event, QWidget *source)
     }
     if (event->button() != Qt::LeftButton || !windowHandle())
         return;
+    if (m_edtRename->isVisible())
+        Q_EMIT renameFinished();
     const Qt::Edges edges = resizeEdgesAt(local, size());
     if (!edges && onCorner) {
         // The corner image is a button for the about box, not a handle: it acts on the click.
@@ -567,8 +572,9 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             break;
         }
         case QEvent::FocusOut: {
-            // Leaving the box inside the window ends the rename; the whole window losing the
-            // focus to another program does not (the rename, and its locks, go on).
+            // Leaving the box inside the window ends the rename. The window losing the focus
+            // to a box of this program does not; to another program, the application's
+            // deactivation ends it (RenameBox).
             const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
             if (m_edtRename->isVisible() && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
                 Q_EMIT renameFinished();
