@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -30,6 +31,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolTip>
 #include <QWindow>
 
 namespace lc::shell {
@@ -514,8 +516,14 @@ void MainWindow::FakeClient(QMouseEvent *event, QWidget *source)
             m_sizeMoveSettle.start();
         return;
     }
-    if (windowHandle()->startSystemMove())
-        Q_EMIT userMovedOrResized();
+    if (QGuiApplication::platformName().startsWith(u"wayland")) {
+        if (windowHandle()->startSystemMove())
+            Q_EMIT userMovedOrResized();
+        return;
+    }
+    m_movingWindow = true;
+    m_moveGrabOffset = event->globalPosition().toPoint() - pos();
+    grabMouse();
 }
 
 void MainWindow::mousePressEvent(QMouseEvent *event)
@@ -525,6 +533,12 @@ void MainWindow::mousePressEvent(QMouseEvent *event)
 
 void MainWindow::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (m_movingWindow && event->button() == Qt::LeftButton) {
+        m_movingWindow = false;
+        releaseMouse();
+        Q_EMIT userMovedOrResized();
+        return;
+    }
     if (event->button() == Qt::LeftButton && std::exchange(m_cornerPressed, false)
         && topRightCorner().contains(event->position().toPoint())) {
         Q_EMIT cornerClicked();
@@ -535,6 +549,15 @@ void MainWindow::mouseReleaseEvent(QMouseEvent *event)
 
 void MainWindow::mouseMoveEvent(QMouseEvent *event)
 {
+    if (m_movingWindow) {
+        const QPoint pointer = event->globalPosition().toPoint();
+        const QRect wanted(pointer - m_moveGrabOffset, frameGeometry().size());
+        const QScreen *screen = QGuiApplication::screenAt(pointer);
+        if (!screen)
+            screen = this->screen();
+        move(screen ? snapToScreenEdges(wanted, screen->availableGeometry()) : wanted.topLeft());
+        return;
+    }
     setCursor(cursorForEdges(resizeEdgesAt(event->position().toPoint(), size())));
     QWidget::mouseMoveEvent(event);
 }
@@ -543,6 +566,28 @@ void MainWindow::leaveEvent(QEvent *event)
 {
     unsetCursor();
     QWidget::leaveEvent(event);
+}
+
+bool MainWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        // The frame is painted by the window itself, so its hints are the window's.
+        const auto *help = static_cast<QHelpEvent *>(event);
+        // A hint a control did not take passes to the window: only the bare frame has one.
+        const QString hint = childAt(help->pos()) ? QString() : frameHintAt(help->pos(), size());
+        if (hint.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), hint, this, QRect(0, height() - 100, 100, 100), toolTipDuration());
+        }
+        return true;
+    }
+    if (event->type() == QEvent::Hide && m_movingWindow) {
+        m_movingWindow = false;
+        releaseMouse();
+    }
+    return QWidget::event(event);
 }
 
 void MainWindow::mouseDoubleClickEvent(QMouseEvent *event)

@@ -139,6 +139,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -182,6 +183,11 @@ private:
     bool m_framePainted = false;
     bool m_sizingWindow = false;
     bool m_cornerPressed = false; // a left press on the top-right corner image, waiting for its release
+    // The window follows the mouse from a press on its frame (snapping to the screen's edges)
+    // until the button is released; where the window system moves windows itself (Wayland) it
+    // does the move instead.
+    bool m_movingWindow = false;
+    QPoint m_moveGrabOffset; // the pointer's place in the window at the press
     bool m_updatingTabs = false;
     // Window placement: a size change from outside the window (window manager keys, tiling,
     // another tool) waits for the settle timer like the end of a frame drag.
