@@ -568,6 +568,20 @@ void MainWindow::leaveEvent(QEvent *event)
     QWidget::leaveEvent(event);
 }
 
+void MainWindow::putSearchBoxFirstInTabOrder()
+{
+    QList<QWidget *> before;
+    for (QWidget *w = nextInFocusChain(); w && w != this && w != m_searchBox; w = w->nextInFocusChain()) {
+        if (w->focusPolicy() & Qt::TabFocus)
+            before.append(w);
+    }
+    QWidget *previous = m_searchBox;
+    for (QWidget *w : std::as_const(before)) {
+        QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
 bool MainWindow::event(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip) {

@@ -90,6 +90,9 @@ public:
     QScrollBar *scrollBar() const { return m_scrollBar; }
     // Search: the box, its start and stop icons and the progress bar that stands in its place.
     QLineEdit *searchBox() const { return m_searchBox; }
+    // The search box becomes the first stop of Tab in the window; the stops before it follow it
+    // in their order.
+    void putSearchBoxFirstInTabOrder();
     IconButton *startSearchIcon() const { return m_startSearch; }
     IconButton *quitSearchIcon() const { return m_quitSearch; }
     QProgressBar *searchProgressBar() const { return m_searchProgress; }

@@ -21,6 +21,7 @@
 #include "workspace/TabMapping.h"
 #include "workspace/TabStrip.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -41,6 +42,7 @@ private Q_SLOTS:
     void savedFileHasTabOrder();
     void resizingIsNoEdit();
     void showingAPageIsNoEdit();
+    void searchBoxIsTheFirstTabStop();
     void renameEndsWhenTheUserTurnsAway_data();
     void renameEndsWhenTheUserTurnsAway();
 
@@ -239,6 +241,23 @@ void TestPagesInWindow::renameEndsWhenTheUserTurnsAway()
     } else {
         QCOMPARE(w.tabs().captions(), QStringList({"Renamed", "P2"}));
     }
+}
+
+// The first stop of Tab in the window, after each load of a category.
+void TestPagesInWindow::searchBoxIsTheFirstTabStop()
+{
+    startWith(2);
+    MainWindow &w = m_app->window();
+    const auto firstStop = [&w]() -> QWidget * {
+        for (QWidget *next = w.nextInFocusChain(); next && next != &w; next = next->nextInFocusChain()) {
+            if (next->focusPolicy() & Qt::TabFocus)
+                return next;
+        }
+        return nullptr;
+    };
+    QCOMPARE(firstStop(), static_cast<QWidget *>(w.searchBox()));
+    m_app->session().CategorySelected(2);
+    QCOMPARE(firstStop(), static_cast<QWidget *>(w.searchBox()));
 }
 
 QTEST_MAIN(TestPagesInWindow)
