@@ -274,7 +274,9 @@ void KeyboardRouter::runForm(const FormDecision &d, int key)
         m_c.search.focusSearchBox(true);
         break;
     case FormCommand::Minimise:
-        m_c.tray.minimizeLeafcupboard();
+        // A key pressed while categories are being moved is no wish to leave afterwards.
+        if (!m_ctx.run.movingCategories())
+            m_c.tray.minimizeLeafcupboard();
         break;
     case FormCommand::CancelRename:
         m_c.renameBox.cancel();

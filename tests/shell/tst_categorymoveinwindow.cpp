@@ -36,6 +36,8 @@ private Q_SLOTS:
     void cleanup();
     void closeAndTypingWaitForTheMove();
     void minimiseWaitsForTheMove();
+    void minimiseKeysDuringAMoveAreIgnored_data();
+    void minimiseKeysDuringAMoveAreIgnored();
     void keyOnCategoryLockedElsewhereAsks_data();
     void keyOnCategoryLockedElsewhereAsks();
 
@@ -170,6 +172,38 @@ void TestCategoryMoveInWindow::minimiseWaitsForTheMove()
     QCOMPARE(titleInFile(3), QStringLiteral("Title 1"));
     QCOMPARE(titleInFile(1), QStringLiteral("Title 2"));
     QVERIFY(m_recorder->entries().isEmpty());
+}
+
+void TestCategoryMoveInWindow::minimiseKeysDuringAMoveAreIgnored_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("F12") << int(Qt::Key_F12);
+    QTest::newRow("Esc set to minimise") << int(Qt::Key_Escape);
+}
+
+// F12 (and Esc while it minimises) in the middle of a drag-move does nothing, then or later.
+void TestCategoryMoveInWindow::minimiseKeysDuringAMoveAreIgnored()
+{
+    QFETCH(int, key);
+    startWithFiveCategories();
+    QVERIFY(!m_app->user().userClosingWithESC);
+    int steps = 0;
+    m_app->columnController().setBetweenStepsHook([&] {
+        ++steps;
+        QTest::keyClick(&m_app->window(), Qt::Key(key));
+        QCoreApplication::processEvents();
+    });
+    QCOMPARE(m_app->columnController().moveCategory(2, +1), 2);
+    QCOMPARE(steps, 2);
+    QTest::qWait(200);
+    QCoreApplication::processEvents();
+    QVERIFY(!m_app->window().isMinimized());
+    QVERIFY(m_app->window().isVisible());
+    QVERIFY(!m_app->exitRequested());
+    QCOMPARE(titleInFile(3), QStringLiteral("Title 1"));
+    // Outside a move the key minimises as ever.
+    QTest::keyClick(&m_app->window(), Qt::Key(key));
+    QTRY_VERIFY(m_app->window().isMinimized() || !m_app->window().isVisible());
 }
 
 void TestCategoryMoveInWindow::keyOnCategoryLockedElsewhereAsks_data()
