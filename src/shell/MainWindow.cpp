@@ -247,6 +247,8 @@ void MainWindow::FormResizeOnlyFonts()
 {
     const QScopedValueRollback<bool> applying(applyingFonts, true);
     try {
+        if (fontFault)
+            fontFault();
         m_fonts = computeFontSizes(m_layout, m_fontSettings.textFields, m_fontSettings.descriptions,
                                    m_fontSettings.categoryButtons, m_fontSettings.pageTabs);
         workspace::ElementStyle style = m_notebook->elementStyle();
@@ -293,6 +295,7 @@ void MainWindow::FormResizeOnlyFonts()
         m_searchProgress->setFont(searchFont); // search
         m_saveButton->setFont(searchFont);
     } catch (...) {
+        Q_EMIT fontsFailed(m_fontSettings.mainFont);
         messages::showBugReport(u"FormResizeOnlyFonts");
     }
 }
@@ -301,6 +304,8 @@ void MainWindow::ApplyOnlyFontName()
 {
     const QScopedValueRollback<bool> applying(applyingFonts, true);
     try {
+        if (fontFault)
+            fontFault();
         const QString family = m_fontSettings.mainFont;
         workspace::ElementStyle style = m_notebook->elementStyle();
         style.fontName = family;
@@ -347,6 +352,7 @@ void MainWindow::ApplyOnlyFontName()
         }
     } catch (...) {
         m_fontSettings.mainFont = QStringLiteral("Arial");
+        Q_EMIT fontsFailed(m_fontSettings.mainFont);
         messages::showBugReport(u"ApplyOnlyFontName");
     }
 }

@@ -110,8 +110,13 @@ public:
     // Freeform mode: asked by the page designer (no full page view) and by resizing (the
     // pages are not laid out again while the mode runs).
     std::function<bool()> freeformModeActive;
+    // Runs first in each font step and may throw, as a failing font would. For tests.
+    std::function<void()> fontFault;
 
 Q_SIGNALS:
+    // A font step failed: the settings are to hold this main font (the fallback after a failed
+    // font name) and be saved, so that the failing choice does not come back at the next start.
+    void fontsFailed(const QString &mainFont);
     void exitRequested();
     void minimizeRequested();
     void maximizeRequested();

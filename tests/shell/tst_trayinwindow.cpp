@@ -25,6 +25,7 @@
 
 #include <QScreen>
 #include <QApplication>
+#include <stdexcept>
 #include <QClipboard>
 #include <QDir>
 #include <QMenu>
@@ -47,6 +48,8 @@ private Q_SLOTS:
     void menuFollowsTheWindowState();
     void configurationItems_data();
     void configurationItems();
+    void failingFontStepIsNotKept_data();
+    void failingFontStepIsNotKept();
     void oneInstanceSavesAtOnce();
     void taskbarItemRestartsInTheOtherMode();
     void stayOnTopKeysAndCorner();
@@ -215,6 +218,40 @@ void TestTrayInWindow::configurationItems()
     exitProgram();
     QVERIFY(changed(savedUser()));
     QCOMPARE(m_restarts, 0);
+}
+
+void TestTrayInWindow::failingFontStepIsNotKept_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("savedFont");
+    QTest::newRow("font name from the menu") << "ApplyOnlyFontName" << "Arial";
+    QTest::newRow("font sizes on a resize") << "FormResizeOnlyFonts" << "Tahoma";
+}
+
+// A font step that fails leaves settings that do not bring the failure back: the main font
+// falls back to Arial (the sizes keep it) and the settings are saved at exit.
+void TestTrayInWindow::failingFontStepIsNotKept()
+{
+    QFETCH(QString, step);
+    QFETCH(QString, savedFont);
+    start([](TUser &u) { u.userFontMain = QStringLiteral("Tahoma"); });
+    MainWindow &w = m_app->window();
+    QVERIFY(!m_app->settingsChanged());
+    w.fontFault = [] { throw std::runtime_error("font failed"); };
+    if (step == u"ApplyOnlyFontName") {
+        SymbolMenu &menu = m_app->tray().symbolMenu();
+        menu.pmnSymbolMenuOnPopup(m_app->tray().symbolMenuContext());
+        menu.item(u"mnuFontVerdana")->trigger();
+    } else {
+        w.resize(w.width() - 50, w.height() - 40);
+    }
+    w.fontFault = {};
+    QVERIFY(m_recorder->texts(messages::Recorder::Kind::Error).join('\n').contains(step));
+    QCOMPARE(m_app->user().userFontMain, savedFont);
+    QCOMPARE(w.fontSettings().mainFont, savedFont);
+    QVERIFY(m_app->settingsChanged());
+    exitProgram();
+    QCOMPARE(savedUser().userFontMain, savedFont);
 }
 
 void TestTrayInWindow::oneInstanceSavesAtOnce()
