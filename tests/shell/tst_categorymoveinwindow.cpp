@@ -209,11 +209,17 @@ void TestCategoryMoveInWindow::minimiseKeysDuringAMoveAreIgnored()
 void TestCategoryMoveInWindow::keyOnCategoryLockedElsewhereAsks_data()
 {
     QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<bool>("ignore");
-    QTest::newRow("Ctrl+Alt+Down, Ignore") << int(Qt::Key_Down) << true;
-    QTest::newRow("Ctrl+Alt+Down, OK") << int(Qt::Key_Down) << false;
-    QTest::newRow("Ctrl+Alt+Up, Ignore") << int(Qt::Key_Up) << true;
-    QTest::newRow("Ctrl+Alt+Up, OK") << int(Qt::Key_Up) << false;
+    const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
+    const Qt::KeyboardModifiers altShift = Qt::AltModifier | Qt::ShiftModifier;
+    QTest::newRow("Ctrl+Alt+Down, Ignore") << int(Qt::Key_Down) << ctrlAlt << true;
+    QTest::newRow("Ctrl+Alt+Down, OK") << int(Qt::Key_Down) << ctrlAlt << false;
+    QTest::newRow("Ctrl+Alt+Up, Ignore") << int(Qt::Key_Up) << ctrlAlt << true;
+    QTest::newRow("Ctrl+Alt+Up, OK") << int(Qt::Key_Up) << ctrlAlt << false;
+    // The second keys, for desktops that keep Ctrl+Alt+arrows.
+    QTest::newRow("Alt+Shift+PageDown, Ignore") << int(Qt::Key_PageDown) << altShift << true;
+    QTest::newRow("Alt+Shift+PageUp, Ignore") << int(Qt::Key_PageUp) << altShift << true;
 }
 
 // Another copy holds the category on screen: the key asks whether to remove the write
@@ -221,10 +227,12 @@ void TestCategoryMoveInWindow::keyOnCategoryLockedElsewhereAsks_data()
 void TestCategoryMoveInWindow::keyOnCategoryLockedElsewhereAsks()
 {
     QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(bool, ignore);
     startWithFiveCategories();
-    const int from = key == Qt::Key_Up ? 3 : 1;
-    const int to = key == Qt::Key_Up ? 2 : 2;
+    const bool up = key == Qt::Key_Up || key == Qt::Key_PageUp;
+    const int from = up ? 3 : 1;
+    const int to = 2;
     m_app->session().CategorySelected(from);
     QCOMPARE(m_app->session().currentCategory(), from);
     const QString file = dataFolder() + categoryFileName(from);
@@ -234,7 +242,7 @@ void TestCategoryMoveInWindow::keyOnCategoryLockedElsewhereAsks()
 
     QWidget *focus = m_app->window().notebook().getFirstTextFieldOfPage(m_app->window().tabs().shownPage() + 1);
     QVERIFY(focus);
-    QTest::keyClick(focus, Qt::Key(key), Qt::ControlModifier | Qt::AltModifier);
+    QTest::keyClick(focus, Qt::Key(key), modifiers);
     QCOMPARE(m_recorder->texts(messages::Recorder::Kind::Confirmation).size(), 1);
     QVERIFY(m_recorder->texts(messages::Recorder::Kind::Confirmation).first().contains(u"press 'Ignore'"));
     QVERIFY(m_recorder->texts(messages::Recorder::Kind::Error).isEmpty());
@@ -246,7 +254,7 @@ void TestCategoryMoveInWindow::keyOnCategoryLockedElsewhereAsks()
     // With the protection removed, the next press moves.
     m_recorder->clear();
     m_recorder->scriptAnswers({false});
-    QTest::keyClick(focus, Qt::Key(key), Qt::ControlModifier | Qt::AltModifier);
+    QTest::keyClick(focus, Qt::Key(key), modifiers);
     if (ignore) {
         QVERIFY(m_recorder->entries().isEmpty());
         QCOMPARE(m_app->session().currentCategory(), to);
