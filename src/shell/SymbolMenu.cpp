@@ -38,6 +38,10 @@ SymbolMenuState symbolMenuState(const SymbolMenuContext &context)
     state.oneInstanceChecked = user.userStartOneInstance;
     state.symbolChecked = user.userClickedOnSymbol;
     state.escExitsChecked = user.userClosingWithESC;
+    if (!user.userClosingWithESC) {
+        state.minimizeKeys = QStringLiteral("F12, Esc");
+        state.exitKeys = QStringLiteral("Alt+F4");
+    }
     state.hotkeyChecked = -1;
     if (user.userHotkey == 0)
         state.hotkeyChecked = 0;
@@ -290,6 +294,8 @@ void SymbolMenu::pmnSymbolMenuOnPopup(const SymbolMenuContext &context)
     item(u"mnuRestore")->setVisible(state.restoreVisible);
     item(u"mnuStayOnTopTray")->setVisible(state.stayOnTopVisible);
     item(u"mnuMinimizeTray")->setVisible(state.minimizeVisible);
+    item(u"mnuMinimizeTray")->setText(withShortcutText(QStringLiteral("&Minimize"), state.minimizeKeys));
+    item(u"mnuExitTray")->setText(withShortcutText(QStringLiteral("E&xit"), state.exitKeys));
 
     QAction *kiln = item(u"mnuPluginKiln");
     kiln->setVisible(state.timerVisible);
