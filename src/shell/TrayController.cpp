@@ -29,6 +29,7 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QFile>
 #include <QEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -38,11 +39,16 @@
 
 namespace lc::shell {
 
-namespace {
-
 QIcon trayPicture()
 {
     QIcon icon;
+    for (const QString &file :
+         {QStringLiteral(":/icons/leafcupboard-lite-48.png"), QStringLiteral(":/icons/leafcupboard-lite-256.png")}) {
+        if (QFile::exists(file))
+            icon.addFile(file);
+    }
+    if (!icon.isNull())
+        return icon;
     for (const int size : {16, 22, 24, 32, 48}) {
         QPixmap picture(size, size);
         picture.fill(Qt::transparent);
@@ -54,8 +60,6 @@ QIcon trayPicture()
     }
     return icon;
 }
-
-} // namespace
 
 TrayController::TrayController(AppContext &context, RenameBox &renameBox, Commands commands, QObject *parent)
     : QObject(parent)

@@ -65,6 +65,7 @@ private Q_SLOTS:
     void firstContextMenuRunsInternationalization();
     void cornerClickOpensTheAboutBox();
     void categoryMenuOrder();
+    void trayShowsTheProgramsPicture();
     void configFolderSelectsTheSettingsFile_data();
     void configFolderSelectsTheSettingsFile();
 
@@ -462,6 +463,16 @@ void TestTrayInWindow::cornerClickOpensTheAboutBox()
     QTest::mouseRelease(&w, Qt::LeftButton, {}, QPoint(w.width() / 2, w.height() / 2));
     QApplication::processEvents();
     QCOMPARE(boxes, 1);
+}
+
+void TestTrayInWindow::trayShowsTheProgramsPicture()
+{
+    const QImage leaf = QIcon(QStringLiteral(":/icons/leafcupboard-lite-48.png")).pixmap(48).toImage();
+    QVERIFY(!leaf.isNull());
+    const QIcon tray = trayPicture();
+    QCOMPARE(tray.pixmap(48).toImage().convertToFormat(leaf.format()), leaf);
+    // Small tray sizes come from the same picture.
+    QVERIFY(!tray.pixmap(22).isNull());
 }
 
 void TestTrayInWindow::categoryMenuOrder()
