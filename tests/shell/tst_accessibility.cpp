@@ -335,8 +335,9 @@ void TestAccessibility::everyControlIsReachedWithoutAMouse()
         stops.append(focus->objectName());
     }
     const QStringList captions{descriptionLineName(shown, 1), descriptionLineName(shown, 2)};
-    const QStringList controls{"pnlImageMainMenu", "edtSearchBox",    "JvPanelStartSearch", "pnlNewTab",
-                               "pnlDeleteTab",     "imgMinimizeIcon", "imgMaximizeIcon",    "imgExitIcon"};
+    // The search box is the window's first stop; the menu symbol follows it.
+    const QStringList controls{"edtSearchBox", "pnlImageMainMenu", "JvPanelStartSearch", "pnlNewTab",
+                               "pnlDeleteTab", "imgMinimizeIcon",  "imgMaximizeIcon",    "imgExitIcon"};
     QStringList visibleCaptions;
     for (const QString &name : captions) {
         if (notebook().lineElement(name)->isVisible())
