@@ -134,6 +134,10 @@ void AppController::createWindowAndControllers()
 
 void AppController::wireControllers()
 {
+    connect(m_window.get(), &MainWindow::fontsFailed, this, [this](const QString &mainFont) {
+        m_settings.user.userFontMain = mainFont;
+        m_settings.userDataChanged = true;
+    });
     // Freeform mode and the search know of each other only through these hooks.
     m_search->freeformMode = [this] { return m_freeform->freeformMode(); };
     m_freeform->setSearchIdle = [this] {

@@ -185,6 +185,7 @@ void CategorySession::createEmptyCategoryFile(const QString &path)
 
 void CategorySession::finishCategoryLoad()
 {
+    m_window.putSearchBoxFirstInTabOrder();
     workspace::Notebook &notebook = m_window.notebook();
     TabMapping &tabs = m_window.tabs();
     for (int t = 0; t < tabs.numberOfPages(); ++t) {

@@ -95,11 +95,17 @@ void ClipboardExchange::addMenuItems()
 {
     MainWindow &window = m_ctx.window;
     if (auto *categories = window.findChild<QMenu *>(QStringLiteral("pmnCategoriesMenu"))) {
-        QAction *copy = categories->addAction(QStringLiteral("C&opy"));
+        // Copy and Paste stand right after Rename.
+        const QList<QAction *> items = categories->actions();
+        const qsizetype rename = items.indexOf(categories->findChild<QAction *>(QStringLiteral("mnuRenameCategory")));
+        QAction *before = rename >= 0 && rename + 1 < items.size() ? items[rename + 1] : nullptr;
+        auto *copy = new QAction(QStringLiteral("C&opy"), categories);
         copy->setObjectName(QStringLiteral("mnuCopyCategory"));
+        categories->insertAction(before, copy);
         connect(copy, &QAction::triggered, this, &ClipboardExchange::mnuCopyCategoryClick);
-        QAction *paste = categories->addAction(QStringLiteral("&Paste"));
+        auto *paste = new QAction(QStringLiteral("&Paste"), categories);
         paste->setObjectName(QStringLiteral("mnuPaste2"));
+        categories->insertAction(before, paste);
         connect(paste, &QAction::triggered, this, &ClipboardExchange::mnuPasteClick);
         connect(categories, &QMenu::aboutToShow, this, [this, copy, paste] {
             const bool exchangeText = isLeafcupboardCategoryInClipboard() || isLeafcupboardPageInClipboard();

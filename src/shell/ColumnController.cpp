@@ -259,13 +259,29 @@ void ColumnController::btnCategoryMouseUp(int position, QMouseEvent *)
 
 int ColumnController::moveCategory(int steps, int direction)
 {
+    if (steps <= 0)
+        return runMove({});
+    return runMove([steps, direction](const categorymove::MoveContext &context) {
+        return categorymove::moveCategorySteps(steps, direction, context);
+    });
+}
+
+int ColumnController::moveCategoryWithKey(int direction)
+{
+    return runMove([direction](const categorymove::MoveContext &context) {
+        return categorymove::moveCategoryWithKey(direction, context);
+    });
+}
+
+int ColumnController::runMove(const std::function<int(const categorymove::MoveContext &)> &move)
+{
     if (m_ctx.run.movingCategories())
         return 0;
     m_ctx.leaveSpecialModes();
     m_ctx.run.setMovingCategories(true);
     setHourglassCursor(true);
     int made = 0;
-    if (steps > 0) {
+    if (move) {
         CategorySession &session = m_ctx.session;
         session.beginMove();
         categorymove::MoveContext context;
@@ -285,7 +301,7 @@ int ColumnController::moveCategory(int steps, int direction)
         };
         context.swap.filesUnchanged = [&session](int a, int b) { return session.filesUnchangedForSwap(a, b); };
         context.swap.filesSwapped = [&session](int a, int b) { session.filesSwapped(a, b); };
-        made = categorymove::moveCategorySteps(steps, direction, context);
+        made = move(context);
         m_ctx.settings.userDataChanged = true;
         if (session.takeMoveRefusal() && !m_ctx.run.emergencyExit()) {
             // Another copy changed a file of the move: show what is on disk now.

@@ -10,6 +10,10 @@ class QActionGroup;
 class QMenu;
 class QMouseEvent;
 
+namespace lc::categorymove {
+struct MoveContext;
+}
+
 namespace lc::shell {
 
 struct AppContext;
@@ -37,6 +41,9 @@ public:
     // Moves the current category steps positions up (-1) or down (+1), one file swap a step.
     // Returns the number of steps made.
     int moveCategory(int steps, int direction);
+    // Ctrl+Alt+Up/Down: one step with the checks of a single move, where a category that another
+    // copy holds is asked about (OK/Ignore) rather than refused as write protected.
+    int moveCategoryWithKey(int direction);
     // What runs between two swaps (pending events, by default). For tests.
     void setBetweenStepsHook(std::function<void()> hook);
 
@@ -48,6 +55,8 @@ Q_SIGNALS:
 
 private:
     void createMenu();
+    // Runs a move (the drag's or the key's) with the window's bookkeeping around it.
+    int runMove(const std::function<int(const categorymove::MoveContext &)> &move);
     void btnCategoryMouseDown(int position, QMouseEvent *event);
     void btnCategoryMouseMove(int position, QMouseEvent *event);
     void btnCategoryMouseUp(int position, QMouseEvent *event);

@@ -191,10 +191,10 @@ void KeyboardRouter::runForm(const FormDecision &d, int key)
         m_c.pages.selectTab(0);
         break;
     case FormCommand::MoveCategoryUp:
-        m_c.column.moveCategory(1, -1);
+        m_c.column.moveCategoryWithKey(-1);
         break;
     case FormCommand::MoveCategoryDown:
-        m_c.column.moveCategory(1, 1);
+        m_c.column.moveCategoryWithKey(1);
         break;
     case FormCommand::FinishRename:
         m_c.renameBox.RenameFinished();
@@ -274,7 +274,9 @@ void KeyboardRouter::runForm(const FormDecision &d, int key)
         m_c.search.focusSearchBox(true);
         break;
     case FormCommand::Minimise:
-        m_c.tray.minimizeLeafcupboard();
+        // A key pressed while categories are being moved is no wish to leave afterwards.
+        if (!m_ctx.run.movingCategories())
+            m_c.tray.minimizeLeafcupboard();
         break;
     case FormCommand::CancelRename:
         m_c.renameBox.cancel();

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -31,6 +32,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolTip>
 #include <QWindow>
 
 namespace lc::shell {
@@ -259,6 +261,8 @@ void MainWindow::FormResizeOnlyFonts()
 {
     const QScopedValueRollback<bool> applying(applyingFonts, true);
     try {
+        if (fontFault)
+            fontFault();
         m_fonts = computeFontSizes(m_layout, m_fontSettings.textFields, m_fontSettings.descriptions,
                                    m_fontSettings.categoryButtons, m_fontSettings.pageTabs);
         workspace::ElementStyle style = m_notebook->elementStyle();
@@ -305,6 +309,7 @@ void MainWindow::FormResizeOnlyFonts()
         m_searchProgress->setFont(searchFont); // search
         m_saveButton->setFont(searchFont);
     } catch (...) {
+        Q_EMIT fontsFailed(m_fontSettings.mainFont);
         messages::showBugReport(u"FormResizeOnlyFonts");
     }
 }
@@ -313,6 +318,8 @@ void MainWindow::ApplyOnlyFontName()
 {
     const QScopedValueRollback<bool> applying(applyingFonts, true);
     try {
+        if (fontFault)
+            fontFault();
         const QString family = m_fontSettings.mainFont;
         workspace::ElementStyle style = m_notebook->elementStyle();
         style.fontName = family;
@@ -359,6 +366,7 @@ void MainWindow::ApplyOnlyFontName()
         }
     } catch (...) {
         m_fontSettings.mainFont = QStringLiteral("Arial");
+        Q_EMIT fontsFailed(m_fontSettings.mainFont);
         messages::showBugReport(u"ApplyOnlyFontName");
     }
 }
@@ -450,6 +458,9 @@ void MainWindow::FormResize()
 {
     if (startingUp || m_designer->maximizeMode() || (freeformModeActive && freeformModeActive()))
         return;
+    // The box stands over a button or tab that is about to move.
+    if (m_edtRename->isVisible())
+        Q_EMIT renameFinished();
     layoutWindow();
     if (!m_sizingWindow) {
         m_designer->makeAllPagesDesign();
@@ -509,6 +520,8 @@ void MainWindow::FakeClient(QMouseEvent *event, QWidget *source)
     }
     if (event->button() != Qt::LeftButton || !windowHandle())
         return;
+    if (m_edtRename->isVisible())
+        Q_EMIT renameFinished();
     const Qt::Edges edges = resizeEdgesAt(local, size());
     if (!edges && onCorner) {
         // The corner image is a button for the about box, not a handle: it acts on the click.
@@ -523,8 +536,14 @@ void MainWindow::FakeClient(QMouseEvent *event, QWidget *source)
             m_sizeMoveSettle.start();
         return;
     }
-    if (windowHandle()->startSystemMove())
-        Q_EMIT userMovedOrResized();
+    if (QGuiApplication::platformName().startsWith(u"wayland")) {
+        if (windowHandle()->startSystemMove())
+            Q_EMIT userMovedOrResized();
+        return;
+    }
+    m_movingWindow = true;
+    m_moveGrabOffset = event->globalPosition().toPoint() - pos();
+    grabMouse();
 }
 
 void MainWindow::mousePressEvent(QMouseEvent *event)
@@ -534,6 +553,12 @@ void MainWindow::mousePressEvent(QMouseEvent *event)
 
 void MainWindow::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (m_movingWindow && event->button() == Qt::LeftButton) {
+        m_movingWindow = false;
+        releaseMouse();
+        Q_EMIT userMovedOrResized();
+        return;
+    }
     if (event->button() == Qt::LeftButton && std::exchange(m_cornerPressed, false)
         && topRightCorner().contains(event->position().toPoint())) {
         Q_EMIT cornerClicked();
@@ -544,6 +569,15 @@ void MainWindow::mouseReleaseEvent(QMouseEvent *event)
 
 void MainWindow::mouseMoveEvent(QMouseEvent *event)
 {
+    if (m_movingWindow) {
+        const QPoint pointer = event->globalPosition().toPoint();
+        const QRect wanted(pointer - m_moveGrabOffset, frameGeometry().size());
+        const QScreen *screen = QGuiApplication::screenAt(pointer);
+        if (!screen)
+            screen = this->screen();
+        move(screen ? snapToScreenEdges(wanted, screen->availableGeometry()) : wanted.topLeft());
+        return;
+    }
     setCursor(cursorForEdges(resizeEdgesAt(event->position().toPoint(), size())));
     QWidget::mouseMoveEvent(event);
 }
@@ -552,6 +586,42 @@ void MainWindow::leaveEvent(QEvent *event)
 {
     unsetCursor();
     QWidget::leaveEvent(event);
+}
+
+void MainWindow::putSearchBoxFirstInTabOrder()
+{
+    QList<QWidget *> before;
+    for (QWidget *w = nextInFocusChain(); w && w != this && w != m_searchBox; w = w->nextInFocusChain()) {
+        if (w->focusPolicy() & Qt::TabFocus)
+            before.append(w);
+    }
+    QWidget *previous = m_searchBox;
+    for (QWidget *w : std::as_const(before)) {
+        QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
+bool MainWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        // The frame is painted by the window itself, so its hints are the window's.
+        const auto *help = static_cast<QHelpEvent *>(event);
+        // A hint a control did not take passes to the window: only the bare frame has one.
+        const QString hint = childAt(help->pos()) ? QString() : frameHintAt(help->pos(), size());
+        if (hint.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), hint, this, QRect(0, height() - 100, 100, 100), toolTipDuration());
+        }
+        return true;
+    }
+    if (event->type() == QEvent::Hide && m_movingWindow) {
+        m_movingWindow = false;
+        releaseMouse();
+    }
+    return QWidget::event(event);
 }
 
 void MainWindow::mouseDoubleClickEvent(QMouseEvent *event)
@@ -579,8 +649,9 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             break;
         }
         case QEvent::FocusOut: {
-            // Leaving the box inside the window ends the rename; the whole window losing the
-            // focus to another program does not (the rename, and its locks, go on).
+            // Leaving the box inside the window ends the rename. The window losing the focus
+            // to a box of this program does not; to another program, the application's
+            // deactivation ends it (RenameBox).
             const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
             if (m_edtRename->isVisible() && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
                 Q_EMIT renameFinished();

@@ -90,6 +90,9 @@ public:
     QScrollBar *scrollBar() const { return m_scrollBar; }
     // Search: the box, its start and stop icons and the progress bar that stands in its place.
     QLineEdit *searchBox() const { return m_searchBox; }
+    // The search box becomes the first stop of Tab in the window; the stops before it follow it
+    // in their order.
+    void putSearchBoxFirstInTabOrder();
     IconButton *startSearchIcon() const { return m_startSearch; }
     IconButton *quitSearchIcon() const { return m_quitSearch; }
     QProgressBar *searchProgressBar() const { return m_searchProgress; }
@@ -107,8 +110,13 @@ public:
     // Freeform mode: asked by the page designer (no full page view) and by resizing (the
     // pages are not laid out again while the mode runs).
     std::function<bool()> freeformModeActive;
+    // Runs first in each font step and may throw, as a failing font would. For tests.
+    std::function<void()> fontFault;
 
 Q_SIGNALS:
+    // A font step failed: the settings are to hold this main font (the fallback after a failed
+    // font name) and be saved, so that the failing choice does not come back at the next start.
+    void fontsFailed(const QString &mainFont);
     void exitRequested();
     void minimizeRequested();
     void maximizeRequested();
@@ -139,6 +147,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -183,6 +192,11 @@ private:
     bool m_framePainted = false;
     bool m_sizingWindow = false;
     bool m_cornerPressed = false; // a left press on the top-right corner image, waiting for its release
+    // The window follows the mouse from a press on its frame (snapping to the screen's edges)
+    // until the button is released; where the window system moves windows itself (Wayland) it
+    // does the move instead.
+    bool m_movingWindow = false;
+    QPoint m_moveGrabOffset; // the pointer's place in the window at the press
     bool m_updatingTabs = false;
     // Window placement: a size change from outside the window (window manager keys, tiling,
     // another tool) waits for the settle timer like the end of a frame drag.

@@ -12,6 +12,7 @@
 #include "workspace/Notebook.h"
 #include "workspace/TabStrip.h"
 
+#include <QGuiApplication>
 #include <QLineEdit>
 
 #include <utility>
@@ -23,6 +24,12 @@ RenameBox::RenameBox(AppContext &context, QObject *parent)
     , m_ctx(context)
 {
     connect(&m_ctx.window, &MainWindow::renameFinished, this, &RenameBox::RenameFinished);
+    // Switching to another program ends the rename, so its locks do not stay behind with the
+    // user elsewhere. Focus moving to a box of this program keeps it.
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive)
+            finishIfOpen();
+    });
 }
 
 bool RenameBox::isOpen() const

@@ -2,7 +2,9 @@
 
 #include "AppContext.h"
 #include "AppInfo.h"
+#include "Artwork.h"
 #include "CategorySession.h"
+#include "HintTimings.h"
 #include "Localisation.h"
 #include "MainWindow.h"
 #include "MessageBoxes.h"
@@ -31,6 +33,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLineEdit>
 #include <QScopedValueRollback>
 #include <QScreen>
 
@@ -58,6 +61,8 @@ void StartUp::CreateParams(const std::function<void()> &createWindow)
 {
     trace::Scope scope(u"CreateParams");
     m_run.setStartingUp(true);
+    // Before any widget exists: putting the hint timing into the style later re-polishes them all.
+    installHintTimings();
     installRepairQuestion(m_storage);
     DataFolderHooks hooks;
     hooks.applyUserData = [this](UserSettings &) {
@@ -220,10 +225,13 @@ void StartUp::tmrAnwendungStartOneSecondTimer()
             messages::error(message);
     if (m_hooks.enableDrops)
         m_hooks.enableDrops();
-    setApplicationHintLook({QColor(201, 227, 253), 999, 3000});
+    setApplicationHintLook(kStartHintLook);
     if (m_run.firstStart()) {
         if (m_hooks.registerHotkey)
             m_hooks.registerHotkey(12); // F11
+        // A word to try the search with at once.
+        window.searchBox()->setText(QStringLiteral("find"));
+        window.startSearchIcon()->setActive(true);
         copyBasicTutorialSentences();
         showWelcomeBox(&window);
         m_settings.userDataChanged = true;

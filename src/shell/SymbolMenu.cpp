@@ -53,6 +53,10 @@ SymbolMenuState symbolMenuState(const SymbolMenuContext &context)
         state.hotkeyStatusHint = QStringLiteral("The desktop keeps this key; it can be changed in the desktop's "
                                                 "keyboard settings.");
     }
+    if (!user.userClosingWithESC) {
+        state.minimizeKeys = QStringLiteral("F12, Esc");
+        state.exitKeys = QStringLiteral("Alt+F4");
+    }
     state.hotkeyChecked = -1;
     if (user.userHotkey == 0)
         state.hotkeyChecked = 0;
@@ -334,6 +338,8 @@ void SymbolMenu::pmnSymbolMenuOnPopup(const SymbolMenuContext &context)
     stayOnTop->setToolTip(state.stayOnTopHint);
     stayOnTop->setStatusTip(state.stayOnTopHint);
     item(u"mnuMinimizeTray")->setVisible(state.minimizeVisible);
+    item(u"mnuMinimizeTray")->setText(withShortcutText(QStringLiteral("&Minimize"), state.minimizeKeys));
+    item(u"mnuExitTray")->setText(withShortcutText(QStringLiteral("E&xit"), state.exitKeys));
 
     QAction *kiln = item(u"mnuPluginKiln");
     kiln->setVisible(state.timerVisible);

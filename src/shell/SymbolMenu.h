@@ -51,6 +51,9 @@ struct SymbolMenuState {
     bool wordWrapChecked = true;
     bool taskbarChecked = true;
     bool oneInstanceChecked = true;
+    // The keys shown beside Minimize and Exit: Esc stands on the item it runs.
+    QString minimizeKeys = QStringLiteral("F12");
+    QString exitKeys = QStringLiteral("Esc");
     bool operator==(const SymbolMenuState &) const = default;
 };
 SymbolMenuState symbolMenuState(const SymbolMenuContext &context);

@@ -30,6 +30,7 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QFile>
 #include <QEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -39,11 +40,16 @@
 
 namespace lc::shell {
 
-namespace {
-
 QIcon trayPicture()
 {
     QIcon icon;
+    for (const QString &file :
+         {QStringLiteral(":/icons/leafcupboard-lite-48.png"), QStringLiteral(":/icons/leafcupboard-lite-256.png")}) {
+        if (QFile::exists(file))
+            icon.addFile(file);
+    }
+    if (!icon.isNull())
+        return icon;
     for (const int size : {16, 22, 24, 32, 48}) {
         QPixmap picture(size, size);
         picture.fill(Qt::transparent);
@@ -55,8 +61,6 @@ QIcon trayPicture()
     }
     return icon;
 }
-
-} // namespace
 
 TrayController::TrayController(AppContext &context, RenameBox &renameBox, Commands commands, QObject *parent)
     : QObject(parent)
@@ -99,9 +103,8 @@ void TrayController::wireMenu()
     });
     connect(m_menu, &SymbolMenu::configurationChosen, this, &TrayController::applyConfiguration);
     connect(m_menu, &SymbolMenu::openConfigFolderRequested, this, [] {
-        // The settings file lies in the data folder.
-        if (const auto &openFolder = seams().desktop.openFolder)
-            openFolder(dataFolder(), false);
+        // The data folder, with the settings file selected (just the folder when it is missing).
+        openFolderInExplorer(dataFolder() + QStringLiteral("UserLite.xml"), true);
     });
     connect(m_menu, &SymbolMenu::siblingStartRequested, this,
             [this](const QString &program, const QStringList &arguments) {

@@ -2,6 +2,7 @@
 
 #include "SymbolMenu.h"
 
+#include <QIcon>
 #include <QObject>
 #include <QPoint>
 
@@ -15,6 +16,10 @@ class GlobalHotkey;
 }
 
 namespace lc::shell {
+
+// The tray symbol: the program's leaf picture, as the window and the desktop show it (the
+// executable carries it); the menu symbol where it is missing.
+QIcon trayPicture();
 
 struct AppContext;
 class RenameBox;

@@ -19,12 +19,6 @@ namespace lc::shell {
 
 namespace {
 
-HintLook &hintLookStorage()
-{
-    static HintLook look;
-    return look;
-}
-
 constexpr qreal kCardRadius = 16;
 
 QPainterPath cardPath(const QRectF &rect)
@@ -144,20 +138,6 @@ const char *const kLabelNames[9] = {"lblText1", "lblText2", "lblText3", "lblText
 constexpr int kLabelTops[9] = {47, 66, 86, 106, 122, 142, 162, 181, 201};
 
 } // namespace
-
-void setApplicationHintLook(const HintLook &look)
-{
-    hintLookStorage() = look;
-    QPalette palette = QToolTip::palette();
-    palette.setColor(QPalette::ToolTipBase, look.color);
-    palette.setColor(QPalette::ToolTipText, Qt::black);
-    QToolTip::setPalette(palette);
-}
-
-HintLook applicationHintLook()
-{
-    return hintLookStorage();
-}
 
 TWelcomeBox::TWelcomeBox(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)

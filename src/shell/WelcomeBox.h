@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HintTimings.h"
+
 #include <QColor>
 #include <QDialog>
 #include <QPoint>
@@ -11,16 +13,7 @@ class QLabel;
 
 namespace lc::shell {
 
-// How the program's hints look and when they come and go. The boxes set it for the rest of
-// the run; whoever shows a hint reads it.
-struct HintLook {
-    QColor color;
-    int pauseMs = 0;
-    int hidePauseMs = 0;
-};
-inline const HintLook kBoxHintLook{QColor(201, 227, 253), 400, 25000};
-void setApplicationHintLook(const HintLook &look);
-HintLook applicationHintLook();
+
 
 // The greeting on the very first start: a borderless card in the window's blue, in front of
 // all windows, centred on the primary screen. Enter, Esc or a click anywhere on it closes it.

@@ -33,6 +33,27 @@ Qt::Edges resizeEdgesAt(QPoint p, QSize windowSize)
     return {};
 }
 
+QPoint snapToScreenEdges(const QRect &window, const QRect &area, int distance)
+{
+    QPoint at = window.topLeft();
+    if (qAbs(window.left() - area.left()) <= distance)
+        at.setX(area.left());
+    else if (qAbs(window.right() - area.right()) <= distance)
+        at.setX(area.right() - window.width() + 1);
+    if (qAbs(window.top() - area.top()) <= distance)
+        at.setY(area.top());
+    else if (qAbs(window.bottom() - area.bottom()) <= distance)
+        at.setY(area.bottom() - window.height() + 1);
+    return at;
+}
+
+QString frameHintAt(QPoint p, QSize windowSize)
+{
+    if (QRect(0, windowSize.height() - 100, 100, 100).contains(p))
+        return QStringLiteral("Hold left mouse button to move window, click right for menu");
+    return {};
+}
+
 Qt::CursorShape cursorForEdges(Qt::Edges edges)
 {
     if (edges == (Qt::LeftEdge | Qt::TopEdge) || edges == (Qt::RightEdge | Qt::BottomEdge))

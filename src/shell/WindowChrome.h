@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QRegion>
 #include <QSize>
+#include <QString>
 
 class QPainter;
 
@@ -20,6 +21,18 @@ Qt::Edges resizeEdgesAt(QPoint p, QSize windowSize);
 
 // The cursor that shows the resize direction for those edges.
 Qt::CursorShape cursorForEdges(Qt::Edges edges);
+
+// How near (pixels) an edge of the window must come to an edge of the screen's work area while
+// the window is dragged to snap to it.
+inline constexpr int kScreenSnapDistance = 10;
+
+// Where a window dragged to the rectangle `window` stands: each of its edges that comes within
+// `distance` of the same edge of `area` lies on it (left before right, top before bottom).
+QPoint snapToScreenEdges(const QRect &window, const QRect &area, int distance = kScreenSnapDistance);
+
+// The hint of the frame at p (window coordinates): the bottom-left corner image (100 × 100)
+// tells how to move the window; elsewhere none.
+QString frameHintAt(QPoint p, QSize windowSize);
 
 // A rounded rectangle from (0, 0) to (width + 1, height + 1) with 9 × 9 corner ellipses.
 QRegion roundedWindowRegion(QSize windowSize);

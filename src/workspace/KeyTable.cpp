@@ -2,6 +2,19 @@
 
 namespace lc::workspace::keys {
 
+std::optional<KeyPress> tableKeyOfSecondKey(KeyPress press)
+{
+    const Qt::KeyboardModifiers plain = press.modifiers & ~Qt::KeypadModifier;
+    if (press.key != Qt::Key_PageUp && press.key != Qt::Key_PageDown)
+        return std::nullopt;
+    const bool up = press.key == Qt::Key_PageUp;
+    if (plain == (Qt::AltModifier | Qt::ShiftModifier))
+        return KeyPress{up ? Qt::Key_Up : Qt::Key_Down, Qt::ControlModifier | Qt::AltModifier};
+    if (plain == (Qt::ControlModifier | Qt::ShiftModifier))
+        return KeyPress{up ? Qt::Key_Left : Qt::Key_Right, Qt::ControlModifier | Qt::AltModifier};
+    return std::nullopt;
+}
+
 namespace {
 
 constexpr int kMaxPagesOfCategory = 50;
@@ -74,6 +87,8 @@ FormDecision row(FormCommand command, char group, bool consumed, bool swallow = 
 // Group A; nullopt when no row of the group meets the key.
 std::optional<FormDecision> groupA(int key, const Mods &m, const FormState &s)
 {
+    if (const std::optional<KeyPress> same = tableKeyOfSecondKey({key, m.plain}))
+        return groupA(same->key, Mods(same->modifiers), s);
     if ((key == Qt::Key_1 || key == Qt::Key_2 || key == Qt::Key_3) && m.ctrlOrAltNotBoth())
         return row(FormCommand::SelectCategory, 'A', true, false, PagesFocus::Clear, key - Qt::Key_0);
 

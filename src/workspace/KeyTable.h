@@ -21,6 +21,12 @@ struct KeyPress {
     Qt::KeyboardModifiers modifiers;
 };
 
+// Desktops take Ctrl+Alt+arrows for their workspaces, so moving categories and pages has a
+// second key that they leave alone and that no text control uses: Alt+Shift+Page Up / Page
+// Down for Ctrl+Alt+Up / Down (the category), Ctrl+Shift+Page Up / Page Down for Ctrl+Alt+Left
+// / Right (the page). The key of the table a second key stands for; nothing for other keys.
+std::optional<KeyPress> tableKeyOfSecondKey(KeyPress press);
+
 // ---- Window-wide keys ----
 
 enum class FormCommand {

@@ -282,6 +282,7 @@ void Notebook::createTitleLineJvEdit(int pageNumber)
         line->setGeometry(m_style.titleBounds);
         registerElement(line, titleLineName(pageNumber));
         wireLine(line);
+        applyTabOrderOfPage(pageNumber);
     } catch (...) {
         messages::showBugReport(u"createTitleLineJvEdit");
     }
@@ -297,6 +298,16 @@ void Notebook::createDescriptionLineJvEdit(int pageNumber, int fieldNumber)
         line->setGeometry(10, 10, 1, 1);
         registerElement(line, descriptionLineName(pageNumber, fieldNumber));
         wireLine(line);
+        // Its place in the Tab order: after the caption of the field before it, or the title.
+        QWidget *before = nullptr;
+        for (int m = fieldNumber - 1; m >= 1 && !before; --m)
+            before = m_registry.find<QWidget>(descriptionLineName(pageNumber, m));
+        if (!before)
+            before = m_registry.find<QWidget>(titleLineName(pageNumber));
+        if (before)
+            QWidget::setTabOrder(before, line);
+        else
+            applyTabOrderOfPage(pageNumber);
     } catch (...) {
         messages::showBugReport(u"createDescriptionLineJvEdit");
     }
@@ -543,6 +554,21 @@ void Notebook::switchFieldsAndDescriptionLines(int pageNumber, int a, int b)
     getDescriptionLineIfMissingCreate(pageNumber, a);
     getDescriptionLineIfMissingCreate(pageNumber, b);
     m_registry.applyRenames(switchFieldsAndDescriptionLinesRenames(pageNumber, a, b));
+    applyTabOrderOfPage(pageNumber);
+}
+
+void Notebook::applyTabOrderOfPage(int pageNumber)
+{
+    // Only what exists: looking an element up by name would build a page kept as its model.
+    QWidget *previous = m_registry.find<QWidget>(titleLineName(pageNumber));
+    for (int m = 1; m <= kMaxFields; ++m) {
+        QWidget *line = m_registry.find<QWidget>(descriptionLineName(pageNumber, m));
+        if (!line)
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, line);
+        previous = line;
+    }
 }
 
 bool Notebook::bringAllTextFieldsInTheRightSequence(int pageNumber)
@@ -580,6 +606,8 @@ bool Notebook::bringAllTextFieldsInTheRightSequence(int pageNumber)
         renameElement(element, element->objectName() + u"renamed");
     for (const auto &[element, name] : renames)
         renameElement(element, name);
+    if (!renames.isEmpty())
+        applyTabOrderOfPage(pageNumber);
     return true;
 }
 

@@ -112,6 +112,9 @@ public:
     // Renumbers the fields of a page: visible fields first, then in reading order. False when
     // an element was missing (the caller ends the program).
     bool bringAllTextFieldsInTheRightSequence(int pageNumber);
+    // Tab goes from the title line through the captions by field number, whatever order they
+    // were made in or renumbered to.
+    void applyTabOrderOfPage(int pageNumber);
 
     // Focus tracking: at most one of the two is set.
     QPointer<TextFieldElement> lastEnteredTextField;

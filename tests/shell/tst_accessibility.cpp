@@ -546,8 +546,10 @@ void TestAccessibility::everyControlIsReachedWithoutAMouse()
         stops.append(focus->objectName());
     }
     const QStringList captions{descriptionLineName(shown, 1), descriptionLineName(shown, 2)};
-    QStringList controls{"pnlImageMainMenu", "edtSearchBox",    "JvPanelStartSearch", "pnlNewTab", "pnlDeleteTab",
-                         "imgMinimizeIcon",  "imgMaximizeIcon", "imgExitIcon",        "AdvTabSet"};
+    // The search box is the window's first stop; the menu symbol follows it, the page tabs and the
+    // category buttons come last.
+    QStringList controls{"edtSearchBox",    "pnlImageMainMenu", "JvPanelStartSearch", "pnlNewTab", "pnlDeleteTab",
+                         "imgMinimizeIcon", "imgMaximizeIcon",  "imgExitIcon",        "AdvTabSet"};
     for (int position = 1; position <= 20; ++position)
         controls.append(QStringLiteral("Site%1").arg(position));
     QStringList visibleCaptions;

@@ -37,6 +37,10 @@ private Q_SLOTS:
     void closeAndTypingWaitForTheMove();
     void minimiseWaitsForTheMove();
     void moveRefusedWhenAFileChangedElsewhere();
+    void minimiseKeysDuringAMoveAreIgnored_data();
+    void minimiseKeysDuringAMoveAreIgnored();
+    void keyOnCategoryLockedElsewhereAsks_data();
+    void keyOnCategoryLockedElsewhereAsks();
 
 private:
     void startWithFiveCategories();
@@ -211,6 +215,97 @@ void TestCategoryMoveInWindow::moveRefusedWhenAFileChangedElsewhere()
     QCOMPARE(titleInFile(2), QStringLiteral("Title 1"));
     QCOMPARE(titleInFile(1), QStringLiteral("Title 2 elsewhere"));
     QVERIFY(m_recorder->entries().isEmpty());
+}
+
+void TestCategoryMoveInWindow::minimiseKeysDuringAMoveAreIgnored_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("F12") << int(Qt::Key_F12);
+    QTest::newRow("Esc set to minimise") << int(Qt::Key_Escape);
+}
+
+// F12 (and Esc while it minimises) in the middle of a drag-move does nothing, then or later.
+void TestCategoryMoveInWindow::minimiseKeysDuringAMoveAreIgnored()
+{
+    QFETCH(int, key);
+    startWithFiveCategories();
+    QVERIFY(!m_app->user().userClosingWithESC);
+    int steps = 0;
+    m_app->columnController().setBetweenStepsHook([&] {
+        ++steps;
+        QTest::keyClick(&m_app->window(), Qt::Key(key));
+        QCoreApplication::processEvents();
+    });
+    QCOMPARE(m_app->columnController().moveCategory(2, +1), 2);
+    QCOMPARE(steps, 2);
+    QTest::qWait(200);
+    QCoreApplication::processEvents();
+    QVERIFY(!m_app->window().isMinimized());
+    QVERIFY(m_app->window().isVisible());
+    QVERIFY(!m_app->exitRequested());
+    QCOMPARE(titleInFile(3), QStringLiteral("Title 1"));
+    // Outside a move the key minimises as ever.
+    QTest::keyClick(&m_app->window(), Qt::Key(key));
+    QTRY_VERIFY(m_app->window().isMinimized() || !m_app->window().isVisible());
+}
+
+void TestCategoryMoveInWindow::keyOnCategoryLockedElsewhereAsks_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("ignore");
+    const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
+    const Qt::KeyboardModifiers altShift = Qt::AltModifier | Qt::ShiftModifier;
+    QTest::newRow("Ctrl+Alt+Down, Ignore") << int(Qt::Key_Down) << ctrlAlt << true;
+    QTest::newRow("Ctrl+Alt+Down, OK") << int(Qt::Key_Down) << ctrlAlt << false;
+    QTest::newRow("Ctrl+Alt+Up, Ignore") << int(Qt::Key_Up) << ctrlAlt << true;
+    QTest::newRow("Ctrl+Alt+Up, OK") << int(Qt::Key_Up) << ctrlAlt << false;
+    // The second keys, for desktops that keep Ctrl+Alt+arrows.
+    QTest::newRow("Alt+Shift+PageDown, Ignore") << int(Qt::Key_PageDown) << altShift << true;
+    QTest::newRow("Alt+Shift+PageUp, Ignore") << int(Qt::Key_PageUp) << altShift << true;
+}
+
+// Another copy holds the category on screen: the key asks whether to remove the write
+// protection (OK/Ignore), as an edit would, instead of refusing the move as write protected.
+void TestCategoryMoveInWindow::keyOnCategoryLockedElsewhereAsks()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, ignore);
+    startWithFiveCategories();
+    const bool up = key == Qt::Key_Up || key == Qt::Key_PageUp;
+    const int from = up ? 3 : 1;
+    const int to = 2;
+    m_app->session().CategorySelected(from);
+    QCOMPARE(m_app->session().currentCategory(), from);
+    const QString file = dataFolder() + categoryFileName(from);
+    QVERIFY(setFileReadOnly(file, true));
+    m_recorder->clear();
+    m_recorder->scriptAnswers({ignore});
+
+    QWidget *focus = m_app->window().notebook().getFirstTextFieldOfPage(m_app->window().tabs().shownPage() + 1);
+    QVERIFY(focus);
+    QTest::keyClick(focus, Qt::Key(key), modifiers);
+    QCOMPARE(m_recorder->texts(messages::Recorder::Kind::Confirmation).size(), 1);
+    QVERIFY(m_recorder->texts(messages::Recorder::Kind::Confirmation).first().contains(u"press 'Ignore'"));
+    QVERIFY(m_recorder->texts(messages::Recorder::Kind::Error).isEmpty());
+    // Nothing moves on the press that asked.
+    QCOMPARE(m_app->session().currentCategory(), from);
+    QCOMPARE(titleInFile(from), QStringLiteral("Title %1").arg(from));
+    QCOMPARE(isFileReadOnly(file), !ignore);
+
+    // With the protection removed, the next press moves.
+    m_recorder->clear();
+    m_recorder->scriptAnswers({false});
+    QTest::keyClick(focus, Qt::Key(key), modifiers);
+    if (ignore) {
+        QVERIFY(m_recorder->entries().isEmpty());
+        QCOMPARE(m_app->session().currentCategory(), to);
+        QCOMPARE(titleInFile(to), QStringLiteral("Title %1").arg(from));
+    } else {
+        QCOMPARE(m_recorder->texts(messages::Recorder::Kind::Confirmation).size(), 1);
+        QCOMPARE(m_app->session().currentCategory(), from);
+    }
 }
 
 QTEST_MAIN(TestCategoryMoveInWindow)

@@ -3,6 +3,7 @@
 #include "base/Seams.h"
 #include "shell/AppController.h"
 #include "shell/CategorySession.h"
+#include "shell/ColumnController.h"
 #include "shell/MainWindow.h"
 #include "shell/PagesController.h"
 
@@ -20,6 +21,9 @@
 #include "workspace/TabMapping.h"
 #include "workspace/TabStrip.h"
 
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,6 +42,9 @@ private Q_SLOTS:
     void savedFileHasTabOrder();
     void resizingIsNoEdit();
     void showingAPageIsNoEdit();
+    void searchBoxIsTheFirstTabStop();
+    void renameEndsWhenTheUserTurnsAway_data();
+    void renameEndsWhenTheUserTurnsAway();
 
 private:
     QString viewError() const;
@@ -187,6 +194,70 @@ void TestPagesInWindow::showingAPageIsNoEdit()
     QCoreApplication::processEvents();
     QVERIFY(!m_app->session().categoryChanged());
     QVERIFY(!isFileReadOnly(dataFolder() + categoryFileName(1)));
+}
+
+void TestPagesInWindow::renameEndsWhenTheUserTurnsAway_data()
+{
+    QTest::addColumn<bool>("category");
+    QTest::addColumn<QString>("how");
+    for (const bool category : {true, false}) {
+        const char *what = category ? "category" : "page";
+        for (const char *how : {"another program", "window resized", "press on the frame"})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(what, how))) << category << QString::fromLatin1(how);
+    }
+}
+
+// The box stands over a button or tab and holds locks: turning to another program, resizing
+// the window or pressing on its frame takes the new name and closes it.
+void TestPagesInWindow::renameEndsWhenTheUserTurnsAway()
+{
+    QFETCH(bool, category);
+    QFETCH(QString, how);
+    startWith(2);
+    MainWindow &w = m_app->window();
+    if (category)
+        m_app->columnController().renameCategory(1);
+    else
+        m_app->pages().renamePage();
+    QLineEdit *edit = w.renameEdit();
+    QVERIFY(edit->isVisible());
+    edit->setText(QStringLiteral("Renamed"));
+
+    if (how == u"another program") {
+        Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+    } else if (how == u"window resized") {
+        w.resize(w.width() - 40, w.height() - 30);
+    } else {
+        QTest::mousePress(&w, Qt::LeftButton, {}, QPoint(15, w.height() / 2)); // the left band
+        QTest::mouseRelease(&w, Qt::LeftButton, {}, QPoint(15, w.height() / 2));
+    }
+    QVERIFY(!edit->isVisible());
+    if (category) {
+        QCOMPARE(m_app->column().columnCategories[0].categoryName, QStringLiteral("Renamed"));
+        // The column file is written and its lock released.
+        QCOMPARE(parseColumnFileBytes(*fileops::readAll(dataFolder() + "Column1.xml")).columnCategories[0].categoryName,
+                 QStringLiteral("Renamed"));
+        QVERIFY(!isFileReadOnly(dataFolder() + "Column1.xml"));
+    } else {
+        QCOMPARE(w.tabs().captions(), QStringList({"Renamed", "P2"}));
+    }
+}
+
+// The first stop of Tab in the window, after each load of a category.
+void TestPagesInWindow::searchBoxIsTheFirstTabStop()
+{
+    startWith(2);
+    MainWindow &w = m_app->window();
+    const auto firstStop = [&w]() -> QWidget * {
+        for (QWidget *next = w.nextInFocusChain(); next && next != &w; next = next->nextInFocusChain()) {
+            if (next->focusPolicy() & Qt::TabFocus)
+                return next;
+        }
+        return nullptr;
+    };
+    QCOMPARE(firstStop(), static_cast<QWidget *>(w.searchBox()));
+    m_app->session().CategorySelected(2);
+    QCOMPARE(firstStop(), static_cast<QWidget *>(w.searchBox()));
 }
 
 QTEST_MAIN(TestPagesInWindow)

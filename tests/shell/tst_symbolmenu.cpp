@@ -1,8 +1,10 @@
 #include "shell/AppInfo.h"
 #include "shell/SymbolMenu.h"
+#include "workspace/KeyTable.h"
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QKeySequence>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -64,6 +66,8 @@ private Q_SLOTS:
     void checkMarks_data();
     void checkMarks();
     void checkMarkMovesAndClears();
+    void keysStandOnTheItemsTheyRun_data();
+    void keysStandOnTheItemsTheyRun();
     void configurationItems_data();
     void configurationItems();
     void commands_data();
@@ -343,6 +347,43 @@ void TestSymbolMenu::checkMarkMovesAndClears()
     QVERIFY(!menu.item(u"mnuHotkey0")->isChecked());
     QVERIFY(!menu.item(u"mnuFontTimesNewRoman")->isChecked());
     QCOMPARE(symbolMenuState(context).hotkeyChecked, -1);
+}
+
+void TestSymbolMenu::keysStandOnTheItemsTheyRun_data()
+{
+    QTest::addColumn<bool>("escExits");
+    QTest::addColumn<QString>("minimize");
+    QTest::addColumn<QString>("exit");
+    QTest::newRow("Esc minimises") << false << "&Minimize\tF12, Esc" << "E&xit\tAlt+F4";
+    QTest::newRow("Esc exits") << true << "&Minimize\tF12" << "E&xit\tEsc";
+}
+
+// Each key beside Minimize and Exit runs that item in the keyboard table, whichever way the
+// ESC Key setting points; switching the setting moves Esc at the next opening.
+void TestSymbolMenu::keysStandOnTheItemsTheyRun()
+{
+    QFETCH(bool, escExits);
+    QFETCH(QString, minimize);
+    QFETCH(QString, exit);
+    SymbolMenu menu;
+    SymbolMenuContext context;
+    context.user.userClosingWithESC = !escExits;
+    menu.pmnSymbolMenuOnPopup(context);
+    context.user.userClosingWithESC = escExits;
+    menu.pmnSymbolMenuOnPopup(context);
+    QCOMPARE(menu.item(u"mnuMinimizeTray")->text(), minimize);
+    QCOMPARE(menu.item(u"mnuExitTray")->text(), exit);
+
+    workspace::keys::FormState state;
+    state.userClosingWithESC = escExits;
+    const auto commandOf = [&state](const QString &keyText) {
+        const QKeyCombination combination = QKeySequence(keyText)[0];
+        return workspace::keys::formKeyDown({int(combination.key()), combination.keyboardModifiers()}, state).command;
+    };
+    for (const QString &key : minimize.section(u'\t', 1).split(QStringLiteral(", ")))
+        QCOMPARE(commandOf(key), workspace::keys::FormCommand::Minimise);
+    for (const QString &key : exit.section(u'\t', 1).split(QStringLiteral(", ")))
+        QCOMPARE(commandOf(key), workspace::keys::FormCommand::Exit);
 }
 
 void TestSymbolMenu::configurationItems_data()

@@ -30,6 +30,9 @@
 
 #include <QScreen>
 #include <QApplication>
+#include <stdexcept>
+#include <QClipboard>
+#include <QDir>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
@@ -50,6 +53,8 @@ private Q_SLOTS:
     void menuFollowsTheWindowState();
     void configurationItems_data();
     void configurationItems();
+    void failingFontStepIsNotKept_data();
+    void failingFontStepIsNotKept();
     void oneInstanceSavesAtOnce();
     void taskbarItemRestartsInTheOtherMode();
     void stayOnTopKeysAndCorner();
@@ -68,6 +73,10 @@ private Q_SLOTS:
     void portalHotkeyTogglesTheWindow();
     void refusingDesktopIsToldOnce_data();
     void refusingDesktopIsToldOnce();
+    void categoryMenuOrder();
+    void trayShowsTheProgramsPicture();
+    void configFolderSelectsTheSettingsFile_data();
+    void configFolderSelectsTheSettingsFile();
 
 private:
     // Starts the program; with waitForStartUp false it returns before the start-up steps ran.
@@ -223,6 +232,40 @@ void TestTrayInWindow::configurationItems()
     exitProgram();
     QVERIFY(changed(savedUser()));
     QCOMPARE(m_restarts, 0);
+}
+
+void TestTrayInWindow::failingFontStepIsNotKept_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("savedFont");
+    QTest::newRow("font name from the menu") << "ApplyOnlyFontName" << "Arial";
+    QTest::newRow("font sizes on a resize") << "FormResizeOnlyFonts" << "Tahoma";
+}
+
+// A font step that fails leaves settings that do not bring the failure back: the main font
+// falls back to Arial (the sizes keep it) and the settings are saved at exit.
+void TestTrayInWindow::failingFontStepIsNotKept()
+{
+    QFETCH(QString, step);
+    QFETCH(QString, savedFont);
+    start([](TUser &u) { u.userFontMain = QStringLiteral("Tahoma"); });
+    MainWindow &w = m_app->window();
+    QVERIFY(!m_app->settingsChanged());
+    w.fontFault = [] { throw std::runtime_error("font failed"); };
+    if (step == u"ApplyOnlyFontName") {
+        SymbolMenu &menu = m_app->tray().symbolMenu();
+        menu.pmnSymbolMenuOnPopup(m_app->tray().symbolMenuContext());
+        menu.item(u"mnuFontVerdana")->trigger();
+    } else {
+        w.resize(w.width() - 50, w.height() - 40);
+    }
+    w.fontFault = {};
+    QVERIFY(m_recorder->texts(messages::Recorder::Kind::Error).join('\n').contains(step));
+    QCOMPARE(m_app->user().userFontMain, savedFont);
+    QCOMPARE(w.fontSettings().mainFont, savedFont);
+    QVERIFY(m_app->settingsChanged());
+    exitProgram();
+    QCOMPARE(savedUser().userFontMain, savedFont);
 }
 
 void TestTrayInWindow::oneInstanceSavesAtOnce()
@@ -568,6 +611,58 @@ void TestTrayInWindow::refusingDesktopIsToldOnce()
 #else
     QSKIP("built without the portal hot key");
 #endif
+}
+
+void TestTrayInWindow::trayShowsTheProgramsPicture()
+{
+    const QImage leaf = QIcon(QStringLiteral(":/icons/leafcupboard-lite-48.png")).pixmap(48).toImage();
+    QVERIFY(!leaf.isNull());
+    const QIcon tray = trayPicture();
+    QCOMPARE(tray.pixmap(48).toImage().convertToFormat(leaf.format()), leaf);
+    // Small tray sizes come from the same picture.
+    QVERIFY(!tray.pixmap(22).isNull());
+}
+
+void TestTrayInWindow::categoryMenuOrder()
+{
+    start();
+    auto *menu = m_app->window().findChild<QMenu *>(QStringLiteral("pmnCategoriesMenu"));
+    QVERIFY(menu);
+    QStringList texts;
+    for (const QAction *item : menu->actions())
+        texts.append(item->text());
+    QCOMPARE(texts, (QStringList{"&Rename", "C&opy", "&Paste", "&Delete", "&Color", "Open &folder here"}));
+    // The moved items still act: Copy puts the category on the clipboard.
+    QGuiApplication::clipboard()->clear();
+    menu->findChild<QAction *>(QStringLiteral("mnuCopyCategory"))->trigger();
+    QVERIFY(QGuiApplication::clipboard()->text().contains(u"<LeafcupboardCategoryCopyToClipboard>"));
+}
+
+void TestTrayInWindow::configFolderSelectsTheSettingsFile_data()
+{
+    QTest::addColumn<bool>("settingsFileThere");
+    QTest::newRow("settings file present") << true;
+    QTest::newRow("settings file gone") << false;
+}
+
+void TestTrayInWindow::configFolderSelectsTheSettingsFile()
+{
+    QFETCH(bool, settingsFileThere);
+    QList<std::pair<QString, bool>> opened;
+    m_seams->desktop.openFolder = [&opened](const QString &path, bool select) { opened.append({path, select}); };
+    start();
+    if (!settingsFileThere)
+        QVERIFY(QFile::remove(dataFolder() + "UserLite.xml"));
+    m_app->tray().symbolMenu().item(u"mnuOpenConfigFolderHere")->trigger();
+    QCOMPARE(opened.size(), 1);
+    if (settingsFileThere) {
+        QCOMPARE(opened[0].first, dataFolder() + "UserLite.xml");
+        QVERIFY(opened[0].second);
+    } else {
+        // Nothing to select: the folder alone.
+        QCOMPARE(QDir(opened[0].first).canonicalPath(), QDir(dataFolder()).canonicalPath());
+        QVERIFY(!opened[0].second);
+    }
 }
 
 QTEST_MAIN(TestTrayInWindow)

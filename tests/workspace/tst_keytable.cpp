@@ -155,6 +155,31 @@ void TestKeyTable::windowKeys_data()
     QTest::newRow("Ctrl+Alt+Left") << int(Qt::Key_Left) << kCtrlAlt << "" << F::MovePageLeft << 0 << true << false << 2;
     QTest::newRow("Ctrl+Alt+Right") << int(Qt::Key_Right) << kCtrlAlt << "" << F::MovePageRight << 0 << true << false
                                     << 2;
+    // The second keys, which desktops leave to the program, act as the Ctrl+Alt arrows do.
+    QTest::newRow("Alt+Shift+PageUp") << int(Qt::Key_PageUp) << kAltShift << "" << F::MoveCategoryUp << 0 << true
+                                      << false << 1;
+    QTest::newRow("Alt+Shift+PageDown") << int(Qt::Key_PageDown) << kAltShift << "" << F::MoveCategoryDown << 0
+                                        << true << false << 1;
+    QTest::newRow("Alt+Shift+PageUp in category 1")
+        << int(Qt::Key_PageUp) << kAltShift << "c1" << F::None << 0 << true << false << 1;
+    QTest::newRow("Alt+Shift+PageDown while renaming")
+        << int(Qt::Key_PageDown) << kAltShift << "r" << F::FinishRename << 0 << true << false << 1;
+    QTest::newRow("Alt+Shift+PageDown while moving")
+        << int(Qt::Key_PageDown) << kAltShift << "m" << F::None << 0 << true << false << 1;
+    QTest::newRow("Ctrl+Shift+PageUp") << int(Qt::Key_PageUp) << kCtrlShift << "" << F::MovePageLeft << 0 << true
+                                       << false << 2;
+    QTest::newRow("Ctrl+Shift+PageDown") << int(Qt::Key_PageDown) << kCtrlShift << "" << F::MovePageRight << 0
+                                         << true << false << 2;
+    QTest::newRow("Alt+Shift+PageUp in freeform mode")
+        << int(Qt::Key_PageUp) << kAltShift << "f" << F::None << 0 << false << false << 0;
+    QTest::newRow("Alt+Shift+PageUp while starting")
+        << int(Qt::Key_PageUp) << kAltShift << "s" << F::None << 0 << false << false << 0;
+    // Page Up with other modifiers stays the text control's.
+    QTest::newRow("Shift+PageUp selects") << int(Qt::Key_PageUp) << Qt::KeyboardModifiers(Qt::ShiftModifier) << ""
+                                          << F::None << 0 << false << false << 0;
+    QTest::newRow("Ctrl+PageDown") << int(Qt::Key_PageDown) << kCtrl << "" << F::None << 0 << false << false << 0;
+    QTest::newRow("Ctrl+Alt+Shift+PageUp") << int(Qt::Key_PageUp) << (kCtrlAlt | Qt::ShiftModifier) << "" << F::None
+                                           << 0 << false << false << 0;
     QTest::newRow("Alt+Left") << int(Qt::Key_Left) << kAlt << "" << F::PageBack << 0 << false << false << 2;
     QTest::newRow("Alt+Left on the first page")
         << int(Qt::Key_Left) << kAlt << "o1" << F::None << 0 << false << false << 0;

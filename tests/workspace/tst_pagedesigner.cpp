@@ -24,6 +24,8 @@ private Q_SLOTS:
     void freeformClipsStoredRectangles();
     void fullPageView();
     void swappedFieldsAreFoundByTheirNewNames();
+    void captionsKeepTheirTabOrder_data();
+    void captionsKeepTheirTabOrder();
 
 private:
     std::unique_ptr<Notebook> m_notebook;
@@ -154,6 +156,74 @@ void TestPageDesigner::swappedFieldsAreFoundByTheirNewNames()
     QVERIFY(m_notebook->bringAllTextFieldsInTheRightSequence(1));
     QCOMPARE(m_notebook->element("page1rich1"), first);
     QCOMPARE(m_notebook->element("page1rich3"), third);
+}
+
+namespace {
+
+// The title and captions of page N in the order Tab visits them, starting at the title.
+QStringList tabStopsOfPage(Notebook &notebook, int page)
+{
+    QStringList names;
+    QWidget *title = notebook.element(QStringLiteral("page%1Title").arg(page));
+    if (!title)
+        return names;
+    const QString prefix = QStringLiteral("page%1").arg(page);
+    QWidget *w = title;
+    do {
+        if (qobject_cast<LineElement *>(w) && w->objectName().startsWith(prefix)
+            && !w->objectName().mid(prefix.size()).front().isDigit())
+            names.append(w->objectName());
+        w = w->nextInFocusChain();
+    } while (w && w != title);
+    return names;
+}
+
+} // namespace
+
+void TestPageDesigner::captionsKeepTheirTabOrder_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("fields swapped") << "swap";
+    QTest::newRow("renumbered in reading order") << "reading order";
+    QTest::newRow("captions made out of order") << "made out of order";
+    QTest::newRow("design changed") << "design";
+}
+
+// Tab goes title, caption 1, caption 2, ... by field number after the names moved between
+// the controls, and whatever order the controls were made in.
+void TestPageDesigner::captionsKeepTheirTabOrder()
+{
+    QFETCH(QString, change);
+    const QStringList fourFields{"page1Title", "page1de1", "page1de2", "page1de3", "page1de4"};
+    m_designer->makePageDesign(1, FOUR_FIELDS_SQUARES);
+    QCOMPARE(tabStopsOfPage(*m_notebook, 1), fourFields);
+    if (change == u"swap") {
+        m_notebook->switchFieldsAndDescriptionLines(1, 1, 4);
+        m_notebook->switchFieldsAndDescriptionLines(1, 2, 3);
+    } else if (change == u"reading order") {
+        // Field 4 moved to the top left, field 1 to the bottom right: renumbering swaps them.
+        QWidget *first = m_notebook->element("page1rich1");
+        QWidget *fourth = m_notebook->element("page1rich4");
+        const QRect topLeft = first->geometry();
+        first->setGeometry(fourth->geometry());
+        fourth->setGeometry(topLeft);
+        QVERIFY(m_notebook->bringAllTextFieldsInTheRightSequence(1));
+        QCOMPARE(m_notebook->element("page1rich1"), fourth);
+    } else if (change == u"made out of order") {
+        for (const int m : {3, 1, 4, 2})
+            QVERIFY(m_notebook->getDescriptionLineIfMissingCreate(2, m));
+        QVERIFY(m_notebook->getTitleLineOfPageIfMissingCreate(2));
+        QCOMPARE(tabStopsOfPage(*m_notebook, 2),
+                 (QStringList{"page2Title", "page2de1", "page2de2", "page2de3", "page2de4"}));
+    } else {
+        m_designer->makePageDesign(1, SIX_FIELDS_TWO_COLUMNS);
+        QCOMPARE(tabStopsOfPage(*m_notebook, 1), (fourFields + QStringList{"page1de5", "page1de6"}));
+        m_notebook->switchFieldsAndDescriptionLines(1, 2, 6);
+        m_designer->makePageDesign(1, FOUR_FIELDS_SQUARES);
+    }
+    QStringList expected = tabStopsOfPage(*m_notebook, 1);
+    expected.removeIf([](const QString &name) { return name == u"page1de5" || name == u"page1de6"; });
+    QCOMPARE(expected, fourFields);
 }
 
 QTEST_MAIN(TestPageDesigner)
