@@ -26,6 +26,8 @@ public:
     QString errorString() const { return m_error; }
     // WAYLAND_DISPLAY for the clients: the socket's full path.
     QString socket() const { return m_socket; }
+    // sway's message socket, for swaymsg -s.
+    QString ipcSocket() const { return m_ipcSocket; }
     // Environment for a client of this desktop on Qt's Wayland platform, with its own runtime
     // folder (the single-instance socket lives there).
     QProcessEnvironment clientEnvironment(const QString &runtimeFolder) const;
