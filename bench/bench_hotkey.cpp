@@ -183,9 +183,9 @@ class SwayWindowEvents
 public:
     explicit SwayWindowEvents(const e2e::SwaySession &sway)
     {
-        m_process.start(QStringLiteral("swaymsg"), {QStringLiteral("-s"), sway.ipcSocket(), QStringLiteral("-m"),
-                                                    QStringLiteral("-r"), QStringLiteral("-t"), QStringLiteral("subscribe"),
-                                                    QStringLiteral("[\"window\"]")});
+        m_process.start(QStringLiteral("swaymsg"),
+                        {QStringLiteral("-s"), sway.ipcSocket(), QStringLiteral("-m"), QStringLiteral("-r"),
+                         QStringLiteral("-t"), QStringLiteral("subscribe"), QStringLiteral("[\"window\"]")});
         m_process.waitForStarted(5000);
     }
     ~SwayWindowEvents()

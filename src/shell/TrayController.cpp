@@ -206,8 +206,7 @@ void TrayController::minimizeLeafcupboard()
         m_ctx.session.SaveCategory();
     // Where a minimise may be ignored and is never reported (Wayland), the window is hidden
     // instead: the hot key, --toggle and --show then know it is away and bring it back.
-    if (effectiveShowInstance(m_ctx.settings.user.userShowInstance, m_trayIcon && m_trayIcon->isVisible())
-            == TRAYSYMBOL
+    if (effectiveShowInstance(m_ctx.settings.user.userShowInstance, m_trayIcon && m_trayIcon->isVisible()) == TRAYSYMBOL
         || !platform::windowControls().minimiseKnown)
         window.hide();
     else

@@ -36,7 +36,8 @@ QString SwaySession::missingPieces()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("sway")).isEmpty())
         return QStringLiteral("sway is not installed");
-    if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libqwayland-generic.so")))
+    if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::PluginsPath)
+                       + QStringLiteral("/platforms/libqwayland-generic.so")))
         return QStringLiteral("Qt's Wayland platform (qt6-wayland) is not installed");
     if (::getuid() == 0 && QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
         return QStringLiteral("running as root without setpriv to start sway as another user");
@@ -67,9 +68,10 @@ SwaySession::SwaySession(int width, int height)
     QStringList command{QStringLiteral("sway"), QStringLiteral("-c"), config.fileName()};
     if (::getuid() == 0) {
         // sway refuses to run as root: as nobody, in a runtime folder of its own.
-        QProcess::execute(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("nobody:nogroup"), m_runtime.path()});
-        command = QStringList{QStringLiteral("setpriv"), QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
-                              QStringLiteral("--clear-groups")}
+        QProcess::execute(QStringLiteral("chown"),
+                          {QStringLiteral("-R"), QStringLiteral("nobody:nogroup"), m_runtime.path()});
+        command = QStringList{QStringLiteral("setpriv"), QStringLiteral("--reuid=nobody"),
+                              QStringLiteral("--regid=nogroup"), QStringLiteral("--clear-groups")}
                   + command;
     }
     m_sway.start(command.first(), command.mid(1));
@@ -134,8 +136,8 @@ QString SwaySession::message(const QStringList &args, int *exitCode) const
 
 QJsonObject SwaySession::windowOf(qint64 pid) const
 {
-    const QJsonDocument tree =
-        QJsonDocument::fromJson(message({QStringLiteral("-r"), QStringLiteral("-t"), QStringLiteral("get_tree")}).toUtf8());
+    const QJsonDocument tree = QJsonDocument::fromJson(
+        message({QStringLiteral("-r"), QStringLiteral("-t"), QStringLiteral("get_tree")}).toUtf8());
     return findView(tree.object(), pid);
 }
 

@@ -177,7 +177,8 @@ void TestE2eWayland::writeSettings(int hotkey)
 QString TestE2eWayland::fieldText() const
 {
     QFile file(m_data.filePath(categoryFileName(1)));
-    const CategoryParseResult parsed = parseCategoryFileBytes(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    const CategoryParseResult parsed =
+        parseCategoryFileBytes(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
     if (parsed.document.pages.isEmpty() || parsed.document.pages.first().fields.isEmpty())
         return QStringLiteral("<no field>");
     QTextDocument document;
