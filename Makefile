@@ -14,7 +14,7 @@ DATA_DIR ?= $(CURDIR)/data
 PACKAGES := cmake ninja-build g++ clang qt6-base-dev qt6-base-dev-tools libgl-dev \
             libx11-dev libxcb1-dev libx11-xcb-dev libfontconfig-dev \
             xvfb xauth xdotool wmctrl openbox x11-utils imagemagick dbus-x11 fonts-dejavu-core xclip \
-            trayer fonts-liberation2 syncthing x11-xkb-utils dbus-daemon xdg-desktop-portal-dev sway qt6-wayland \
+            trayer fonts-liberation2 syncthing x11-xkb-utils dbus-daemon xdg-desktop-portal-dev sway qt6-wayland wtype \
             file lintian desktop-file-utils appstream at-spi2-core python3-pyatspi
 
 .PHONY: all deps build run test test-asan fuzz fuzz-run format clean

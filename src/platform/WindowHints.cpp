@@ -43,7 +43,7 @@ WindowControls windowControlsFor(QStringView platformName)
 {
     // "wayland", "wayland-egl", "wayland-brcm": every Wayland flavour of Qt's plugins.
     if (platformName.startsWith(u"wayland"))
-        return {false, false, false};
+        return {false, false, false, false};
     return {};
 }
 

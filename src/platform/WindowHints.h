@@ -10,12 +10,14 @@ class QWindow;
 namespace lc::platform {
 
 // What the window system lets a program do with its own window. On Wayland the compositor
-// places windows and reports no position, and no client may put itself in front of the others
-// or off the taskbar; on X11 (and the test platforms) all of it works.
+// places windows and reports no position, no client may put itself in front of the others or
+// off the taskbar, and a minimise request may be ignored and is never confirmed; on X11 (and
+// the test platforms) all of it works.
 struct WindowControls {
     bool positionKnown = true; // the window's position can be set and read back
     bool stayOnTop = true;     // the window can keep itself above the others
     bool skipTaskbar = true;   // the window can keep its button off the taskbar
+    bool minimiseKnown = true; // a minimise is done and reported back as the window's state
     bool operator==(const WindowControls &) const = default;
 };
 WindowControls windowControlsFor(QStringView platformName);

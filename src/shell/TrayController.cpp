@@ -208,8 +208,10 @@ void TrayController::minimizeLeafcupboard()
     const bool freeform = m_freeformActive && m_freeformActive();
     if (!window.designer().maximizeMode() && !freeform)
         m_ctx.session.SaveCategory();
-    if (effectiveShowInstance(m_ctx.settings.user.userShowInstance, m_trayIcon && m_trayIcon->isVisible())
-        == TRAYSYMBOL)
+    // Where a minimise may be ignored and is never reported (Wayland), the window is hidden
+    // instead: the hot key, --toggle and --show then know it is away and bring it back.
+    if (effectiveShowInstance(m_ctx.settings.user.userShowInstance, m_trayIcon && m_trayIcon->isVisible()) == TRAYSYMBOL
+        || !platform::windowControls().minimiseKnown)
         window.hide();
     else
         window.showMinimized();
@@ -230,9 +232,12 @@ void TrayController::raiseWindow(const QByteArray &activationToken)
         m_ctx.run.setStartHidden(false);
         window.showBeforeItsText();
     }
+    const bool wasHidden = !window.isVisible();
     window.showNormal();
     window.raise();
     window.activateWindow();
+    if (wasHidden)
+        afterRestore(); // a hidden window reports no change of state
 }
 
 void TrayController::toggleWindow(const QByteArray &activationToken)

@@ -1,25 +1,33 @@
 // The program on a Wayland desktop: a headless sway (run as an unprivileged user, which sway
-// insists on), Qt's Wayland platform. There is no input to send there, so the program is driven by its own commands (a second start, --toggle)
-// and watched through its trace and its files: it starts, hands over, puts its window away and
-// brings it up again, never writes a position it cannot know over the stored one, and says once
-// that this desktop binds no hot key.
+// insists on), Qt's Wayland platform, keys through the virtual keyboard. It starts, takes typed
+// text, saves it with Ctrl+S and on the way out, hands over to a second start, puts its window
+// away and brings it up again with --toggle, never writes a position it cannot know over the
+// stored one, and says once that this desktop binds no hot key.
+#include "SwaySession.h"
+
+#include "richtext/RichText.h"
+#include "storage/CategoryDocument.h"
+#include "storage/CategoryReader.h"
+#include "storage/CategoryWriter.h"
 #include "storage/ColumnFile.h"
+#include "storage/FileOperations.h"
 #include "storage/UserFile.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLibraryInfo>
+#include <QJsonObject>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QThread>
 
-#include <unistd.h>
+#include <memory>
 
 using namespace lc;
+using lc::e2e::SwaySession;
 
 namespace {
 
@@ -42,6 +50,7 @@ private Q_SLOTS:
     void cleanupTestCase();
     void noHotkeyHereIsSaidOnce();
     void startHandOverToggleAndTheStoredPlace();
+    void typeSaveAndExit();
 
 private:
     void writeSettings(int hotkey);
@@ -53,72 +62,36 @@ private:
     // A second start with these arguments; its exit code, -1 when it did not end in time.
     int secondStart(const QStringList &arguments, qint64 *milliseconds = nullptr) const;
     TUser storedUser() const;
+    QString fieldText() const;
+    // Whether the process's window is on the desktop (mapped), and whether it has the focus.
+    bool windowShown(const QProcess &app) const { return !m_sway->windowOf(app.processId()).isEmpty(); }
+    bool windowFocused(const QProcess &app) const
+    {
+        return m_sway->windowOf(app.processId()).value(QStringLiteral("focused")).toBool();
+    }
 
-    QTemporaryDir m_runtime;           // the program's XDG_RUNTIME_DIR, 0700
-    QTemporaryDir m_compositorRuntime; // the compositor's, with its socket
+    std::unique_ptr<SwaySession> m_sway;
+    QTemporaryDir m_runtime; // the program's XDG_RUNTIME_DIR, 0700
     QTemporaryDir m_data;
-    QProcess m_compositor;
-    QString m_socket; // full path: WAYLAND_DISPLAY may name it so
 };
 
 void TestE2eWayland::initTestCase()
 {
-    if (QStandardPaths::findExecutable("sway").isEmpty())
-        QSKIP("sway is not installed");
-    if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms/libqwayland-generic.so"))
-        QSKIP("Qt's Wayland platform (qt6-wayland) is not installed");
-    QVERIFY(m_runtime.isValid() && m_data.isValid() && m_compositorRuntime.isValid());
-    QFile config(m_compositorRuntime.filePath("sway.conf"));
-    QVERIFY(config.open(QIODevice::WriteOnly));
-    config.write("output HEADLESS-1 resolution 1280x1024\n");
-    config.close();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_RUNTIME_DIR", m_compositorRuntime.path());
-    env.insert("WLR_BACKENDS", "headless");
-    env.insert("WLR_LIBINPUT_NO_DEVICES", "1");
-    env.insert("WLR_RENDERER", "pixman");
-    env.insert("HOME", m_compositorRuntime.path());
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    m_compositor.setProcessEnvironment(env);
-    m_compositor.setProcessChannelMode(QProcess::MergedChannels);
-    QStringList command{"sway", "-c", config.fileName()};
-    if (::getuid() == 0) {
-        // sway refuses to run as root: as nobody, in a runtime folder of its own.
-        if (QStandardPaths::findExecutable("setpriv").isEmpty())
-            QSKIP("running as root without setpriv to start sway as another user");
-        QVERIFY(QProcess::execute("chown", {"-R", "nobody:nogroup", m_compositorRuntime.path()}) == 0);
-        command = QStringList{"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"} + command;
-    }
-    m_compositor.start(command.first(), command.mid(1));
-    QVERIFY(m_compositor.waitForStarted(10000));
-    QDeadlineTimer deadline(15000);
-    while (!deadline.hasExpired()) {
-        const QStringList sockets = QDir(m_compositorRuntime.path()).entryList({"wayland-*"}, QDir::System);
-        for (const QString &name : sockets)
-            if (!name.endsWith(".lock"))
-                m_socket = m_compositorRuntime.filePath(name);
-        if (!m_socket.isEmpty())
-            break;
-        QThread::msleep(50);
-    }
-    QVERIFY2(!m_socket.isEmpty(), m_compositor.readAll().constData());
+    if (const QString missing = SwaySession::missingPieces(); !missing.isEmpty())
+        QSKIP(qPrintable(missing));
+    QVERIFY(m_runtime.isValid() && m_data.isValid());
+    m_sway = std::make_unique<SwaySession>();
+    QVERIFY2(m_sway->isRunning(), qPrintable(m_sway->errorString()));
 }
 
 void TestE2eWayland::cleanupTestCase()
 {
-    m_compositor.terminate();
-    m_compositor.waitForFinished(3000);
+    m_sway.reset();
 }
 
 QProcessEnvironment TestE2eWayland::environment() const
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_RUNTIME_DIR", m_runtime.path());
-    env.insert("WAYLAND_DISPLAY", m_socket);
-    env.insert("QT_QPA_PLATFORM", "wayland");
-    env.remove("DISPLAY");
-    env.remove("XDG_SESSION_TYPE");
+    QProcessEnvironment env = m_sway->clientEnvironment(m_runtime.path());
     env.remove("LEAFCUPBOARD_HOTKEY");
     // A session bus nobody answers on: a desktop without the shortcuts portal.
     env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + m_runtime.filePath("no-bus"));
@@ -188,7 +161,29 @@ void TestE2eWayland::writeSettings(int hotkey)
     QFile columnFile(m_data.filePath("Column1.xml"));
     QVERIFY(columnFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
     columnFile.write(serializeColumn(column));
+    // Category 1, shown at start: one page with one empty field, which has the keyboard.
+    CategoryDocument category;
+    CategoryPage page;
+    page.caption = QStringLiteral("Notes");
+    page.design = ONE_FIELD;
+    page.fields = {CategoryField{}};
+    category.pages = {page};
+    QFile categoryFile(m_data.filePath(categoryFileName(1)));
+    QVERIFY(categoryFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    categoryFile.write(serializeCategory(category, column.columnCategories[0].categoryName));
     QFile::remove(m_data.filePath("trace.log"));
+}
+
+QString TestE2eWayland::fieldText() const
+{
+    QFile file(m_data.filePath(categoryFileName(1)));
+    const CategoryParseResult parsed =
+        parseCategoryFileBytes(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    if (parsed.document.pages.isEmpty() || parsed.document.pages.first().fields.isEmpty())
+        return QStringLiteral("<no field>");
+    QTextDocument document;
+    richtext::readRtf(parsed.document.pages.first().fields.first().rtf, &document);
+    return richtext::plainText(document).trimmed();
 }
 
 void TestE2eWayland::startApp(QProcess &app)
@@ -243,35 +238,71 @@ void TestE2eWayland::startHandOverToggleAndTheStoredPlace()
     QCOMPARE(secondStart({}), 0);
     QVERIFY(waitForTrace("enter\traiseWindow"));
 
-    // --toggle: the window goes away, and comes back (the first --toggle may only bring it to
-    // the front, where the compositor had not given it the focus yet).
+    // The compositor gives the mapped window the focus.
+    QTRY_VERIFY_WITH_TIMEOUT(windowFocused(app), 10000);
+    QThread::msleep(200);
+
+    // --toggle on the window with the focus puts it away: off the desktop, since the
+    // compositor would ignore a minimise and never tell which it did.
     qint64 ms = 0;
-    for (int attempt = 0; attempt < 3 && traceCount("note\thot key: put away") == 0; ++attempt) {
-        const int before = int(trace().size());
-        QCOMPARE(secondStart({"--toggle"}, &ms), 0);
-        qInfo("--toggle handed over in %lld ms", ms);
-        QDeadlineTimer reacted(10000);
-        while (trace().size() == before && !reacted.hasExpired())
-            QThread::msleep(50);
-        QThread::msleep(300);
-    }
-    QVERIFY2(traceCount("note\thot key: put away") == 1, qPrintable(trace().join('\n')));
-    // The minimise saved the settings: the stored place is kept, not the 0/0 Wayland reports.
+    QCOMPARE(secondStart({"--toggle"}, &ms), 0);
+    qInfo("--toggle handed over in %lld ms", ms);
+    QVERIFY2(waitForTrace("note\thot key: put away", 1, 10000), qPrintable(trace().join('\n')));
+    QTRY_VERIFY_WITH_TIMEOUT(!windowShown(app), 10000);
+    // Putting it away saved the settings: the stored place is kept, not the 0/0 Wayland reports.
     TUser saved = storedUser();
     QCOMPARE(QPoint(saved.userFormPositionLeft, saved.userFormPositionTop), QPoint(kStoredLeft, kStoredTop));
-    // sway has no minimised state: it leaves the window where it is, with the focus, and Qt
-    // learns nothing of it, so the next --toggle puts it away again (on desktops that minimise
-    // it, the window loses the focus and the next --toggle brings it up). Either way the
-    // running copy takes it.
-    const int reactionsBefore = int(trace().filter("note\thot key:").size());
-    QCOMPARE(secondStart({"--toggle"}, &ms), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(trace().filter("note\thot key:").size(), reactionsBefore + 1, 10000);
+
+    // The next --toggle brings it back, with the focus, and the one after puts it away again.
+    QCOMPARE(secondStart({"--toggle"}), 0);
+    QVERIFY(waitForTrace("note\thot key: brought up", 1, 10000));
+    QTRY_VERIFY_WITH_TIMEOUT(windowShown(app), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(windowFocused(app), 10000);
+    QThread::msleep(200);
+    QCOMPARE(secondStart({"--toggle"}), 0);
+    QVERIFY(waitForTrace("note\thot key: put away", 2, 10000));
+    QTRY_VERIFY_WITH_TIMEOUT(!windowShown(app), 10000);
+
     // And --show brings it up whatever it was.
     QCOMPARE(secondStart({"--show"}), 0);
     QVERIFY(waitForTrace("enter\traiseWindow", 2));
-    QThread::msleep(300);
+    QTRY_VERIFY_WITH_TIMEOUT(windowShown(app), 10000);
     QCOMPARE(app.state(), QProcess::Running);
     saved = storedUser();
+    QCOMPARE(QPoint(saved.userFormPositionLeft, saved.userFormPositionTop), QPoint(kStoredLeft, kStoredTop));
+}
+
+void TestE2eWayland::typeSaveAndExit()
+{
+    writeSettings(0);
+    QProcess app;
+    const auto stop = qScopeGuard([&] {
+        app.kill();
+        app.waitForFinished(3000);
+    });
+    startApp(app);
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY_WITH_TIMEOUT(windowFocused(app), 10000);
+    QThread::msleep(200);
+
+    // Typed into the field that has the keyboard, saved with Ctrl+S.
+    QVERIFY(m_sway->type("Typed on Wayland"));
+    QVERIFY(m_sway->key("ctrl+s"));
+    QTRY_COMPARE_WITH_TIMEOUT(fieldText(), QStringLiteral("Typed on Wayland"), 10000);
+
+    // More text, and the window closed as its close button would: the exit saves it.
+    QVERIFY(m_sway->type(", then closed"));
+    QThread::msleep(300);
+    int rc = -1;
+    m_sway->message({QStringLiteral("[pid=%1]").arg(app.processId()), QStringLiteral("kill")}, &rc);
+    QCOMPARE(rc, 0);
+    QVERIFY2(app.waitForFinished(15000), qPrintable(trace().join('\n')));
+    QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(app.exitCode(), 0);
+    QCOMPARE(fieldText(), QStringLiteral("Typed on Wayland, then closed"));
+    // The exit wrote the settings without a position nobody reported.
+    const TUser saved = storedUser();
     QCOMPARE(QPoint(saved.userFormPositionLeft, saved.userFormPositionTop), QPoint(kStoredLeft, kStoredTop));
 }
 

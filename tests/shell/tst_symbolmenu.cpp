@@ -203,7 +203,7 @@ void TestSymbolMenu::windowControlsOfThePlatform()
     QFETCH(QString, platform);
     QFETCH(bool, available);
     const platform::WindowControls controls = platform::windowControlsFor(platform);
-    QCOMPARE(controls, (platform::WindowControls{available, available, available}));
+    QCOMPARE(controls, (platform::WindowControls{available, available, available, available}));
 
     // The menu shows what the platform allows: no stay-on-top to pretend with, and why.
     SymbolMenu menu;

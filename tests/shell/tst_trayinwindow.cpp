@@ -12,6 +12,7 @@
 #include "shell/AboutBox.h"
 #include "shell/AppController.h"
 #include "shell/AppInfo.h"
+#include "shell/CategorySession.h"
 #include "shell/EditingController.h"
 #include "shell/MainWindow.h"
 #include "shell/SymbolMenu.h"
@@ -482,7 +483,7 @@ void TestTrayInWindow::waylandKeepsTheStoredPlaceAndSaysWhatItCannot()
 {
     // As on Wayland: the window's position reads as the compositor pleases (0, 0 here), and
     // the window cannot stay on top.
-    platform::setWindowControlsOverride(platform::WindowControls{false, false, false});
+    platform::setWindowControlsOverride(platform::WindowControls{false, false, false, false});
     const QPoint stored(140, 90);
     start([&](TUser &u) {
         u.userFormPositionLeft = stored.x();
@@ -496,12 +497,32 @@ void TestTrayInWindow::waylandKeepsTheStoredPlaceAndSaysWhatItCannot()
     QTRY_VERIFY(w.isActiveWindow());
 
     // Minimise (F12 and the hot key take this way) and back, then the exit: the stored place
-    // is never overwritten by a position nobody reported.
+    // is never overwritten by a position nobody reported. A minimise the compositor may ignore
+    // and never confirms hides the window, so that the hot key knows it is away.
+    // The hide saves as the minimise does.
+    auto *field = w.notebook().getTextFieldIfMissingCreate(1, 1);
+    field->setFocus();
+    QTest::keyClicks(field, "put away");
+    QTRY_VERIFY(m_app->session().categoryChanged());
     m_app->tray().minimizeLeafcupboard();
-    QTRY_VERIFY(w.isMinimized());
+    QTRY_VERIFY(!w.isVisible());
+    QVERIFY(!w.isMinimized());
     QCOMPARE(QPoint(m_app->user().userFormPositionLeft, m_app->user().userFormPositionTop), stored);
+    QVERIFY(!m_app->session().categoryChanged());
+    QVERIFY(fileops::readAll(dataFolder() + categoryFileName(1)).value_or(QByteArray()).contains("put away"));
     m_app->tray().WMHotkey();
-    QTRY_VERIFY(!w.isMinimized());
+    QTRY_VERIFY(w.isVisible());
+    QVERIFY(!w.isMinimized());
+    // The hot key on the shown window puts it away again, and the next one brings it back.
+    // (The offscreen platform keeps its focus window through the hide and so reports no new
+    // activation when the window is shown again: the test activates it itself.)
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QApplication::setActiveWindow(&w);
+    QTRY_VERIFY(w.isActiveWindow());
+    m_app->tray().WMHotkey();
+    QTRY_VERIFY(!w.isVisible());
+    m_app->tray().WMHotkey();
+    QTRY_VERIFY(w.isVisible());
 
     // Ctrl+T says why it does nothing, and neither the setting nor the red symbol pretends.
     w.activateWindow();
