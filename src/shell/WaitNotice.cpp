@@ -1,5 +1,7 @@
 #include "WaitNotice.h"
 
+#include "base/Trace.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
@@ -18,6 +20,7 @@ void showWaitNotice(const QString &text)
         delete s_notice.data();
         return;
     }
+    trace::note(QString(u"wait notice: " + text));
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
     if (!s_notice) {
