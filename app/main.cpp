@@ -6,6 +6,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/WaitWithoutInput.h"
 #include "shell/AppController.h"
+#include "shell/WaitNotice.h"
 #include "shell/AppInfo.h"
 #include "shell/Application.h"
 #include "storage/FileOperations.h"
@@ -80,6 +81,7 @@ int main(int argc, char *argv[])
     seams.dataFolder = folder.folder;
     seams.desktop = lc::platform::desktopHooks();
     seams.wait = &lc::platform::waitWithoutUserInput;
+    seams.waitNotice = &lc::shell::showWaitNotice;
     seams.fileFault = lc::fileops::faultRuleFromEnvironment();
     lc::installSeams(std::move(seams));
     QDir::setCurrent(lc::dataFolder());

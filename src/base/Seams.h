@@ -44,6 +44,9 @@ struct Seams {
     // The retry wait of the loaders: blocks for the time with the busy cursor shown, handling
     // no user input. Unset: the thread sleeps with the busy cursor shown.
     std::function<void(int milliseconds)> wait;
+    // Says what a retry wait waits for while it lasts: called with the text before the wait and
+    // with empty text after it. Unset: nothing is shown.
+    std::function<void(const QString &text)> waitNotice;
     // Makes file operations fail (CI runs as root, where real permission errors cannot be
     // produced). Unset: nothing fails.
     FaultRule fileFault;

@@ -373,12 +373,14 @@ void ClipboardExchange::tbnPasteTextOnlyClick()
     if (!field->isVisible())
         return;
     try {
-        const workspace::StandardFormat standard{m_ctx.settings.user.userFontMain,
-                                                 m_ctx.window.fontSizes().textFieldFontSize};
-        workspace::normalizeText(field, standard, [] { return true; });
         QString text = clipboardText();
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         text.replace(u'\r', u'\n');
+        if (!field->acceptsMoreCharacters(text.size()))
+            return;
+        const workspace::StandardFormat standard{m_ctx.settings.user.userFontMain,
+                                                 m_ctx.window.fontSizes().textFieldFontSize};
+        workspace::normalizeText(field, standard, [] { return true; });
         field->insertPlainText(text);
     } catch (...) {
         messages::showBugReport(u"tbnPasteTextOnlyClick");

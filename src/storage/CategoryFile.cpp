@@ -86,14 +86,14 @@ CategoryLoadResult loadCategoryFile(const QString &path, int retryWaitMs, Catego
     QByteArray bytes;
     result.state = readBytes(path, &bytes, &result.stampBefore);
     if (result.state != RESULT_LOADSAVEOKAY) {
-        waitWithHourglass(retryWaitMs);
+        waitWithHourglass(retryWaitMs, path);
         bytes.clear();
         result.state = readBytes(path, &bytes, &result.stampBefore);
         if (result.state != RESULT_LOADSAVEOKAY)
             return result;
     }
     if (!hasAtLeastThreeLines(bytes)) {
-        waitWithHourglass(retryWaitMs);
+        waitWithHourglass(retryWaitMs, path);
         QByteArray again;
         if (readBytes(path, &again, &result.stampBefore) == RESULT_LOADSAVEOKAY)
             bytes = again;

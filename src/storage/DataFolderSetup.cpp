@@ -250,10 +250,17 @@ DataFolderSetup::DataFolderSetup(const QString &folder, StorageSession &session,
     , m_hooks(std::move(hooks))
 {}
 
+int DataFolderSetup::userFileRetryWait() const
+{
+    // The wait gives another copy time to finish writing the file; a first start in a folder
+    // without any of the program's files has no other copy to wait for.
+    return folderHoldsProgramFiles(m_folder) ? 1000 : 0;
+}
+
 void DataFolderSetup::loadUserDataCreateParams()
 {
     trace::Scope scope(u"loadUserDataCreateParams");
-    m_settings.user = loadUserSettings(m_settings, userFilePath());
+    m_settings.user = loadUserSettings(m_settings, userFilePath(), userFileRetryWait());
     if (m_settings.user.userInternalLoadSaveState != RESULT_LOADSAVEOKAY) {
         m_userDataReadFailed = true;
         const TInternalLoadSaveState state = m_settings.user.userInternalLoadSaveState;
@@ -266,7 +273,7 @@ bool DataFolderSetup::loadUserData()
 {
     trace::Scope scope(u"loadUserData");
     const QString path = userFilePath();
-    m_settings.user = loadUserSettings(m_settings, path);
+    m_settings.user = loadUserSettings(m_settings, path, userFileRetryWait());
     const TInternalLoadSaveState state = m_settings.user.userInternalLoadSaveState;
     switch (state) {
     case RESULT_LOADSAVEOKAY:

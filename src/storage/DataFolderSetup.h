@@ -151,6 +151,8 @@ private:
     // The first start's question in a synced, empty folder. True: go on making a new notebook.
     bool newNotebookInSyncedFolder(bool &loaded);
 
+    int userFileRetryWait() const;
+
     QString m_folder;
     StorageSession &m_session;
     UserSettings &m_settings;

@@ -235,4 +235,19 @@ void shellOpenFile(const QString &target)
     setHourglassCursor(false);
 }
 
+bool folderHoldsProgramFiles(const QString &folder)
+{
+    const std::optional<QStringList> names = fileops::fileNamesIn(folder);
+    if (!names)
+        return true;
+    for (const QString &name : *names) {
+        if (name.compare(u"UserLite.xml", Qt::CaseInsensitive) == 0
+            || name.compare(u"Column1.xml", Qt::CaseInsensitive) == 0
+            || (name.startsWith(u"01-") && name.endsWith(u"-Category.lcw", Qt::CaseInsensitive))
+            || name.startsWith(u"LeafcupboardTempFile") || name.startsWith(u"Column"))
+            return true;
+    }
+    return false;
+}
+
 } // namespace lc

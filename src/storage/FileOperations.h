@@ -38,6 +38,12 @@ std::optional<QString> getFileMD5Hash(const QString &fileName);
 bool setFileReadOnly(const QString &fileName, bool readOnly);
 bool isFileReadOnly(const QString &fileName);
 
+// Whether the folder holds anything of the program's: its settings, column or category files,
+// or a temporary file of a save under way. The retry waits of the loaders wait for another copy
+// to finish writing one of them; in a folder without any there is nothing to wait for. A folder
+// that cannot be listed counts as holding some.
+bool folderHoldsProgramFiles(const QString &folder);
+
 // The folder above the path's folder, with a trailing '/'; empty on failure.
 QString getParentFolder(const QString &path);
 

@@ -6,6 +6,7 @@
 #include "base/NumberText.h"
 
 #include <QStringDecoder>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <limits>
@@ -281,7 +282,7 @@ TXMLLoadResult loadXMLFile(const QString &fileName, const QString &rootTag, int 
     result.state = readLines(fileName, &result.lines);
 
     if (result.state != RESULT_LOADSAVEOKAY) {
-        waitWithHourglass(retryWaitMs);
+        waitWithHourglass(retryWaitMs, fileName);
         result.lines.clear();
         result.state = readLines(fileName, &result.lines);
         if (result.state != RESULT_LOADSAVEOKAY)
@@ -289,7 +290,7 @@ TXMLLoadResult loadXMLFile(const QString &fileName, const QString &rootTag, int 
     }
 
     if (result.lines.size() < 3) {
-        waitWithHourglass(retryWaitMs);
+        waitWithHourglass(retryWaitMs, fileName);
         QStringList again;
         const TInternalLoadSaveState reread = readLines(fileName, &again);
         if (reread == RESULT_LOADSAVEOKAY)
@@ -326,8 +327,23 @@ TXMLLoadResult linesAfterRoot(QByteArrayView bytes, const QString &rootTag)
     return result;
 }
 
-void waitWithHourglass(int milliseconds)
+QString waitingForFileText(const QString &file, int milliseconds)
 {
+    return QStringLiteral("Waiting %1 s for the file\n%2\nIt is missing, cannot be read or is nearly empty: "
+                          "another copy of Leafcupboard may be writing it just now.")
+        .arg(QString::number(double(milliseconds) / 1000.0, 'g', 3), file);
+}
+
+void waitWithHourglass(int milliseconds, const QString &waitingForFile)
+{
+    const auto &notice = seams().waitNotice;
+    const bool noticeShown = notice && !waitingForFile.isEmpty() && milliseconds >= 500;
+    if (noticeShown)
+        notice(waitingForFileText(waitingForFile, milliseconds));
+    const auto hideNotice = qScopeGuard([&] {
+        if (noticeShown)
+            notice(QString());
+    });
     if (const auto &wait = seams().wait) {
         wait(milliseconds);
         return;

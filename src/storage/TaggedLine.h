@@ -62,6 +62,8 @@ TXMLLoadResult loadXMLFile(const QString &fileName, const QString &rootTag, int 
 // The retry wait: blocks for the given time with the busy cursor shown and no user input
 // handled, through the wait seam (base/Seams.h). The program's wait keeps the window painting;
 // tests replace it so that the loaders' retries cost nothing.
-void waitWithHourglass(int milliseconds);
+void waitWithHourglass(int milliseconds, const QString &waitingForFile = {});
+// What the window says while a retry wait waits for a file.
+QString waitingForFileText(const QString &file, int milliseconds);
 
 } // namespace lc

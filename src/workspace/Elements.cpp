@@ -1,8 +1,11 @@
 #include "Elements.h"
 #include "UnbuiltPage.h"
 
+#include "base/Messages.h"
 #include "richtext/RichText.h"
 
+#include <QLocale>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopeGuard>
@@ -255,8 +258,95 @@ void TextFieldElement::setBaseFont(const QFont &font)
     document()->setDefaultFont(zoomed);
 }
 
+QString keptTextNotice(qsizetype characters)
+{
+    const QLocale c(QLocale::English);
+    return QStringLiteral("This text field holds %1 characters, more than the %2 a text field shows.\n\n"
+                          "Its text is kept as it is stored in the category file and saved back unchanged. "
+                          "It cannot be edited here; deleting the field or clearing the category removes it.")
+        .arg(c.toString(qlonglong(characters)), c.toString(qlonglong(TextFieldElement::kMaximumShownCharacters)));
+}
+
+QString textTooLongMessage(qsizetype characters)
+{
+    const QLocale c(QLocale::English);
+    return QStringLiteral("The text is too long for a text field: it would hold %1 characters, and a text field "
+                          "takes at most %2.\r\nNothing has been inserted.")
+        .arg(c.toString(qlonglong(characters)), c.toString(qlonglong(TextFieldElement::kMaximumShownCharacters)));
+}
+
+namespace {
+
+// The characters the document read from rtf has, when the bytes can hold more than a field
+// shows; 0 when they cannot. Reading costs a few milliseconds per megabyte, the layout that is
+// spared about half a second.
+qsizetype charactersBeyondShown(QByteArrayView rtf)
+{
+    // No character takes less than a byte of RTF or of plain text.
+    if (rtf.size() <= TextFieldElement::kMaximumShownCharacters)
+        return 0;
+    QTextDocument scratch;
+    richtext::readRtf(rtf, &scratch);
+    const qsizetype characters = scratch.characterCount() - 1;
+    return characters > TextFieldElement::kMaximumShownCharacters ? characters : 0;
+}
+
+} // namespace
+
+void TextFieldElement::dropKeptText()
+{
+    if (!m_kept)
+        return;
+    m_kept = false;
+    m_keptRtf.clear();
+    m_keptCharacters = 0;
+    setReadOnly(false);
+}
+
+bool TextFieldElement::acceptsMoreCharacters(qsizetype characters)
+{
+    const qsizetype now = m_kept ? m_keptCharacters : document()->characterCount() - 1;
+    const qsizetype selected = m_kept ? 0 : textCursor().selectedText().size();
+    const qsizetype total = now - selected + characters;
+    if (m_kept || total > kMaximumShownCharacters) {
+        messages::error(textTooLongMessage(total));
+        return false;
+    }
+    return true;
+}
+
+bool TextFieldElement::canInsertFromMimeData(const QMimeData *source) const
+{
+    return !m_kept && QTextEdit::canInsertFromMimeData(source);
+}
+
+void TextFieldElement::insertFromMimeData(const QMimeData *source)
+{
+    // The text is what decides: rich text of the same characters is longer only in markup.
+    qsizetype characters = 0;
+    if (source->hasText())
+        characters = source->text().size();
+    else if (source->hasHtml())
+        characters = source->html().size();
+    if (!acceptsMoreCharacters(characters))
+        return;
+    QTextEdit::insertFromMimeData(source);
+}
+
 void TextFieldElement::loadNow(QByteArrayView rtf)
 {
+    dropKeptText();
+    if (const qsizetype characters = charactersBeyondShown(rtf)) {
+        m_kept = true;
+        m_keptRtf = rtf.toByteArray();
+        m_keptCharacters = characters;
+        const QSignalBlocker blockDocument(document());
+        QTextEdit::setPlainText(keptTextNotice(characters));
+        document()->clearUndoRedoStacks();
+        setReadOnly(true);
+        setTextCursor(QTextCursor(document()));
+        return;
+    }
     // The reader applies the zoom as it builds the formats: scaling the finished document
     // afterwards cost more than reading it.
     // With a page size of zero the document is not laid out while the text and the base font go
@@ -312,6 +402,7 @@ void TextFieldElement::ensureLoaded()
 
 void TextFieldElement::clear()
 {
+    dropKeptText();
     m_pendingRtf.clear();
     m_hasPending = false;
     QTextEdit::clear();
@@ -319,6 +410,7 @@ void TextFieldElement::clear()
 
 void TextFieldElement::setPlainText(const QString &text)
 {
+    dropKeptText();
     m_pendingRtf.clear();
     m_hasPending = false;
     QTextEdit::setPlainText(text);
@@ -326,6 +418,8 @@ void TextFieldElement::setPlainText(const QString &text)
 
 QByteArray TextFieldElement::saveRtf() const
 {
+    if (m_kept)
+        return m_keptRtf;
     if (m_hasPending) {
         // Our own RTF would come back unchanged from loading; any other is rewritten so that a
         // saved file reads the same whether or not a page was looked at.
@@ -343,6 +437,8 @@ void TextFieldElement::setWordWrap(bool on)
 
 bool TextFieldElement::isEmptyField() const
 {
+    if (m_kept)
+        return false;
     if (m_hasPending) {
         // This program writes content only for fields that are not empty.
         if (rtfReadsBackUnchanged(m_pendingRtf))

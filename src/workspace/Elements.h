@@ -41,6 +41,11 @@ class TextFieldElement final : public QTextEdit
 public:
     // What the field takes at most; typing beyond it is refused with a message.
     static constexpr int kMaximumLength = 2147483645;
+    // What a field shows and takes by typing or pasting. Laying out text costs about half a
+    // second per million characters and memory in proportion (a 50 MB paragraph froze the
+    // window for minutes), so a field holding more is not shown: its stored text is kept as it
+    // came and written back unchanged, and the field shows a notice instead (keptText).
+    static constexpr qsizetype kMaximumShownCharacters = 2'000'000;
 
     explicit TextFieldElement(QWidget *parent = nullptr);
 
@@ -68,7 +73,13 @@ public:
     const QByteArray &pendingRtf() const { return m_pendingRtf; }
     // Content not yet loaded is written back as it came when this program wrote it.
     QByteArray saveRtf() const;
-    // These drop content not yet loaded (QTextEdit's own are not virtual).
+    // Whether the field holds text above kMaximumShownCharacters, kept as stored and shown as a
+    // read-only notice; how many characters that text has.
+    bool holdsKeptText() const { return m_kept; }
+    qsizetype keptCharacters() const { return m_keptCharacters; }
+    // Whether characters more may go into the field; says why not with an error message.
+    bool acceptsMoreCharacters(qsizetype characters);
+    // These drop content not yet loaded or kept (QTextEdit's own are not virtual).
     void clear();
     void setPlainText(const QString &text);
     // The font new text gets, at 100 % zoom.
@@ -92,12 +103,19 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
 
 private:
     void loadNow(QByteArrayView rtf);
+    void dropKeptText();
 
     QByteArray m_pendingRtf;
     bool m_hasPending = false;
+    // Stored text too long to be shown, written back as it came.
+    QByteArray m_keptRtf;
+    bool m_kept = false;
+    qsizetype m_keptCharacters = 0;
     QSyntaxHighlighter *m_highlighter = nullptr;
     int m_zoom = 100;
     QPoint m_pressPoint;
@@ -121,6 +139,11 @@ private:
     QList<QPointer<TextFieldElement>> m_fields;
     friend class TextFieldElement;
 };
+
+// The notice a field shows in place of a text too long to be shown, and the message that
+// refuses a paste or drop that would make a field's text too long.
+QString keptTextNotice(qsizetype characters);
+QString textTooLongMessage(qsizetype characters);
 
 // Multiplies the font size of every run in document by factor (the text zoom of a field).
 void scaleDocumentFonts(QTextDocument *document, double factor);

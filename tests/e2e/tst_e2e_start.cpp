@@ -9,6 +9,7 @@
 #include "storage/DataFolderSetup.h"
 #include "storage/FileOperations.h"
 #include "base/Trace.h"
+#include "storage/TaggedLine.h"
 #include "storage/UserFile.h"
 
 #include <QDeadlineTimer>
@@ -169,6 +170,8 @@ private Q_SLOTS:
     void idleRunWritesNothing();
     void damagedFileIsOfferedForRepair_data();
     void damagedFileIsOfferedForRepair();
+    void nearlyEmptyCategorySaysWhatItWaitsFor_data();
+    void nearlyEmptyCategorySaysWhatItWaitsFor();
     void secondCopy_data();
     void secondCopy();
     void folderWithoutRights_data();
@@ -422,6 +425,35 @@ void TestStart::damagedFileIsOfferedForRepair()
     else
         QCOMPARE(parseColumnFileBytes(fresh).columnInternalLoadSaveState, RESULT_LOADSAVEOKAY);
     QCOMPARE(changedFiles(before, snapshot(app)), QStringList({u"changed " + file, u"added " + aside.first()}));
+}
+
+void TestStart::nearlyEmptyCategorySaysWhatItWaitsFor_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("one byte") << QByteArray("<");
+}
+
+void TestStart::nearlyEmptyCategorySaysWhatItWaitsFor()
+{
+    // The load waits for another copy that may be writing the file; meanwhile a window names
+    // the file, instead of ten seconds with nothing on the screen.
+    QFETCH(QByteArray, bytes);
+    AppRun app(*m_x);
+    prepare(app);
+    putUserFolder(app);
+    const QString file = getCategoryFilenameFromIndex1to20(1);
+    app.putFile(file, bytes);
+    QVERIFY(app.start());
+    const QString notice = u"wait notice: " + waitingForFileText(app.filePath(file), 10000);
+    QVERIFY2(app.waitForTrace("note", trace::escape(notice), 5000), qPrintable(app.trace().join('\n')));
+    int code = -1;
+    const QString shown = m_x->run("xdotool", {"search", "--onlyvisible", "--name", "^Leafcupboard Lite$"}, &code);
+    QCOMPARE(code, 0);
+    QVERIFY(!shown.trimmed().isEmpty());
+    app.kill();
+    app.waitForExit();
+    QCOMPARE(app.fileBytes(file), bytes);
 }
 
 void TestStart::secondCopy_data()

@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace lc;
 using namespace lc::shell;
@@ -72,6 +73,26 @@ QByteArray categoryBytes(int position)
     return *fileops::readAll(dataFolder() + categoryFileName(position));
 }
 
+// One paragraph of words on a single line, as RTF of another writer.
+QByteArray hugeRtf(qsizetype characters)
+{
+    static const QByteArray pattern = "lorem ipsum dolor sit amet consectetur ";
+    QByteArray text;
+    text.reserve(characters + pattern.size());
+    while (text.size() < characters)
+        text += pattern;
+    text.truncate(characters);
+    return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\f0\\fs20 " + text + "\\par}\r\n";
+}
+
+// Whether the window's event loop gets round to a queued call, within a loose bound.
+bool windowAnswers()
+{
+    bool answered = false;
+    QTimer::singleShot(0, [&answered] { answered = true; });
+    return QTest::qWaitFor([&answered] { return answered; }, 30000);
+}
+
 void setClipboard(const QString &text)
 {
     QGuiApplication::clipboard()->setText(text);
@@ -95,6 +116,7 @@ private Q_SLOTS:
     void incompletePageAsksFirst_data();
     void incompletePageAsksFirst();
     void oversizedCategoryText();
+    void hugeFieldsKeepTheWindowAnswering();
     void textMenuPasteItems();
     void lineDoubleClickOpensExactUrl_data();
     void lineDoubleClickOpensExactUrl();
@@ -383,6 +405,48 @@ void TestClipboardInWindow::oversizedCategoryText()
         QVERIFY(after.document.pages.size() <= kMaxPages);
         QCOMPARE(m_app->window().tabs().numberOfPages(), after.document.pages.size());
     }
+}
+
+void TestClipboardInWindow::hugeFieldsKeepTheWindowAnswering()
+{
+    // A 50 MB line in a field of page 2, then a 20 MB page pasted: both shown as a notice that
+    // keeps their text, and both written back byte for byte.
+    const QByteArray fifty = hugeRtf(50 * 1024 * 1024);
+    CategoryDocument first;
+    first.pages = {samplePage("Other", ONE_FIELD, 1, true), samplePage("Big", ONE_FIELD, 1, true)};
+    first.pages[1].fields[0].rtf = fifty;
+    CategoryDocument second;
+    second.pages = {samplePage("Kept", ONE_FIELD, 1, true)};
+    start(first, second, QStringLiteral("Target"));
+    MainWindow &w = m_app->window();
+
+    w.tabs().selectTab(1);
+    w.showTabState();
+    QVERIFY(windowAnswers());
+    workspace::TextFieldElement *shown = w.notebook().getTextFieldIfMissingCreate(w.tabs().tabToPage(1) + 1, 1);
+    QVERIFY(shown->isVisible());
+    QVERIFY(shown->holdsKeptText());
+    m_app->session().saveAsEdited();
+    QCOMPARE(readCategory(1).pages[1].fields[0].rtf, fifty);
+
+    CategoryPage pasted = samplePage("Pasted", ONE_FIELD, 1, true);
+    const QByteArray twenty = hugeRtf(20 * 1024 * 1024);
+    pasted.fields[0].rtf = twenty;
+    setClipboard(clipboard::copyPageText(pasted, 1));
+    m_app->session().CategorySelected(2);
+    w.tabs().selectTab(0);
+    w.showTabState();
+    QVERIFY(m_app->clipboard().pasteKey());
+    QVERIFY(windowAnswers());
+    QCOMPARE(w.tabs().tabIndex(), 1);
+    QVERIFY(w.notebook().getTextFieldIfMissingCreate(w.tabs().tabToPage(1) + 1, 1)->holdsKeptText());
+    m_app->session().SaveCategory();
+    const CategoryDocument saved = readCategory(2);
+    QCOMPARE(saved.pages.size(), 2);
+    QCOMPARE(saved.pages[1].caption, QStringLiteral("Pasted"));
+    QCOMPARE(saved.pages[1].fields[0].rtf, twenty);
+    QVERIFY(QFileInfo(dataFolder() + categoryFileName(2)).isWritable());
+    QVERIFY(m_recorder->entries().isEmpty());
 }
 
 void TestClipboardInWindow::textMenuPasteItems()

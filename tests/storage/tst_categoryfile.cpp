@@ -213,6 +213,8 @@ void TestCategoryFile::load_data()
     QTest::newRow("missing") << QByteArray() << false << int(RESULT_ERRORNOTEXISTS) << 1;
     QTest::newRow("two lines") << QByteArray("<LeafcupboardCategory>\r\n</LeafcupboardCategory>\r\n") << true
                                << int(RESULT_ERROREMPTY) << 1;
+    QTest::newRow("empty file") << QByteArray() << true << int(RESULT_ERROREMPTY) << 1;
+    QTest::newRow("one byte") << QByteArray("<") << true << int(RESULT_ERROREMPTY) << 1;
     QTest::newRow("short form") << shortFormCategoryBytes() << true << int(RESULT_LOADSAVEOKAY) << 0;
     QTest::newRow("no page") << QByteArray("a\r\n<LeafcupboardCategory>\r\n</LeafcupboardCategory>\r\n") << true
                              << int(RESULT_ERRORPARSE) << 0;
@@ -226,9 +228,19 @@ void TestCategoryFile::load()
     QFETCH(int, waits);
     if (exists)
         QVERIFY(fileops::writeFile(path(), bytes));
+    // Each wait says which file it waits for while it lasts, and nothing is left shown after it.
+    QStringList notices;
+    m_seams->waitNotice = [&](const QString &text) { notices.append(text); };
     const CategoryLoadResult result = loadCategoryFile(path(), 10000);
+    m_seams->waitNotice = {};
     QCOMPARE(int(result.state), state);
     QCOMPARE(m_waits.size(), waits);
+    QCOMPARE(notices.size(), 2 * waits);
+    if (waits) {
+        QCOMPARE(notices.first(), waitingForFileText(path(), 10000));
+        QVERIFY(notices.first().startsWith(u"Waiting 10 s for the file\n" + path() + u'\n'));
+        QCOMPARE(notices.last(), QString());
+    }
     // Same answer as the general loader followed by the line reader.
     const TXMLLoadResult loaded = loadXMLFile(path(), QStringLiteral("LeafcupboardCategory"), 1);
     const TInternalLoadSaveState expected =

@@ -68,6 +68,8 @@ private Q_SLOTS:
 
     void firstStartInEmptyFolder();
     void firstStartKeepsExistingFiles();
+    void settingsWaitOnlyWhereAnotherCopyCanWrite_data();
+    void settingsWaitOnlyWhereAnotherCopyCanWrite();
     void missingFilesOncePerRun();
     void failedCategoryCreationTriesAgainLater();
     void rightsTestFails_data();
@@ -191,6 +193,47 @@ void TestDataFolderSetup::firstStartKeepsExistingFiles()
     QCOMPARE(readFile(path(categoryFileName(2))), fixture(QStringLiteral("category_created_empty.lcw")));
     QCOMPARE(readFile(path(QStringLiteral("UserLite.xml"))), fixture(QStringLiteral("UserLite_default.xml")));
     QCOMPARE(files().size(), 22);
+}
+
+void TestDataFolderSetup::settingsWaitOnlyWhereAnotherCopyCanWrite_data()
+{
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<int>("waited");
+
+    // A missing settings file is read twice at a start (window creation, then FormCreate).
+    QTest::newRow("empty folder: a first start") << QStringList() << 0;
+    QTest::newRow("nothing of the program's") << QStringList{QStringLiteral("notes.txt"), QStringLiteral("Bilder")}
+                                              << 0;
+    QTest::newRow("a column file") << QStringList{QStringLiteral("Column1.xml")} << 2000;
+    QTest::newRow("a category file") << QStringList{categoryFileName(7)} << 2000;
+    QTest::newRow("a save under way") << QStringList{QStringLiteral("LeafcupboardTempFile_{0}.tmp")} << 2000;
+}
+
+void TestDataFolderSetup::settingsWaitOnlyWhereAnotherCopyCanWrite()
+{
+    QFETCH(QStringList, present);
+    QFETCH(int, waited);
+    for (const QString &name : present)
+        writeBytes(path(name), QByteArrayLiteral("x\r\n"));
+    int total = 0;
+    QStringList notices;
+    m_seams->wait = [&](int ms) { total += ms; };
+    m_seams->waitNotice = [&](const QString &text) { notices.append(text); };
+
+    auto setup = makeSetup();
+    setup->loadUserDataCreateParams();
+    QVERIFY(setup->userDataReadFailed());
+    QVERIFY(setup->loadUserData());
+    QVERIFY(setup->firstStart());
+    QCOMPARE(total, waited);
+    // Every wait says what it waits for, and the notice goes when the wait ends.
+    QCOMPARE(notices.size(), waited / 1000 * 2);
+    for (qsizetype i = 0; i < notices.size(); i += 2) {
+        QVERIFY(notices[i].contains(path(QStringLiteral("UserLite.xml"))));
+        QVERIFY(notices[i].startsWith(u"Waiting 1 s for the file"));
+        QCOMPARE(notices[i + 1], QString());
+    }
+    m_seams->waitNotice = {};
 }
 
 void TestDataFolderSetup::missingFilesOncePerRun()
