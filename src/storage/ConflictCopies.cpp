@@ -248,6 +248,12 @@ AnnouncedConflictCopies::AnnouncedConflictCopies(QString dataFolder)
         m_names = parse(*bytes);
 }
 
+void AnnouncedConflictCopies::refresh()
+{
+    if (const std::optional<QByteArray> bytes = fileops::readAll(listFile(m_dataFolder)))
+        m_names.unite(parse(*bytes));
+}
+
 bool AnnouncedConflictCopies::add(const QString &fileName)
 {
     // A list written by another run meanwhile is kept too.

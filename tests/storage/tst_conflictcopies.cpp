@@ -200,6 +200,10 @@ void TestConflictCopies::announcedListSurvivesARestart()
     AnnouncedConflictCopies other(folder);
     QVERIFY(other.add(QStringLiteral("c.lcw")));
     QVERIFY(later.add(QStringLiteral("d.lcw")));
+    // A list read before a copy was written and told sees it once it looks again.
+    QVERIFY(!other.contains(QStringLiteral("d.lcw")));
+    other.refresh();
+    QVERIFY(other.contains(QStringLiteral("d.lcw")));
     AnnouncedConflictCopies restarted(folder);
     for (const char *name : {"a.lcw", "c.lcw", "d.lcw"})
         QVERIFY(restarted.contains(QString::fromLatin1(name)));
