@@ -235,6 +235,8 @@ void CategorySession::SaveCategory()
     } else if (saved.found == FoundOnDisk::OtherCategory) {
         maximized = nullptr;
         keepWindowVersionOfMovedCategory(saved.conflictCopy, saved.theirCategoryName);
+    } else if (saved.conflictCopyFailed) {
+        messages::information(conflictCopyFailedMessage(saved, getCategoryName(), m_currentCategory, dataFolder()));
     }
     if (maximized && !m_run.emergencyExit())
         designer.MaximizeFieldToFullScreen(qobject_cast<workspace::TextFieldElement *>(maximized.data()));

@@ -194,6 +194,7 @@ GuardedCategorySave saveCategoryGuarded(const QString &path, const CategoryDocum
                                                             machineForMessage(result.theirMachine));
                     if (result.conflictCopy.isEmpty()) {
                         result.outcome = SaveOutcome::Failed;
+                        result.conflictCopyFailed = true;
                         return result;
                     }
                 }
@@ -230,6 +231,17 @@ QString categoryConflictMessage(const GuardedCategorySave &save, const QString &
                 + quotedList(save.conflictPages) + u". Your version stays in the category; everything else was merged. ";
     text += u"The other version is kept whole in this file:\r\n" + save.conflictCopy;
     return text;
+}
+
+QString conflictCopyFailedMessage(const GuardedCategorySave &save, const QString &categoryName, int position,
+                                  const QString &folder)
+{
+    return u"The category \"" + categoryName + u"\" (position " + QString::number(position) + u") was not saved: it "
+           + u"was also changed on " + machineForMessage(save.theirMachine) + u" (saved there " + whenText(save.theirTime)
+           + u"), and both sides changed the same text. The other version has to be kept in a file of its own first, "
+           + u"and that file could not be written in this folder (is it full or write-protected?):\r\n" + folder
+           + u"\r\n\r\nNothing was written over the other version. Your text is still shown here and is saved "
+           + u"with the next save.";
 }
 
 QString otherCategoryMessage(const GuardedCategorySave &save, const QString &categoryName, int position)

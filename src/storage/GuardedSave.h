@@ -48,6 +48,9 @@ struct GuardedCategorySave {
     QString theirMachine;
     // found OtherCategory: the name in the file found there.
     QString theirCategoryName;
+    // found Changed: the other version had to be kept in a conflict copy, which could not be
+    // written; nothing was replaced and the edits wait for the next save.
+    bool conflictCopyFailed = false;
 };
 
 // Reads the file at path with what it looks like on disk (a missing file gives empty bytes and a
@@ -85,6 +88,11 @@ QString machineForMessage(const QString &machine);
 // The messages the user reads, at once, when a save met another version.
 QString categoryConflictMessage(const GuardedCategorySave &save, const QString &categoryName, int position);
 QString otherCategoryMessage(const GuardedCategorySave &save, const QString &categoryName, int position);
+
+// The save found another machine's version it could not merge, and could not keep that version in
+// a conflict copy (folder full or write-protected): nothing was written.
+QString conflictCopyFailedMessage(const GuardedCategorySave &save, const QString &categoryName, int position,
+                                  const QString &folder);
 
 // A conflict copy that a sync engine made of a category file, merged onto the file's version
 // where a version both came from is known. candidateBases: versions this copy read or wrote

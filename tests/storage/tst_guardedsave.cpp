@@ -52,6 +52,7 @@ private Q_SLOTS:
     void saveOverChangedFile_data();
     void saveOverChangedFile();
     void nameInFile();
+    void unwritableConflictCopyReplacesNothing();
     void conflictCopyMergedOnto_data();
     void conflictCopyMergedOnto();
     void mergeColumns_data();
@@ -194,6 +195,36 @@ void TestGuardedSave::nameInFile()
              QStringLiteral("Ärger & \"Mehr\""));
     QCOMPARE(categoryNameInFile(serializeCategory(CategoryDocument{}, QString())).value_or(QString()), QString());
     QCOMPARE(categoryNameInFile(QByteArray()).value_or(QString()), QString());
+}
+
+void TestGuardedSave::unwritableConflictCopyReplacesNothing()
+{
+    const CategoryDocument base = twoPages(QStringLiteral("P"));
+    const QByteArray baseBytes = serializeCategory(base, QStringLiteral("Work"));
+    QVERIFY(fileops::writeFile(path(), baseBytes));
+    DiskVersion known = DiskVersion::of(path(), baseBytes);
+    CategoryDocument mine = base;
+    mine.pages[0].title.text = QStringLiteral("MINE on page 1");
+    CategoryDocument other = base;
+    other.pages[0].title.text = QStringLiteral("THEIRS on page 1");
+    const QByteArray otherBytes = serializeCategory(other, QStringLiteral("Work"));
+    QVERIFY(fileops::writeFile(path(), otherBytes));
+
+    StorageSession session;
+    GuardedCategorySave saved;
+    {
+        // The folder takes no new file: the conflict copy cannot be written.
+        ScopedFault fault([](FileOp op, const QString &) { return op == FileOp::Create || op == FileOp::Rename; });
+        saved = saveCategoryGuarded(path(), mine, QStringLiteral("Work"), baseBytes, known, session);
+    }
+    QCOMPARE(saved.outcome, SaveOutcome::Failed);
+    QVERIFY(saved.conflictCopyFailed);
+    QCOMPARE(*fileops::readAll(path()), otherBytes);
+    QCOMPARE(conflictCopies(), QStringList());
+    const QString message = conflictCopyFailedMessage(saved, QStringLiteral("Work"), 3, m_seams->dataFolder);
+    for (const QString &part : {QStringLiteral("\"Work\" (position 3) was not saved"), m_seams->dataFolder,
+                                QStringLiteral("next save")})
+        QVERIFY2(message.contains(part), qPrintable(message));
 }
 
 void TestGuardedSave::conflictCopyMergedOnto_data()
