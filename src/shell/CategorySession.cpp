@@ -16,6 +16,7 @@
 #include "storage/CategoryReader.h"
 #include "storage/CategoryWriter.h"
 #include "storage/ColumnFile.h"
+#include "storage/ConflictCopies.h"
 #include "storage/DataFolderSetup.h"
 #include "storage/FileOperations.h"
 #include "storage/GuardedSave.h"
@@ -235,6 +236,8 @@ void CategorySession::SaveCategory()
     } else if (saved.found == FoundOnDisk::OtherCategory) {
         maximized = nullptr;
         keepWindowVersionOfMovedCategory(saved.conflictCopy, saved.theirCategoryName);
+    } else if (saved.conflictCopyFailed) {
+        messages::information(conflictCopyFailedMessage(saved, getCategoryName(), m_currentCategory, dataFolder()));
     }
     if (maximized && !m_run.emergencyExit())
         designer.MaximizeFieldToFullScreen(qobject_cast<workspace::TextFieldElement *>(maximized.data()));
@@ -687,7 +690,8 @@ void CategorySession::keepWindowVersionOfMovedCategory(const QString &conflictCo
     found.conflictCopy = conflictCopy;
     found.theirCategoryName = theirName;
     found.theirMachine = m_storage.whoLastWrote ? m_storage.whoLastWrote(getCategoryFileAndPath()) : QString();
-    const QString shownName = getCategoryName();
+    // The column may already name the category moved in: the window's came from its base.
+    const QString shownName = knownCategoryName(m_bases->base(categoryFileName(m_currentCategory)), getCategoryName());
     if (conflictCopy.isEmpty()) {
         // Not kept anywhere else: the window keeps it, and the next save tries again.
         messages::information(otherCategoryMessage(found, shownName, m_currentCategory));
@@ -738,8 +742,9 @@ bool CategorySession::mergeChangedFileIntoWindow()
     } else {
         if (!holdsSameCategory(base, mine, theirs.document, categoryNameInFile(theirBytes).value_or(QString()),
                                knownCategoryName(baseBytes, getCategoryName()))) {
-            const QString copy = writeConflictCopy(path, serializeCategory(mine, getCategoryName()),
-                                                   QDateTime::currentDateTime(), machine::machineName());
+            const QString copy =
+                writeConflictCopy(path, serializeCategory(mine, knownCategoryName(baseBytes, getCategoryName())),
+                                  QDateTime::currentDateTime(), machine::machineName());
             keepWindowVersionOfMovedCategory(copy, categoryNameInFile(theirBytes).value_or(QString()));
             return false;
         }
@@ -772,6 +777,52 @@ bool CategorySession::mergeChangedFileIntoWindow()
         showMergedDocument(merged);
     if (keepTheirs)
         messages::information(categoryConflictMessage(report, getCategoryName(), m_currentCategory));
+    return true;
+}
+
+bool CategorySession::mergeConflictCopy(const ConflictCopy &copy, const QString &copyPath)
+{
+    // This program's own copies hold what could not be merged; only a sync engine's are tried.
+    if (copy.categoryPosition < 1 || copy.categoryPosition > 20 || copy.maker == ConflictMaker::ThisProgram)
+        return false;
+    const int position = copy.categoryPosition;
+    // Unsaved edits are merged by their own save; the copy is told about meanwhile.
+    if (position == m_currentCategory && (m_categoryChanged || m_lockPending || m_loadingCategory))
+        return false;
+    const QString name = categoryFileName(position);
+    const QString path = dataFolder() + name;
+    if (fileops::isReadOnly(path))
+        return false; // another copy is editing it
+    QList<QByteArray> candidates;
+    for (const std::optional<QByteArray> &known : {m_bases->base(name), m_bases->earlier(name)}) {
+        if (known)
+            candidates << *known;
+    }
+    QByteArray fileBytes;
+    DiskVersion fileVersion;
+    if (candidates.isEmpty() || !readFileVersion(path, &fileBytes, &fileVersion) || !fileVersion.exists)
+        return false;
+    const std::optional<QByteArray> copyBytes = fileops::readAll(copyPath);
+    if (!copyBytes)
+        return false;
+    const std::optional<CategoryDocument> merged =
+        mergeConflictCopyOnto(fileBytes, *copyBytes, candidates, m_storage.asCollected);
+    if (!merged)
+        return false;
+    trace::Scope scope(u"mergeConflictCopy");
+    const QString categoryName = m_column.column.columnCategories[std::size_t(position - 1)].categoryName;
+    const std::optional<QByteArray> fileBase = fileBytes;
+    const GuardedCategorySave saved =
+        saveCategoryGuarded(path, *merged, categoryName, fileBase, fileVersion, m_storage);
+    if (saved.outcome != SaveOutcome::Saved)
+        return false;
+    m_bases->remember(name, saved.written, saved.version);
+    if (position == m_currentCategory)
+        reloadKeepingPlace();
+    messages::information(conflictCopyMergedMessage(copyPath, categoryName, position));
+    // Changed once more while merging: what collided then is in a copy of its own.
+    if (!saved.conflictCopy.isEmpty())
+        messages::information(categoryConflictMessage(saved, categoryName, position));
     return true;
 }
 

@@ -15,6 +15,7 @@ class QWidget;
 
 namespace lc {
 class BaseVersions;
+struct ConflictCopy;
 class CategoryReadAhead;
 struct CategoryDocument;
 class DataFolderSetup;
@@ -105,6 +106,12 @@ public:
     // machine): the window's version was kept as a conflict copy and the column and the category
     // are shown as they are on disk.
     bool mergeChangedFileIntoWindow();
+    // A sync engine's conflict copy of a category appeared: where this copy knows a version both
+    // the category file and the copy were made from, the copy's changes are merged into the file
+    // (checked before the replace as every save), the user is told once which copy it was, and
+    // the copy stays on disk. False (nothing done) when no such base is known, changes collide,
+    // the category has unsaved edits here or another copy holds its lock: the copy is announced.
+    bool mergeConflictCopy(const ConflictCopy &copy, const QString &copyPath);
     // The versions of the files this copy last read or wrote.
     BaseVersions &bases() { return *m_bases; }
 

@@ -141,6 +141,8 @@ void FolderWatch::checkCategory()
 void FolderWatch::announceNewConflictCopies()
 {
     const QString folder = dataFolder();
+    // The copies this program writes are told when written, and listed then.
+    m_announced->refresh();
     for (const ConflictCopy &copy : findConflictCopies(folder)) {
         if (m_announced->contains(copy.fileName))
             continue;

@@ -68,6 +68,8 @@ void BaseVersions::remember(const QString &fileName, const QByteArray &bytes, co
     const auto it = m_entries.constFind(fileName);
     const bool known = it != m_entries.constEnd() && it->version.hash == version.hash && it->bytes == bytes;
     const bool wasPending = m_pending.remove(fileName);
+    if (it != m_entries.constEnd() && !known)
+        m_earlier.insert(fileName, it->bytes);
     Entry e{bytes, version};
     m_entries.insert(fileName, e);
     if (known && !wasPending) {
@@ -119,6 +121,14 @@ DiskVersion BaseVersions::version(const QString &fileName) const
     return {};
 }
 
+std::optional<QByteArray> BaseVersions::earlier(const QString &fileName) const
+{
+    const auto it = m_earlier.constFind(fileName);
+    if (it == m_earlier.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
 void BaseVersions::swap(const QString &a, const QString &b)
 {
     const std::optional<Entry> ea = entry(a);
@@ -127,6 +137,14 @@ void BaseVersions::swap(const QString &a, const QString &b)
     m_entries.remove(b);
     m_pending.remove(a);
     m_pending.remove(b);
+    const std::optional<QByteArray> earlierA = earlier(a);
+    const std::optional<QByteArray> earlierB = earlier(b);
+    m_earlier.remove(a);
+    m_earlier.remove(b);
+    if (ea && earlierA)
+        m_earlier.insert(b, *earlierA);
+    if (eb && earlierB)
+        m_earlier.insert(a, *earlierB);
     if (ea)
         m_entries.insert(b, *ea);
     if (eb)

@@ -39,6 +39,9 @@ public:
     std::optional<QByteArray> base(const QString &fileName) const;
     // What the file looked like on disk then; not known when no base is.
     DiskVersion version(const QString &fileName) const;
+    // The version this copy read or wrote before the base (this run only): a conflict copy that
+    // a sync engine made on another machine may have been made from it.
+    std::optional<QByteArray> earlier(const QString &fileName) const;
     // The files a and b changed places (a category moved): their bases follow them.
     void swap(const QString &a, const QString &b);
 
@@ -56,6 +59,7 @@ private:
     QString m_folder;
     mutable QHash<QString, Entry> m_entries;
     QSet<QString> m_pending;
+    QHash<QString, QByteArray> m_earlier;
 };
 
 } // namespace lc

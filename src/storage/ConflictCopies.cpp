@@ -209,9 +209,14 @@ QString conflictCopyAnnouncement(const ConflictCopy &copy, const QString &folder
     made += copy.maker == ConflictMaker::ThisProgram
                 ? QStringLiteral(": the file had been changed on two machines and the changes could not be merged.")
                 : QStringLiteral(": the file had been changed on two machines before they could exchange it.");
-    QString text = u"A conflict copy of " + whatItIsAVersionOf(copy, categoryName) + u" was found.\r\n" + made
-                   + u"\r\n\r\nIt holds another version of the file and is kept here:\r\n" + folder + copy.fileName
-                   + u"\r\n\r\nNothing has been deleted.";
+    // Which of the two versions is where.
+    const QString versions = copy.maker == ConflictMaker::ThisProgram
+                                 ? QStringLiteral("The file itself keeps the other version; this copy holds the text "
+                                                  "that could not be merged into it. It is kept here:")
+                                 : QStringLiteral("The file itself keeps the version the sync engine chose; this "
+                                                  "copy holds the other version. It is kept here:");
+    QString text = u"A conflict copy of " + whatItIsAVersionOf(copy, categoryName) + u" was found.\r\n\r\n" + made
+                   + u"\r\n\r\n" + versions + u"\r\n" + folder + copy.fileName + u"\r\n\r\nNothing has been deleted.";
     if (copy.categoryPosition > 0)
         text += QStringLiteral(" The search (F3) also looks into this copy.");
     text += QStringLiteral(" Copy what you still need from it; you may delete the file afterwards.");
@@ -241,6 +246,12 @@ AnnouncedConflictCopies::AnnouncedConflictCopies(QString dataFolder)
 {
     if (const std::optional<QByteArray> bytes = fileops::readAll(listFile(m_dataFolder)))
         m_names = parse(*bytes);
+}
+
+void AnnouncedConflictCopies::refresh()
+{
+    if (const std::optional<QByteArray> bytes = fileops::readAll(listFile(m_dataFolder)))
+        m_names.unite(parse(*bytes));
 }
 
 bool AnnouncedConflictCopies::add(const QString &fileName)

@@ -66,6 +66,9 @@ public:
 
     explicit AnnouncedConflictCopies(QString dataFolder);
     bool contains(const QString &fileName) const { return m_names.contains(fileName); }
+    // Takes in what was added to the list since it was read (a conflict copy this program wrote
+    // and told at once, or another run's).
+    void refresh();
     // Adds the name and writes the list; false when it could not be written (the name still
     // counts as told for this run).
     bool add(const QString &fileName);

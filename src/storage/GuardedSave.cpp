@@ -165,9 +165,10 @@ GuardedCategorySave saveCategoryGuarded(const QString &path, const CategoryDocum
                     result.found = FoundOnDisk::OtherCategory;
                     result.theirCategoryName = theirName;
                     result.outcome = SaveOutcome::Failed;
-                    result.conflictCopy = writeConflictCopy(path, serializeCategory(mine, categoryName),
-                                                            QDateTime::currentDateTime(),
-                                                            machine::machineName());
+                    // Under the name the window's category had: the column may name the one moved in.
+                    result.conflictCopy =
+                        writeConflictCopy(path, serializeCategory(mine, knownCategoryName(base, categoryName)),
+                                          QDateTime::currentDateTime(), machine::machineName());
                     return result;
                 }
                 result.found = FoundOnDisk::Changed;
@@ -193,6 +194,7 @@ GuardedCategorySave saveCategoryGuarded(const QString &path, const CategoryDocum
                                                             machineForMessage(result.theirMachine));
                     if (result.conflictCopy.isEmpty()) {
                         result.outcome = SaveOutcome::Failed;
+                        result.conflictCopyFailed = true;
                         return result;
                     }
                 }
@@ -229,6 +231,17 @@ QString categoryConflictMessage(const GuardedCategorySave &save, const QString &
                 + quotedList(save.conflictPages) + u". Your version stays in the category; everything else was merged. ";
     text += u"The other version is kept whole in this file:\r\n" + save.conflictCopy;
     return text;
+}
+
+QString conflictCopyFailedMessage(const GuardedCategorySave &save, const QString &categoryName, int position,
+                                  const QString &folder)
+{
+    return u"The category \"" + categoryName + u"\" (position " + QString::number(position) + u") was not saved: it "
+           + u"was also changed on " + machineForMessage(save.theirMachine) + u" (saved there " + whenText(save.theirTime)
+           + u"), and both sides changed the same text. The other version has to be kept in a file of its own first, "
+           + u"and that file could not be written in this folder (is it full or write-protected?):\r\n" + folder
+           + u"\r\n\r\nNothing was written over the other version. Your text is still shown here and is saved "
+           + u"with the next save.";
 }
 
 QString otherCategoryMessage(const GuardedCategorySave &save, const QString &categoryName, int position)
@@ -337,6 +350,45 @@ QString columnConflictMessage(const GuardedColumnSave &save)
                 + u" differently. Your names and colours stay; everything else was merged. ";
     text += u"The other column file is kept whole in this file:\r\n" + save.conflictCopy;
     return text;
+}
+
+std::optional<CategoryDocument> mergeConflictCopyOnto(const QByteArray &fileBytes, const QByteArray &copyBytes,
+                                                      const QList<QByteArray> &candidateBases,
+                                                      const std::function<CategoryDocument(const CategoryDocument &)> &asCollected)
+{
+    const auto parse = [&](const QByteArray &bytes) -> std::optional<CategoryDocument> {
+        const CategoryParseResult parsed = parseCategoryFileBytes(bytes);
+        if (parsed.state != RESULT_LOADSAVEOKAY)
+            return std::nullopt;
+        return asCollected ? asCollected(parsed.document) : parsed.document;
+    };
+    const std::optional<CategoryDocument> inFile = parse(fileBytes);
+    const std::optional<CategoryDocument> inCopy = parse(copyBytes);
+    if (!inFile || !inCopy)
+        return std::nullopt;
+    for (const QByteArray &candidate : candidateBases) {
+        const std::optional<CategoryDocument> base = parse(candidate);
+        // A base equal to one side says nothing about what the other side was made from.
+        if (!base || equivalentCategories(*base, *inFile) || equivalentCategories(*base, *inCopy))
+            continue;
+        const QString baseName = categoryNameInFile(candidate).value_or(QString());
+        if (!looksLikeSameCategory(*base, *inFile, baseName, categoryNameInFile(fileBytes).value_or(QString()))
+            || !looksLikeSameCategory(*base, *inCopy, baseName, categoryNameInFile(copyBytes).value_or(QString())))
+            return std::nullopt;
+        const CategoryMergeResult merge = mergeCategories(*base, *inFile, *inCopy);
+        if (merge.hasConflicts() || merge.otherCategory)
+            return std::nullopt;
+        return merge.merged;
+    }
+    return std::nullopt;
+}
+
+QString conflictCopyMergedMessage(const QString &copyPath, const QString &categoryName, int position)
+{
+    return u"A sync engine kept another version of the category \"" + categoryName + u"\" (position "
+           + QString::number(position) + u") in a conflict copy. Its changes did not collide with the category's, "
+           + u"so they were merged into the category, which now holds both.\r\n\r\nThe conflict copy was not "
+           + u"deleted; it is kept here:\r\n" + copyPath + u"\r\n\r\nYou may delete it once you have checked the category.";
 }
 
 } // namespace lc

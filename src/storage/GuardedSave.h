@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // Replacing a file that another copy (on this machine, or on another one through a sync engine
@@ -47,6 +48,9 @@ struct GuardedCategorySave {
     QString theirMachine;
     // found OtherCategory: the name in the file found there.
     QString theirCategoryName;
+    // found Changed: the other version had to be kept in a conflict copy, which could not be
+    // written; nothing was replaced and the edits wait for the next save.
+    bool conflictCopyFailed = false;
 };
 
 // Reads the file at path with what it looks like on disk (a missing file gives empty bytes and a
@@ -84,6 +88,25 @@ QString machineForMessage(const QString &machine);
 // The messages the user reads, at once, when a save met another version.
 QString categoryConflictMessage(const GuardedCategorySave &save, const QString &categoryName, int position);
 QString otherCategoryMessage(const GuardedCategorySave &save, const QString &categoryName, int position);
+
+// The save found another machine's version it could not merge, and could not keep that version in
+// a conflict copy (folder full or write-protected): nothing was written.
+QString conflictCopyFailedMessage(const GuardedCategorySave &save, const QString &categoryName, int position,
+                                  const QString &folder);
+
+// A conflict copy that a sync engine made of a category file, merged onto the file's version
+// where a version both came from is known. candidateBases: versions this copy read or wrote
+// (newest first); the first that differs from both the file's version and the copy's is taken
+// as their common base. Only a clean merge counts (the same category, no page both changed):
+// otherwise, or without such a base, nothing (the copy is for the user to look at).
+// asCollected: how the window would give a document back (unset: as read).
+std::optional<CategoryDocument>
+mergeConflictCopyOnto(const QByteArray &fileBytes, const QByteArray &copyBytes, const QList<QByteArray> &candidateBases,
+                      const std::function<CategoryDocument(const CategoryDocument &)> &asCollected = {});
+
+// What the user is told once such a copy was merged: which category, what was taken from where,
+// and that the copy stays.
+QString conflictCopyMergedMessage(const QString &copyPath, const QString &categoryName, int position);
 
 // ---- The column file ----
 

@@ -5,7 +5,7 @@
 // The first two tests check the set-up itself: the folders sync both ways, a paused link holds
 // changes back, and a save on one machine reaches the other. The scenario tests after them tell
 // what two users do with a link that comes and goes, and check that no saved text is lost without
-// a word; they run when LC_E2E_SYNC_SCENARIOS=1.
+// a word.
 #include "E2eHarness.h"
 #include "SyncPair.h"
 
@@ -53,17 +53,6 @@ const QString kAnswerOk = QStringLiteral("Escape");
 // default, Return) waits for the notes; No (Escape) starts with fresh notes now.
 const QString kAnswerWait = QStringLiteral("Return");
 const QString kAnswerStartFresh = QStringLiteral("Escape");
-
-bool scenariosEnabled()
-{
-    return qEnvironmentVariable("LC_E2E_SYNC_SCENARIOS") == u"1";
-}
-
-#define REQUIRE_SCENARIOS()                                                                                            \
-    do {                                                                                                               \
-        if (!scenariosEnabled())                                                                                       \
-            QSKIP("runs with LC_E2E_SYNC_SCENARIOS=1");                                                                \
-    } while (false)
 
 // After a helper that checks with QVERIFY: its failure ends the test function too.
 #define RETURN_IF_FAILED()                                                                                             \
@@ -302,6 +291,7 @@ private:
     // The user reads each message that came up since the last look and presses its default
     // button (OK, Yes), as someone who just reads what the program says.
     void readMessages(Machine &machine);
+    void shootMessage(Machine &machine, const QString &what);
     // Answers the question that is up with keys (see AppRun::answerDialog).
     bool answer(Machine &machine, const QString &keys);
     // What the shown field holds now, read through the clipboard of the machine's display.
@@ -317,6 +307,7 @@ private:
     std::unique_ptr<Machine> m_a;
     std::unique_ptr<Machine> m_b;
     QString m_shots;
+    int m_shotCount = 0;
 };
 
 void TestSync::initTestCase()
@@ -396,9 +387,27 @@ bool TestSync::startProgram(Machine &machine)
     return machine.run.waitForTrace(QStringLiteral("leave"), QStringLiteral("tmrAnwendungStartOneSecondTimer"), 20000);
 }
 
+// LC_E2E_SYNC_SHOTS=<folder>: a screenshot of each message a user meets, before it is answered,
+// to look at what the messages say.
+void TestSync::shootMessage(Machine &machine, const QString &what)
+{
+    const QString folder = qEnvironmentVariable("LC_E2E_SYNC_SHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    QThread::msleep(400); // the box is painted
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_');
+    machine.x.screenshot(QStringLiteral("%1/sync-%2-%3%4-%5-%6.png")
+                             .arg(folder)
+                             .arg(++m_shotCount, 2, 10, QChar(u'0'))
+                             .arg(QString::fromLatin1(QTest::currentTestFunction()), tag.isEmpty() ? QString() : u'-' + tag,
+                                  machine.name, what));
+}
+
 void TestSync::readMessages(Machine &machine)
 {
     while (machine.run.traceMessages().size() > machine.messagesRead) {
+        shootMessage(machine, QStringLiteral("message"));
         machine.run.answerDialog(QStringLiteral("Return"), 3000);
         ++machine.messagesRead;
     }
@@ -406,6 +415,7 @@ void TestSync::readMessages(Machine &machine)
 
 bool TestSync::answer(Machine &machine, const QString &keys)
 {
+    shootMessage(machine, QStringLiteral("question"));
     const bool answered = !machine.run.answerDialog(keys).isEmpty();
     machine.messagesRead = machine.run.traceMessages().size();
     return answered;
@@ -481,11 +491,23 @@ void TestSync::save(Machine &machine)
 
 void TestSync::closeProgram(Machine &machine)
 {
-    readMessages(machine);
+    // Messages that come one after another (each once the one before is read): all of them.
+    qsizetype seen = -1;
+    while (seen != machine.run.traceMessages().size()) {
+        seen = machine.run.traceMessages().size();
+        readMessages(machine);
+        QThread::msleep(1000);
+    }
     machine.run.closeWindow();
     QDeadlineTimer deadline(20000);
-    while (!machine.run.hasExited(100) && !deadline.hasExpired())
+    while (!machine.run.hasExited(100) && !deadline.hasExpired()) {
+        const qsizetype read = machine.messagesRead;
         readMessages(machine);
+        // A close pressed while a message was up went to a window the message blocked: the
+        // user presses it again.
+        if (machine.messagesRead > read && !machine.run.hasExited(500))
+            machine.run.closeWindow();
+    }
     QVERIFY2(machine.run.waitForExit(1000), qPrintable(machine.name + u" did not end"));
     QCOMPARE(machine.run.exitCode(), 0);
 }
@@ -519,6 +541,25 @@ qint64 TestSync::pageFollows(Machine &machine, const QString &file, const QStrin
 
 void TestSync::verifyKeptOnBoth(const QStringList &texts)
 {
+    // The users read what their programs say. A copy that has just arrived is told once the
+    // program has looked at the folder, and a message that is up holds the next one back until
+    // it is read: a few seconds for both.
+    const auto allKept = [&] {
+        for (Machine *machine : {m_a.get(), m_b.get()}) {
+            for (const QString &text : texts) {
+                if (!whereIs(*machine, text).kept())
+                    return false;
+            }
+        }
+        return true;
+    };
+    waitUntil(
+        [&] {
+            readMessages(*m_a);
+            readMessages(*m_b);
+            return allKept();
+        },
+        5000, 200);
     for (Machine *machine : {m_a.get(), m_b.get()}) {
         for (const QString &text : texts) {
             const Whereabouts where = whereIs(*machine, text);
@@ -608,7 +649,6 @@ void TestSync::saveArrivesOnTheOtherMachine()
 // which has nothing unsaved, shows what B saved within 2 s of its arrival.
 void TestSync::saveAfterTheLinkReturnsKeepsBothTexts()
 {
-    REQUIRE_SCENARIOS();
     QVERIFY(startMachines());
     QVERIFY2(m_pair->pause(), qPrintable(m_pair->errorString()));
 
@@ -641,7 +681,6 @@ void TestSync::saveAfterTheLinkReturnsKeepsBothTexts()
 // category file and "Shared" in the other (no category twice, none lost), and B's text is kept.
 void TestSync::categoryMoveMeetsUnsavedEdit()
 {
-    REQUIRE_SCENARIOS();
     QVERIFY(startMachines());
     QVERIFY2(m_pair->pause(), qPrintable(m_pair->errorString()));
 
@@ -690,7 +729,6 @@ void TestSync::categoryMoveMeetsUnsavedEdit()
 // announced conflict copy), and A, whose file was replaced by B's newer one, shows it within 2 s.
 void TestSync::bothSaveWhileTheLinkIsDown()
 {
-    REQUIRE_SCENARIOS();
     QVERIFY(startMachines());
     QVERIFY2(m_pair->pause(), qPrintable(m_pair->errorString()));
 
@@ -731,7 +769,6 @@ void TestSync::joiningMachineNeverBeatsRealNotes_data()
 // machines, and stay there after B's program ends.
 void TestSync::joiningMachineNeverBeatsRealNotes()
 {
-    REQUIRE_SCENARIOS();
     QFETCH(QString, reply);
     SyncPair::Options options;
     options.startPaused = true;
@@ -748,6 +785,7 @@ void TestSync::joiningMachineNeverBeatsRealNotes()
     QVERIFY(answer(b, reply));
     if (reply == kAnswerWait) {
         QThread::msleep(1000);
+        shootMessage(b, QStringLiteral("waiting"));
         QVERIFY2(m_pair->snapshot(SyncPair::B).isEmpty(),
                  qPrintable(m_pair->snapshot(SyncPair::B).keys().join(u", ")));
     } else {
@@ -790,7 +828,6 @@ void TestSync::lockTravelsWithItsNote_data()
 // edit is taken and saved after A's text.
 void TestSync::lockTravelsWithItsNote()
 {
-    REQUIRE_SCENARIOS();
     QFETCH(bool, ignorePermissions);
     SyncPair::Options options;
     options.ignorePermissions = ignorePermissions;

@@ -78,6 +78,8 @@ private Q_SLOTS:
     void ownSaveReloadsNothing();
     void conflictCopyIsToldOnce();
     void searchFindsTextOnlyAConflictCopyHolds();
+    void conflictCopyFromAKnownVersionIsMerged_data();
+    void conflictCopyFromAKnownVersionIsMerged();
 
 private:
     void writeCategory(int position, const QList<PageSpec> &pages, const QString &name = QStringLiteral("Cat"));
@@ -319,6 +321,66 @@ void TestFolderWatch::conflictCopyIsToldOnce()
     QCOMPARE(informations(second).size(), 1);
     QVERIFY(fileops::exists(dataFolder() + kSyncthingCopy));
     QVERIFY(fileops::exists(dataFolder() + second));
+}
+
+void TestFolderWatch::conflictCopyFromAKnownVersionIsMerged_data()
+{
+    QTest::addColumn<QString>("copyChanges");
+    QTest::addColumn<bool>("unsavedHere");
+    QTest::addColumn<bool>("merged");
+    QTest::newRow("another page") << "Third" << false << true;
+    QTest::newRow("the same field") << "First" << false << false;
+    QTest::newRow("unsaved edit here") << "Third" << true << false;
+}
+
+// Another machine's version arrives and is shown; then a sync engine's conflict copy arrives,
+// made from the version this copy had shown before. Where the changes do not collide, the copy's
+// change joins the category (file and page) and the user is told once; otherwise the copy is
+// announced as any other. The copy stays either way.
+void TestFolderWatch::conflictCopyFromAKnownVersionIsMerged()
+{
+    QFETCH(QString, copyChanges);
+    QFETCH(bool, unsavedHere);
+    QFETCH(bool, merged);
+    start();
+    const QString copyName = QStringLiteral("01-01-Category.sync-conflict-20261213-101010-ABCDEF7.lcw");
+    deliver(categoryFileName(1),
+            serializeCategory(documentOf({{"First", "one there"}, {"Second", "The quick brown fox"}, {"Third", "three"}}),
+                              "Home"));
+    QTRY_COMPARE_WITH_TIMEOUT(field(QStringLiteral("page1rich1"))->toPlainText(), QStringLiteral("one there"), 2000);
+    if (unsavedHere) {
+        workspace::TextFieldElement *text = field(QStringLiteral("page2rich1"));
+        text->setFocus();
+        text->moveCursor(QTextCursor::End);
+        QTest::keyClicks(text, QStringLiteral(" typed"));
+        QTRY_VERIFY(m_app->session().categoryChanged());
+    }
+    QList<PageSpec> copyPages = {{"First", "one"}, {"Second", "The quick brown fox"}, {"Third", "three"}};
+    for (PageSpec &page : copyPages) {
+        if (page.caption == copyChanges)
+            page.field += QStringLiteral(" from the copy");
+    }
+    deliver(copyName, serializeCategory(documentOf(copyPages), "Home"));
+
+    const auto told = [&] { return informations(copyName).size(); };
+    QTRY_COMPARE_WITH_TIMEOUT(told(), 1, 3000);
+    const QString message = informations(copyName).first();
+    QVERIFY(fileops::exists(dataFolder() + copyName));
+    const QByteArray inFile = *fileops::readAll(dataFolder() + categoryFileName(1));
+    if (merged) {
+        QVERIFY2(message.contains(QLatin1String("merged")), qPrintable(message));
+        QVERIFY(inFile.contains("one there"));
+        QVERIFY(inFile.contains("three from the copy"));
+        QTRY_COMPARE_WITH_TIMEOUT(field(QStringLiteral("page3rich1"))->toPlainText(),
+                                  QStringLiteral("three from the copy"), 2000);
+    } else {
+        QVERIFY2(message.contains(QLatin1String("was found")), qPrintable(message));
+        QVERIFY(!inFile.contains("from the copy"));
+    }
+    if (unsavedHere)
+        QCOMPARE(field(QStringLiteral("page2rich1"))->toPlainText(), QStringLiteral("The quick brown fox typed"));
+    QTest::qWait(2 * FolderWatch::kSettleMs + 100);
+    QCOMPARE(told(), 1);
 }
 
 void TestFolderWatch::searchFindsTextOnlyAConflictCopyHolds()

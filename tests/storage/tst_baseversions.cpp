@@ -59,7 +59,14 @@ void TestBaseVersions::rememberedBaseSurvivesANewInstance()
         const QByteArray later("later bytes");
         bases.remember(QStringLiteral("01-03-Category.lcw"), later, versionOf("01-03-Category.lcw", later));
         QCOMPARE(bases.base(QStringLiteral("01-03-Category.lcw")), later);
+        // The one before stays known for this run (a conflict copy may have been made from it);
+        // the same version again changes nothing.
+        QCOMPARE(bases.earlier(QStringLiteral("01-03-Category.lcw")), bytes);
+        bases.remember(QStringLiteral("01-03-Category.lcw"), later, versionOf("01-03-Category.lcw", later));
+        QCOMPARE(bases.earlier(QStringLiteral("01-03-Category.lcw")), bytes);
         bases.remember(QStringLiteral("01-03-Category.lcw"), bytes, version);
+        QCOMPARE(bases.earlier(QStringLiteral("01-03-Category.lcw")), later);
+        QCOMPARE(bases.earlier(QStringLiteral("01-04-Category.lcw")), std::nullopt);
     }
     BaseVersions again(m_folder);
     QCOMPARE(again.base(QStringLiteral("01-03-Category.lcw")), bytes);
@@ -96,6 +103,14 @@ void TestBaseVersions::swapFollowsTheFiles()
     QCOMPARE(bases->base(b), bytesA);
     QCOMPARE(bases->base(a), bothKnown ? std::optional<QByteArray>(bytesB) : std::nullopt);
     QCOMPARE(bases->version(b).hash, contentHash(bytesA));
+    if (!restart) {
+        // The version before each base follows it too.
+        bases->remember(a, bytesA, versionOf(a, bytesA));
+        QCOMPARE(bases->earlier(a), bothKnown ? std::optional<QByteArray>(bytesB) : std::nullopt);
+        bases->swap(a, b);
+        QCOMPARE(bases->earlier(b), bothKnown ? std::optional<QByteArray>(bytesB) : std::nullopt);
+        QCOMPARE(bases->earlier(a), std::nullopt);
+    }
 }
 
 void TestBaseVersions::damagedOrMissingBaseIsNoBase_data()

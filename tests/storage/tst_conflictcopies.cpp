@@ -171,7 +171,7 @@ void TestConflictCopies::announcementSaysWhatWhoWhenWhere()
     for (const char *part :
          {"the category \"Work\" (position 3, file 01-03-Category.lcw)", "Syncthing made it", "2026-12-13 at 10:10:10",
           "ABCDEF7", "/home/anna/Notes/01-03-Category.sync-conflict-20261213-101010-ABCDEF7.lcw",
-          "Nothing has been deleted", "search (F3)"})
+          "keeps the version the sync engine chose", "Nothing has been deleted", "search (F3)"})
         QVERIFY2(text.contains(QLatin1String(part)), qPrintable(text));
 
     const ConflictCopy column = *recogniseConflictCopy(u"Column1 (Anna's conflicted copy 2026-12-13).xml");
@@ -200,6 +200,10 @@ void TestConflictCopies::announcedListSurvivesARestart()
     AnnouncedConflictCopies other(folder);
     QVERIFY(other.add(QStringLiteral("c.lcw")));
     QVERIFY(later.add(QStringLiteral("d.lcw")));
+    // A list read before a copy was written and told sees it once it looks again.
+    QVERIFY(!other.contains(QStringLiteral("d.lcw")));
+    other.refresh();
+    QVERIFY(other.contains(QStringLiteral("d.lcw")));
     AnnouncedConflictCopies restarted(folder);
     for (const char *name : {"a.lcw", "c.lcw", "d.lcw"})
         QVERIFY(restarted.contains(QString::fromLatin1(name)));

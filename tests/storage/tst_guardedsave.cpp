@@ -52,6 +52,9 @@ private Q_SLOTS:
     void saveOverChangedFile_data();
     void saveOverChangedFile();
     void nameInFile();
+    void unwritableConflictCopyReplacesNothing();
+    void conflictCopyMergedOnto_data();
+    void conflictCopyMergedOnto();
     void mergeColumns_data();
     void mergeColumns();
     void columnSaveOverChangedFile();
@@ -85,6 +88,9 @@ void TestGuardedSave::saveOverChangedFile_data()
     QTest::newRow("changed again while merging") << "twice" << FoundOnDisk::Changed << false;
     QTest::newRow("file deleted") << "deleted" << FoundOnDisk::Missing << false;
     QTest::newRow("another category moved in") << "swapped" << FoundOnDisk::OtherCategory << true;
+    // The column was read again since: it names the category moved in at this position.
+    QTest::newRow("another category moved in, column read again")
+        << "swapped, column read" << FoundOnDisk::OtherCategory << true;
 }
 
 void TestGuardedSave::saveOverChangedFile()
@@ -111,7 +117,7 @@ void TestGuardedSave::saveOverChangedFile()
     } else if (theirs == u"same field") {
         other.pages[0].title.text = QStringLiteral("THEIRS on page 1");
         theirTexts << other.pages[0].title.text;
-    } else if (theirs == u"swapped") {
+    } else if (theirs.startsWith(u"swapped")) {
         other = twoPages(QStringLiteral("Q"));
         other.pages[0].title.text = QStringLiteral("THEIRS, another category");
         otherName = QStringLiteral("Home");
@@ -137,8 +143,8 @@ void TestGuardedSave::saveOverChangedFile()
         return QStringLiteral("LAPTOP");
     };
 
-    const GuardedCategorySave saved =
-        saveCategoryGuarded(path(), mine, QStringLiteral("Work"), baseBytes, known, session);
+    const QString columnName = theirs == u"swapped, column read" ? otherName : QStringLiteral("Work");
+    const GuardedCategorySave saved = saveCategoryGuarded(path(), mine, columnName, baseBytes, known, session);
     QCOMPARE(saved.found, found);
     const QByteArray inFile = *fileops::readAll(path());
     const QByteArray inCopy = saved.conflictCopy.isEmpty() ? QByteArray() : *fileops::readAll(saved.conflictCopy);
@@ -155,6 +161,8 @@ void TestGuardedSave::saveOverChangedFile()
         QCOMPARE(saved.outcome, SaveOutcome::Failed);
         QCOMPARE(inFile, otherBytes);
         QVERIFY(inCopy.contains("MINE on page 1"));
+        // The copy holds this copy's category under its own name, whatever the column says now.
+        QCOMPARE(categoryNameInFile(inCopy).value_or(QString()), QStringLiteral("Work"));
         QCOMPARE(saved.theirCategoryName, QStringLiteral("Home"));
         QVERIFY(otherCategoryMessage(saved, QStringLiteral("Work"), 3).contains(saved.conflictCopy));
         return;
@@ -187,6 +195,101 @@ void TestGuardedSave::nameInFile()
              QStringLiteral("Ärger & \"Mehr\""));
     QCOMPARE(categoryNameInFile(serializeCategory(CategoryDocument{}, QString())).value_or(QString()), QString());
     QCOMPARE(categoryNameInFile(QByteArray()).value_or(QString()), QString());
+}
+
+void TestGuardedSave::unwritableConflictCopyReplacesNothing()
+{
+    const CategoryDocument base = twoPages(QStringLiteral("P"));
+    const QByteArray baseBytes = serializeCategory(base, QStringLiteral("Work"));
+    QVERIFY(fileops::writeFile(path(), baseBytes));
+    DiskVersion known = DiskVersion::of(path(), baseBytes);
+    CategoryDocument mine = base;
+    mine.pages[0].title.text = QStringLiteral("MINE on page 1");
+    CategoryDocument other = base;
+    other.pages[0].title.text = QStringLiteral("THEIRS on page 1");
+    const QByteArray otherBytes = serializeCategory(other, QStringLiteral("Work"));
+    QVERIFY(fileops::writeFile(path(), otherBytes));
+
+    StorageSession session;
+    GuardedCategorySave saved;
+    {
+        // The folder takes no new file: the conflict copy cannot be written.
+        ScopedFault fault([](FileOp op, const QString &) { return op == FileOp::Create || op == FileOp::Rename; });
+        saved = saveCategoryGuarded(path(), mine, QStringLiteral("Work"), baseBytes, known, session);
+    }
+    QCOMPARE(saved.outcome, SaveOutcome::Failed);
+    QVERIFY(saved.conflictCopyFailed);
+    QCOMPARE(*fileops::readAll(path()), otherBytes);
+    QCOMPARE(conflictCopies(), QStringList());
+    const QString message = conflictCopyFailedMessage(saved, QStringLiteral("Work"), 3, m_seams->dataFolder);
+    for (const QString &part : {QStringLiteral("\"Work\" (position 3) was not saved"), m_seams->dataFolder,
+                                QStringLiteral("next save")})
+        QVERIFY2(message.contains(part), qPrintable(message));
+}
+
+void TestGuardedSave::conflictCopyMergedOnto_data()
+{
+    // The file's version changed page 1's title, the copy's version page 2's (unless said
+    // otherwise); the bases this copy knows, newest first.
+    QTest::addColumn<QString>("copy");
+    QTest::addColumn<QStringList>("bases");
+    QTest::addColumn<bool>("merged");
+
+    QTest::newRow("both made from the base") << "page 2" << QStringList{"base"} << true;
+    // The base is this copy's own save that won; the version before it is what both came from.
+    QTest::newRow("the earlier base") << "page 2" << QStringList{"file", "base"} << true;
+    QTest::newRow("no base known") << "page 2" << QStringList{} << false;
+    // This copy wrote what is in the copy, or what is in the file: what the other side was made
+    // from is not known.
+    QTest::newRow("base is the copy") << "page 2" << QStringList{"copy"} << false;
+    QTest::newRow("base is the file") << "page 2" << QStringList{"file"} << false;
+    QTest::newRow("both changed the same title") << "page 1" << QStringList{"base"} << false;
+    QTest::newRow("the copy holds another category") << "other category" << QStringList{"base"} << false;
+}
+
+void TestGuardedSave::conflictCopyMergedOnto()
+{
+    QFETCH(QString, copy);
+    QFETCH(QStringList, bases);
+    QFETCH(bool, merged);
+
+    CategoryDocument base = twoPages(QStringLiteral("P"));
+    for (CategoryPage &page : base.pages) {
+        page.fields[0].contentEmpty = false;
+        page.fields[0].rtf = "{\\rtf1 text of " + page.caption.toLatin1() + "}\r\n";
+    }
+    CategoryDocument inFile = base;
+    inFile.pages[0].title.text = QStringLiteral("FILE on page 1");
+    CategoryDocument inCopy = base;
+    if (copy == u"page 2")
+        inCopy.pages[1].title.text = QStringLiteral("COPY on page 2");
+    else if (copy == u"page 1")
+        inCopy.pages[0].title.text = QStringLiteral("COPY on page 1");
+    else
+        inCopy = twoPages(QStringLiteral("Q"));
+    const QByteArray fileBytes = serializeCategory(inFile, QStringLiteral("Work"));
+    const QByteArray copyBytes =
+        serializeCategory(inCopy, copy == u"other category" ? QStringLiteral("Home") : QStringLiteral("Work"));
+    QList<QByteArray> candidates;
+    for (const QString &which : bases) {
+        candidates << (which == u"base"   ? serializeCategory(base, QStringLiteral("Work"))
+                       : which == u"file" ? fileBytes
+                                          : copyBytes);
+    }
+
+    const std::optional<CategoryDocument> result = mergeConflictCopyOnto(fileBytes, copyBytes, candidates);
+    QCOMPARE(result.has_value(), merged);
+    if (!merged)
+        return;
+    // Both sides' changes, nothing else lost.
+    QCOMPARE(result->pages.size(), 2);
+    QCOMPARE(result->pages[0].title.text, QStringLiteral("FILE on page 1"));
+    QCOMPARE(result->pages[1].title.text, QStringLiteral("COPY on page 2"));
+    QCOMPARE(result->pages[1].fields[0].rtf, base.pages[1].fields[0].rtf);
+    const QString message =
+        conflictCopyMergedMessage(QStringLiteral("/notes/x.sync-conflict-1.lcw"), QStringLiteral("Work"), 3);
+    QVERIFY(message.contains(u"\"Work\" (position 3)"));
+    QVERIFY(message.contains(u"/notes/x.sync-conflict-1.lcw"));
 }
 
 void TestGuardedSave::mergeColumns_data()
