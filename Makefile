@@ -7,23 +7,35 @@ JOBS ?= $(shell nproc)
 # Where `make run` keeps the notes: outside the build folders, so no clean or rebuild touches them.
 DATA_DIR ?= $(CURDIR)/data
 
-# Debian packages the build and the tests need (the last line: what checks the Debian package the
-# build makes: cpack's debug split, lintian and the desktop and AppStream validators), and the
-# fonts the program offers and notes name (Times New Roman, Arial, Courier New) in versions with
-# the same metrics.
-PACKAGES := cmake ninja-build g++ clang qt6-base-dev qt6-base-dev-tools libgl-dev \
-            libx11-dev libxcb1-dev libx11-xcb-dev libfontconfig-dev \
-            xvfb xauth xdotool wmctrl openbox x11-utils imagemagick dbus-x11 fonts-dejavu-core xclip \
-            trayer fonts-liberation2 syncthing x11-xkb-utils dbus-daemon xdg-desktop-portal-dev sway qt6-wayland wtype \
-            file lintian desktop-file-utils appstream at-spi2-core python3-pyatspi
+# Debian packages the program needs to build and run, and the fonts it offers and notes name
+# (Times New Roman, Arial, Courier New) in versions with the same metrics. `make build` and
+# `make run` install only these. The desktop portal's interface description is read at build time
+# (the hot key on Wayland); qt6-wayland lets the program run natively on a Wayland desktop.
+PACKAGES := cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev \
+            libx11-dev libxcb1-dev libx11-xcb-dev libfontconfig-dev xdg-desktop-portal-dev qt6-wayland \
+            fonts-dejavu-core fonts-liberation2
 
-.PHONY: all deps build run test test-asan fuzz fuzz-run format clean
+# What only the tests need (the X server, window manager and tools the end-to-end tests drive
+# the program with, Syncthing for the tests of a shared folder, a Wayland compositor and its
+# keyboard, the screen-reader bus and client, what checks the Debian package the build makes:
+# cpack's debug split, lintian and the desktop and AppStream validators; lld to link the tests
+# faster).
+# `make test` installs these as well. A new test-only package belongs here, not in PACKAGES.
+TEST_PACKAGES := lld xvfb xauth xdotool wmctrl openbox x11-utils imagemagick dbus-x11 xclip \
+                 trayer syncthing x11-xkb-utils dbus-daemon sway wtype at-spi2-core python3-pyatspi \
+                 file lintian desktop-file-utils appstream
+
+# The libFuzzer targets need clang.
+FUZZ_PACKAGES := clang
+
+.PHONY: all deps test-deps build build-tests bench run test test-asan fuzz fuzz-run format clean
 
 all: build
 
-deps:
+# Installs the Debian packages given that are missing (as root), or says how to.
+define install-packages
 	@missing=""; \
-	for p in $(PACKAGES); do \
+	for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -37,10 +49,30 @@ deps:
 	    exit 1; \
 	  fi; \
 	fi
+endef
 
+deps:
+	$(call install-packages,$(PACKAGES))
+
+test-deps:
+	$(call install-packages,$(PACKAGES) $(TEST_PACKAGES))
+
+configure = cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) >/dev/null
+
+# The program alone.
 build: deps
-	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) >/dev/null
+	@$(configure)
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target leafcupboard-lite
+
+# The program, the tests and the replays of the fuzz inputs (everything but the benchmarks).
+build-tests: test-deps
+	@$(configure)
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# The benchmarks in $(BUILD_DIR)/bench; run them by hand.
+bench: test-deps
+	@$(configure)
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
 
 run: build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
@@ -52,18 +84,19 @@ run: build
 
 # The whole suite, then the unit, widget and end-to-end tests again on a build of the program
 # with AddressSanitizer and UBSan.
-test: build
+test: build-tests
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test-asan
 
-test-asan: deps
+test-asan: test-deps
 	@cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLC_SANITIZE=ON -DLC_UNIT_TESTS_ONLY=OFF \
 	  -DLC_BENCH=OFF >/dev/null
 	@cmake --build $(ASAN_DIR) -j $(JOBS)
 	@cd $(ASAN_DIR) && ctest --output-on-failure -j $(JOBS) -L 'unit|widget|e2e'
 
 # libFuzzer targets (clang); run one with `make fuzz-run FUZZER=fuzz_rtf_roundtrip FUZZ_SECONDS=600`.
-fuzz: deps
+fuzz:
+	$(call install-packages,$(PACKAGES) $(TEST_PACKAGES) $(FUZZ_PACKAGES))
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLC_FUZZ=ON >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
 

@@ -2,6 +2,34 @@
 #   lc_add_test(NAME name SOURCES ... LIBS ... [KIND unit|widget|e2e] [TIMEOUT s])
 # unit and widget tests run with the offscreen platform; e2e tests start their own X server.
 # In a sanitizer build (LC_SANITIZE) every test runs with the sanitizer options below.
+#
+# The test programs are built for running, not for a debugger: without debug information
+# (LC_TEST_DEBUG_INFO=ON brings it back; the sanitizer build keeps line tables for its
+# reports), and the tests of one folder that link the same libraries share a precompiled
+# QTest header (LC_PCH=OFF turns precompiled headers off).
+option(LC_TEST_DEBUG_INFO "Build the test programs with debug information" OFF)
+
+# The first test of a folder with a given list of libraries makes the precompiled header; the
+# others with the same list reuse it (same folder, so the same QTest definitions). A test that
+# links more later gets different Qt definitions and quietly compiles without it.
+function(lc_test_pch target libs)
+    if(NOT LC_PCH)
+        return()
+    endif()
+    string(MAKE_C_IDENTIFIER "${CMAKE_CURRENT_SOURCE_DIR}|${libs}" key)
+    get_property(owner GLOBAL PROPERTY LC_TEST_PCH_${key})
+    if(owner)
+        target_precompile_headers(${target} REUSE_FROM ${owner})
+    else()
+        target_precompile_headers(${target} PRIVATE <QTest>)
+        set_property(GLOBAL PROPERTY LC_TEST_PCH_${key} ${target})
+    endif()
+    # moc's output is included by the test sources; the generated file that collects the rest is
+    # usually empty and would only pay for loading the header.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+                                PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
 function(lc_add_test)
     cmake_parse_arguments(T "" "NAME;KIND;TIMEOUT" "SOURCES;LIBS" ${ARGN})
     if(NOT T_KIND)
@@ -20,6 +48,11 @@ function(lc_add_test)
         LC_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
         LC_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
         LC_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    if(NOT LC_SANITIZE AND NOT LC_TEST_DEBUG_INFO)
+        target_compile_options(${T_NAME} PRIVATE -g0)
+        target_link_options(${T_NAME} PRIVATE -Wl,--strip-debug)
+    endif()
+    lc_test_pch(${T_NAME} "${T_LIBS}")
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
     set(env "LEAFCUPBOARD_TRACE=")
     if(NOT T_KIND STREQUAL "e2e")

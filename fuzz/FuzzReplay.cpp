@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QTest>
 
+// LC_FUZZ_INPUTS: this target's input folders, written by lc_add_fuzzer.
+#include "FuzzInputs.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
