@@ -846,6 +846,34 @@ bool CategorySession::filesUnchangedForSwap(int a, int b)
     return true;
 }
 
+bool CategorySession::keepOtherVersionBeforeReplace()
+{
+    const QString path = getCategoryFileAndPath();
+    DiskVersion seen = m_categoryVersion;
+    if (!seen.known || unchangedSince(path, seen))
+        return true;
+    QByteArray theirBytes;
+    DiskVersion theirVersion;
+    if (!readFileVersion(path, &theirBytes, &theirVersion))
+        return false;
+    if (!theirVersion.exists)
+        return true; // nothing there to keep
+    const QString machine = machineForMessage(m_storage.whoLastWrote ? m_storage.whoLastWrote(path) : QString());
+    const QDateTime when = fileops::lastModified(path).value_or(QDateTime::currentDateTime()).toLocalTime();
+    const QString copy = writeConflictCopy(path, theirBytes, when, machine);
+    if (copy.isEmpty()) {
+        messages::error(u"The category "" + getCategoryName() + u"" was changed on " + machine
+                        + u" since it was read here, and that version could not be kept in a file of its own in "
+                        + dataFolder() + u". The category was not replaced; nothing was written.");
+        return false;
+    }
+    messages::information(u"The category "" + getCategoryName() + u"" (position "
+                          + QString::number(m_currentCategory) + u") was changed on " + machine
+                          + u" since it was read here. It is replaced by the pasted category as you asked; the "
+                          + u"version from " + machine + u" is kept whole in this file:\r\n" + copy);
+    return true;
+}
+
 void CategorySession::filesSwapped(int a, int b)
 {
     m_bases->swap(categoryFileName(a), categoryFileName(b));

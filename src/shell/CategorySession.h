@@ -119,6 +119,10 @@ public:
     // read or wrote (a file it never read cannot be judged and passes). Otherwise the move is
     // refused, with a message, and afterMoveRefusal answers true once.
     bool filesUnchangedForSwap(int a, int b);
+    // Before the category is replaced whole (a pasted category): a version another copy wrote
+    // since this copy read the file is kept as a conflict copy and announced, never lost under the
+    // paste. False when such a version could not be kept (nothing may be replaced then).
+    bool keepOtherVersionBeforeReplace();
     // After two category files swapped places: their bases follow them.
     void filesSwapped(int a, int b);
     bool takeMoveRefusal() { return std::exchange(m_moveRefused, false); }

@@ -271,12 +271,16 @@ void ClipboardExchange::PasteCategory()
     m_column.refreshColumns();
 
     try {
+        // Another copy's version that arrived meanwhile is kept aside, not replaced unseen.
+        const bool otherVersionKept = session.keepOtherVersionBeforeReplace();
         locks.UNlockActualCategory();
-        // The same safe write as every save: the file holds the old or the new category whole.
-        const CategorySaveResult saved =
-            saveCategoryFile(session.getCategoryFileAndPath(), pasted.document, pasted.name, m_ctx.storage);
-        if (saved.outcome != SaveOutcome::Saved)
-            throw std::runtime_error("category file not written");
+        if (otherVersionKept) {
+            // The same safe write as every save: the file holds the old or the new category whole.
+            const CategorySaveResult saved =
+                saveCategoryFile(session.getCategoryFileAndPath(), pasted.document, pasted.name, m_ctx.storage);
+            if (saved.outcome != SaveOutcome::Saved)
+                throw std::runtime_error("category file not written");
+        }
         session.hideSaveButton();
     } catch (...) {
         messages::error(u"Error in PasteCategory: Cannot create new category file. This is - likely - an "

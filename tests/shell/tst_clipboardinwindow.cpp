@@ -111,6 +111,7 @@ private Q_SLOTS:
     void pageRoundTrip();
     void categoryRoundTrip_data();
     void categoryRoundTrip();
+    void categoryPasteKeepsAVersionWrittenMeanwhile();
     void damagedCategoryChangesNothing();
     void fullCategoryRefusesPage();
     void incompletePageAsksFirst_data();
@@ -285,6 +286,67 @@ void TestClipboardInWindow::categoryRoundTrip()
     // Saved again from the window, it is still the source.
     m_app->session().saveAsEdited();
     QCOMPARE(readCategory(2), source);
+}
+
+namespace {
+
+// Another machine's version arrives while the user reads the question before a paste; the
+// messages go on to the recorder.
+class WritesDuringQuestion final : public messages::Handler
+{
+public:
+    explicit WritesDuringQuestion(messages::Recorder &recorder)
+        : m_recorder(recorder)
+    {}
+    std::function<void()> write;
+    void information(const QString &text) override { m_recorder.information(text); }
+    void error(const QString &text) override { m_recorder.error(text); }
+    bool confirmation(const QString &text, messages::Question buttons) override
+    {
+        if (write)
+            std::exchange(write, nullptr)();
+        return m_recorder.confirmation(text, buttons);
+    }
+
+private:
+    messages::Recorder &m_recorder;
+};
+
+} // namespace
+
+// A category pasted over another replaces it as asked, but a version another copy wrote since
+// this copy read the file is kept whole in an announced conflict copy.
+void TestClipboardInWindow::categoryPasteKeepsAVersionWrittenMeanwhile()
+{
+    CategoryDocument first;
+    first.pages = {samplePage("One", ONE_FIELD, 1, true)};
+    CategoryDocument second;
+    second.pages = {samplePage("Old", ONE_FIELD, 1, true)};
+    start(first, second, QStringLiteral("Target"));
+    m_app->clipboard().mnuCopyCategoryClick();
+    m_app->session().CategorySelected(2);
+
+    CategoryDocument elsewhere = second;
+    elsewhere.pages.first().title.text = QStringLiteral("Written on the laptop");
+    const QByteArray elsewhereBytes = serializeCategory(elsewhere, QStringLiteral("Target"));
+    WritesDuringQuestion questions(*m_recorder);
+    questions.write = [&] {
+        QTest::qWait(20); // a new write time, whatever the file system's resolution
+        QVERIFY(fileops::writeFile(dataFolder() + categoryFileName(2), elsewhereBytes));
+    };
+    messages::Handler *recorder = m_seams->messages;
+    m_seams->messages = &questions;
+    m_recorder->clear();
+    m_app->clipboard().mnuPasteClick();
+    m_seams->messages = recorder;
+
+    QCOMPARE(m_app->column().columnCategories[1].categoryName, QStringLiteral("Source"));
+    QCOMPARE(readCategory(2).pages.first().caption, QStringLiteral("One"));
+    const QStringList infos = m_recorder->texts(messages::Recorder::Kind::Information);
+    QCOMPARE(infos.size(), 1);
+    const QString copy = infos.first().section(u'\n', -1);
+    QVERIFY2(copy.contains(u".conflict-"), qPrintable(infos.first()));
+    QCOMPARE(*fileops::readAll(copy), elsewhereBytes);
 }
 
 void TestClipboardInWindow::damagedCategoryChangesNothing()
