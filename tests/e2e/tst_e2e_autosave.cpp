@@ -74,6 +74,25 @@ QString firstField(const QByteArray &bytes)
     return richtext::plainText(document);
 }
 
+void setModified(const QString &path, const QDateTime &when)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadWrite))
+        file.setFileTime(when, QFileDevice::FileModificationTime);
+}
+
+QByteArray categoryWithText(const QString &text)
+{
+    CategoryDocument doc;
+    CategoryPage page;
+    page.caption = "Notes";
+    page.title.text = "One big field";
+    page.design = ONE_FIELD;
+    page.fields = {textField("", text)};
+    doc.pages = {page};
+    return serializeCategory(doc, "Home");
+}
+
 enum class End { Term, Hangup, Interrupt, KillAfterDelay, ServerGone };
 
 } // namespace
@@ -87,6 +106,8 @@ private Q_SLOTS:
     void wordSurvivesTheEnd_data();
     void wordSurvivesTheEnd();
     void failedSaveKeepsTheText();
+    void leftoverOfferedBack_data();
+    void leftoverOfferedBack();
 
 private:
     void prepare(AppRun &app) const
@@ -196,6 +217,7 @@ void TestAutoSave::failedSaveKeepsTheText()
     putUserFolder(app);
     const QString file = getCategoryFilenameFromIndex1to20(1);
     const QByteArray before = app.fileBytes(file);
+    m_answered = 0;
     // Every temporary file in the notes folder fails to be written: the disk is full.
     app.setEnv("LEAFCUPBOARD_FAULTS", "write:LeafcupboardTempFile");
     startAndWaitReady(app);
@@ -227,6 +249,62 @@ void TestAutoSave::failedSaveKeepsTheText()
     QVERIFY(copy.open(QIODevice::ReadOnly));
     QVERIFY(firstField(copy.readAll()).startsWith("Keepme Old text"));
     QVERIFY(app.traceMessages().join('\n').contains(rescue.filePath(copies.first())));
+}
+
+void TestAutoSave::leftoverOfferedBack_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("put back") << true;
+    QTest::newRow("declined: moved to the rescue folder") << false;
+}
+
+void TestAutoSave::leftoverOfferedBack()
+{
+    QFETCH(bool, accept);
+    XSession x;
+    QVERIFY2(x.isRunning(), qPrintable(x.errorString()));
+    AppRun app(x);
+    prepare(app);
+    putUserFolder(app);
+    m_answered = 0;
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString file = getCategoryFilenameFromIndex1to20(1);
+    const QByteArray before = app.fileBytes(file);
+    setModified(app.filePath(file), now.addSecs(-3600));
+    // A save killed between its flush and its rename, ten minutes ago; one killed earlier in its
+    // write; and one that may be another copy's save under way right now.
+    const QString complete = "LeafcupboardTempFile_{11111111-1111-1111-1111-111111111111}.tmp";
+    const QString empty = "LeafcupboardTempFile_{22222222-2222-2222-2222-222222222222}.tmp";
+    const QString young = "LeafcupboardTempFile_{33333333-3333-3333-3333-333333333333}.tmp";
+    app.putFile(complete, categoryWithText("Newest words"));
+    setModified(app.filePath(complete), now.addSecs(-600));
+    app.putFile(empty, {});
+    setModified(app.filePath(empty), now.addSecs(-600));
+    app.putFile(young, categoryWithText("Being written"));
+
+    QVERIFY(app.start());
+    answerUntil(app, "did not finish", accept ? "Return" : "Escape");
+    if (!accept)
+        answerUntil(app, "The newer version is kept in this file", "Return");
+    QVERIFY2(!app.waitForWindow(kCaption).isEmpty(), qPrintable(app.trace().join('\n')));
+    QVERIFY(app.waitForTrace("leave", "tmrAnwendungStartOneSecondTimer", 20000));
+    QVERIFY(!QFile::exists(app.filePath(complete)));
+    QVERIFY(!QFile::exists(app.filePath(empty)));
+    QVERIFY(QFile::exists(app.filePath(young)));
+    const QDir rescue(app.folder() + "/.user-data/leafcupboard-lite/rescue");
+    const QStringList kept = rescue.entryList(QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    QFile keptFile(rescue.filePath(kept.first()));
+    QVERIFY(keptFile.open(QIODevice::ReadOnly));
+    if (accept) {
+        QVERIFY(firstField(app.fileBytes(file)).startsWith("Newest words"));
+        QCOMPARE(keptFile.readAll(), before);
+    } else {
+        QCOMPARE(app.fileBytes(file), before);
+        QVERIFY(firstField(keptFile.readAll()).startsWith("Newest words"));
+    }
+    app.closeWindow();
+    QVERIFY(app.waitForExit());
 }
 
 QTEST_GUILESS_MAIN(TestAutoSave)
