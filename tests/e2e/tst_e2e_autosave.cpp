@@ -231,24 +231,40 @@ void TestAutoSave::failedSaveKeepsTheText()
         answerUntil(app, "Could not save the file", "Escape");
         answerUntil(app, "They are kept in this file", "Return");
     }
-    // Closing the window does not go past the unsaved edits: No keeps the program running.
+    // Neither does a category switch: No stays, Yes shows the other category.
+    const auto loads = [&app] { return int(app.trace().count("enter\tLoadCategory")); };
+    const int loaded = loads();
+    app.key("ctrl+2");
+    answerUntil(app, "Show the other category anyway?", "Escape");
+    QTest::qWait(500);
+    QCOMPARE(loads(), loaded);
+    app.key("ctrl+2");
+    answerUntil(app, "Show the other category anyway?", "Return");
+    QVERIFY(app.waitForTrace("leave", "LoadCategory"));
+    QCOMPARE(loads(), loaded + 1);
+    QCOMPARE(app.fileBytes(file), before);
+    // Edits in category 2 meet the exit: No keeps the program running, Yes ends it.
+    app.type("Second ");
+    QVERIFY(app.waitForTrace("leave", "lockActualCategory"));
     app.closeWindow();
     answerUntil(app, "Exit anyway?", "Escape");
     QVERIFY(!app.hasExited(1500));
-    // Yes ends it, and the text is in the rescue copy the message named.
     app.closeWindow();
     answerUntil(app, "Exit anyway?", "Return");
     QVERIFY2(app.waitForExit(), qPrintable(app.trace().join('\n')));
     QCOMPARE(app.exitCode(), 0);
     QCOMPARE(app.fileBytes(file), before);
+    // Both categories' text is in the rescue copies the messages named.
     const QDir rescue(app.folder() + "/.user-data/leafcupboard-lite/rescue");
-    const QStringList copies = rescue.entryList(QDir::Files);
-    QCOMPARE(copies.size(), 1);
-    QVERIFY(copies.first().startsWith("01-01-Category-"));
-    QFile copy(rescue.filePath(copies.first()));
+    const QStringList copies = rescue.entryList(QDir::Files, QDir::Name);
+    QCOMPARE(copies.size(), 2);
+    QVERIFY(copies[0].startsWith("01-01-Category-"));
+    QVERIFY(copies[1].startsWith("01-02-Category-"));
+    QFile copy(rescue.filePath(copies[0]));
     QVERIFY(copy.open(QIODevice::ReadOnly));
     QVERIFY(firstField(copy.readAll()).startsWith("Keepme Old text"));
-    QVERIFY(app.traceMessages().join('\n').contains(rescue.filePath(copies.first())));
+    QVERIFY(app.traceMessages().join('\n').contains(rescue.filePath(copies[0])));
+    QVERIFY(app.traceMessages().join('\n').contains(rescue.filePath(copies[1])));
 }
 
 void TestAutoSave::leftoverOfferedBack_data()
