@@ -1,6 +1,7 @@
 #include "base/DataFolderChoice.h"
 #include "base/Seams.h"
 #include "platform/Desktop.h"
+#include "platform/ExitSignals.h"
 #include "platform/FontPreload.h"
 #include "platform/SessionBus.h"
 #include "platform/SingleInstance.h"
@@ -16,10 +17,33 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
+#include <QSessionManager>
 #include <QStandardPaths>
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+
+namespace {
+
+// The running program, for the save at an end that comes from inside a library: the window
+// system's plugin ends the process with exit() when the display connection breaks (the X
+// server died, the session ended without asking).
+lc::shell::AppController *g_running = nullptr;
+
+struct RunningProgram {
+    explicit RunningProgram(lc::shell::AppController &controller) { g_running = &controller; }
+    ~RunningProgram() { g_running = nullptr; }
+    Q_DISABLE_COPY_MOVE(RunningProgram)
+};
+
+void saveAtSuddenExit()
+{
+    if (lc::shell::AppController *controller = std::exchange(g_running, nullptr))
+        controller->saveAtSuddenEnd();
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -97,11 +121,29 @@ int main(int argc, char *argv[])
                             controller.raiseWindow(request.activationToken);
                     });
     controller.setReleaseInstance([&instance] { instance.release(); });
+
+    // Ending the run from outside saves first: a signal leaves as the exit command does, without
+    // questions; the session's end saves when the desktop asks; a broken display connection
+    // saves what it can on the way out.
+    lc::platform::ExitSignals exitSignals;
+    QObject::connect(&exitSignals, &lc::platform::ExitSignals::received, &controller,
+                     [&controller](int) { controller.leaveWithoutQuestions(); });
+    QObject::connect(
+        &app, &QGuiApplication::commitDataRequest, &controller,
+        [&controller](QSessionManager &) { controller.saveForSessionEnd(); }, Qt::DirectConnection);
+    QObject::connect(
+        &app, &QGuiApplication::saveStateRequest, &controller,
+        [&controller](QSessionManager &) { controller.saveForSessionEnd(); }, Qt::DirectConnection);
+    const RunningProgram running(controller);
+
     controller.start();
     if (controller.exitRequested())
         return 0;
     sessionBus.wait();
     fontWarmUp.wait();
+    // Registered last, so that it runs before the exit handlers of what the start set up (the
+    // trace, Qt's own): those are still there while it saves.
+    std::atexit(saveAtSuddenExit);
     const int code = app.exec();
 #ifndef LC_FULL_TEARDOWN
     // Everything is saved by now. Ending here spares taking down every page element one by one,

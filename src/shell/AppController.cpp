@@ -1,6 +1,7 @@
 #include "AppController.h"
 
 #include "AppContext.h"
+#include "AutoSave.h"
 #include "CategorySession.h"
 #include "ClipboardExchange.h"
 #include "ColumnController.h"
@@ -26,6 +27,7 @@
 #include "storage/FileOperations.h"
 #include "storage/FileOps.h"
 #include "storage/LockNoteFile.h"
+#include "storage/RescueCopy.h"
 #include "storage/WriteLocks.h"
 #include "workspace/CategoryView.h"
 #include "workspace/PageDesigner.h"
@@ -37,7 +39,10 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QProcess>
+#include <QScopedValueRollback>
 #include <QScreen>
+#include <QTimer>
+#include <QWidget>
 
 namespace lc::shell {
 
@@ -198,6 +203,32 @@ void AppController::wireControllers()
         return m_session->mergeConflictCopy(copy, path);
     };
     m_folderWatch->start();
+
+    // The category saves by itself a short while after typing stops.
+    m_autoSave = std::make_unique<AutoSave>(
+        AutoSave::Hooks{[this] { return busyForAutoSave(); }, [this] { return autoSaveNow(); }});
+    connect(m_session.get(), &CategorySession::edited, m_autoSave.get(), &AutoSave::edited);
+    connect(m_session.get(), &CategorySession::categorySaved, m_autoSave.get(), &AutoSave::saved);
+}
+
+bool AppController::busyForAutoSave() const
+{
+    return m_inExit || m_run.startingUp() || m_run.emergencyExit() || m_run.movingCategories()
+           || m_storage.savingCategory || m_session->loadingCategory() || m_session->editPending()
+           || m_renameBox->isOpen() || m_freeform->freeformMode() || m_search->searchState() == 1
+           || QApplication::activeModalWidget() || QApplication::activePopupWidget()
+           || m_startUp->waitingForNotes();
+}
+
+bool AppController::autoSaveNow()
+{
+    const bool saved = m_session->SaveCategory(CategorySession::SaveKind::Automatic);
+    // The column's own changes (names, colours) go with it; they ask no lock of the user.
+    if (saved && m_column.columnChanged && !m_run.emergencyExit()) {
+        const QScopedValueRollback<bool> quiet(m_storage.saveErrorReported, true);
+        m_columnController->saveColumn1();
+    }
+    return saved;
 }
 
 void AppController::leaveSpecialModes()
@@ -243,18 +274,27 @@ void AppController::saveUserData()
         m_settings, dataFolder() + kUserFileName, [this](TUser &u) { takeCurrentValues(u); }, m_storage);
 }
 
-void AppController::FormClose()
+bool AppController::FormClose()
 {
     if (!m_session)
-        return; // the window was never made
+        return true; // the window was never made
     try {
         m_columnController->saveColumn1();
         saveUserData();
         leaveSpecialModes();
-        m_session->SaveCategory();
+        if (!m_session->SaveCategory(m_noQuestions ? CategorySession::SaveKind::Leaving
+                                                   : CategorySession::SaveKind::Asked)
+            && !m_run.emergencyExit() && !m_noQuestions) {
+            // The edits could not be written: the program stays unless the user agrees; the
+            // rescue copy holds them either way.
+            if (!messages::confirmation(exitWithUnsavedQuestion(m_session->rescuePath())))
+                return false;
+            m_session->giveUpUnsavedEdits();
+        }
     } catch (...) {
         trace::note(u"Exception in FormClose");
     }
+    return true;
 }
 
 void AppController::ExitLeafcupboard()
@@ -279,7 +319,10 @@ void AppController::ExitLeafcupboard()
                 trace::note(QString(u"Kept the rename file, it holds data: " + renameFile));
         }
         m_startUp->stopTimers();
-        FormClose();
+        if (!FormClose()) {
+            m_inExit = false; // the user keeps the program with its unsaved edits
+            return;
+        }
         if (m_tray)
             m_tray->unregisterHotkey();
         m_exitRequested = true;
@@ -329,15 +372,78 @@ void AppController::NotfallExitNixSpeichern(bool showMessage)
     if (m_freeform)
         m_freeform->leaveSpecialModes(); // nothing is marked or saved any more
     m_settings.userDataChanged = false;
+    // Nothing more goes into the notes folder, but the window's unsaved text is kept aside.
+    const bool hadEdits = m_session && m_session->categoryChanged();
+    QString rescued;
+    if (hadEdits)
+        rescued = m_session->rescueUnsaved();
     if (m_session)
         m_session->dropChangedFlag();
     m_column.columnChanged = false;
     showEmergencyExitMessage(showMessage, m_storage.saveErrorReported);
+    if (hadEdits)
+        messages::information(rescueMessage(rescued));
     if (m_inExit) {
         // The exit that is running writes nothing more now and ends the program.
         return;
     }
     ExitLeafcupboard();
+}
+
+void AppController::leaveWithoutQuestions()
+{
+    trace::Scope scope(u"leaveWithoutQuestions");
+    m_noQuestions = true;
+    // An open dialog runs an event loop of its own: it is cancelled, and the exit runs once the
+    // code that opened it has gone on.
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        modal->close();
+        QTimer::singleShot(0, this, &AppController::leaveWithoutQuestions);
+        return;
+    }
+    if (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+    if (m_run.movingCategories() || (m_storage.savingCategory)) {
+        QTimer::singleShot(50, this, &AppController::leaveWithoutQuestions);
+        return;
+    }
+    if (!m_session) {
+        m_exitRequested = true;
+        Q_EMIT quitRequested();
+        return;
+    }
+    ExitLeafcupboard();
+}
+
+void AppController::saveForSessionEnd()
+{
+    trace::Scope scope(u"saveForSessionEnd");
+    if (!m_session || m_inExit || m_run.emergencyExit() || m_run.movingCategories() || m_storage.savingCategory)
+        return;
+    const QScopedValueRollback<bool> quiet(m_noQuestions, true);
+    const QScopedValueRollback<bool> reported(m_storage.saveErrorReported, true);
+    m_renameBox->finishIfOpen();
+    m_session->SaveCategory(CategorySession::SaveKind::Leaving);
+    m_columnController->saveColumn1();
+    saveUserData();
+}
+
+void AppController::saveAtSuddenEnd()
+{
+    if (!m_session || m_exitRequested || m_run.emergencyExit() || m_storage.savingCategory)
+        return;
+    // No dialog can be shown any more: every message goes to the error output.
+    Seams silent = seams();
+    silent.messages = nullptr;
+    installSeams(std::move(silent));
+    m_noQuestions = true;
+    m_storage.saveErrorReported = true;
+    try {
+        m_session->SaveCategory(CategorySession::SaveKind::Leaving);
+        m_columnController->saveColumn1();
+    } catch (...) {
+        m_session->rescueUnsaved();
+    }
 }
 
 bool AppController::handleCloseRequest()

@@ -33,6 +33,7 @@ class PagesController;
 class RenameBox;
 class SearchController;
 class StartUp;
+class AutoSave;
 class TrayController;
 
 // The program as a whole: it owns the settings, the column, the window and one controller per
@@ -79,6 +80,16 @@ public:
     // single-instance name first, so the new copy never sees it half-way.
     void Restart();
     void NotfallExitNixSpeichern(bool showMessage);
+    // Saves and ends the run without asking anything: a signal (SIGTERM, SIGHUP, SIGINT) or the
+    // end of the desktop session. Open dialogs are closed first (as if cancelled); what cannot
+    // be written goes to the rescue copy.
+    void leaveWithoutQuestions();
+    // The desktop session asks to save (it may still be cancelled): everything is written now,
+    // without a question, and the program runs on.
+    void saveForSessionEnd();
+    // The process is ending under the program's feet (the display connection broke): what can
+    // be written without the window system is written, no dialog is shown.
+    void saveAtSuddenEnd();
     // Shows the window in its normal state and brings it to the front (a second copy asked),
     // with the desktop's activation token of that start where the desktop wants one.
     void raiseWindow(const QByteArray &activationToken = {});
@@ -95,11 +106,15 @@ Q_SIGNALS:
 private:
     void createWindowAndControllers();
     void wireControllers();
-    void FormClose();
+    // False when the user chose to stay (edits that could not be written).
+    bool FormClose();
     void saveUserData();
     void takeCurrentValues(TUser &user) const;
     bool handleCloseRequest();
     void afterMove();
+    // Something a save of the program's own must not cut into is under way.
+    bool busyForAutoSave() const;
+    bool autoSaveNow();
 
     QStringList m_arguments;
     RunState m_run;
@@ -127,6 +142,8 @@ private:
     bool m_exitRequested = false;
     bool m_inExit = false;
     bool m_exitWaiting = false; // asked for during a category move
+    bool m_noQuestions = false; // a signal or the session's end: nobody to ask
+    std::unique_ptr<AutoSave> m_autoSave;
 };
 
 } // namespace lc::shell

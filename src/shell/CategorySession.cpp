@@ -20,6 +20,7 @@
 #include "storage/DataFolderSetup.h"
 #include "storage/FileOperations.h"
 #include "storage/GuardedSave.h"
+#include "storage/RescueCopy.h"
 #include "storage/StorageSession.h"
 #include "storage/UserFile.h"
 #include "storage/WriteLocks.h"
@@ -207,12 +208,13 @@ void CategorySession::finishCategoryLoad()
     m_window.FormResizeOnlyFonts();
 }
 
-void CategorySession::SaveCategory()
+bool CategorySession::SaveCategory(SaveKind kind)
 {
     trace::Scope scope(u"SaveCategory");
     if (!m_categoryChanged) {
         trace::note(u"Try SaveCategory...NOT Changed, Exit");
-        return;
+        Q_EMIT categorySaved();
+        return true;
     }
     workspace::PageDesigner &designer = m_window.designer();
     QPointer<QWidget> maximized = designer.maximizeMode() ? designer.maximizedField() : nullptr;
@@ -221,12 +223,26 @@ void CategorySession::SaveCategory()
     const CategoryDocument document = m_view.collectDocument(true);
     const QString path = getCategoryFileAndPath();
     const QString name = categoryFileName(m_currentCategory);
+    // The user's save asks again every time it fails; a save of the program's own asks nothing
+    // (its failure shows on the Save button and is told at the user's next save).
+    if (kind == SaveKind::Asked)
+        m_storage.saveErrorReported = false;
+    const QScopedValueRollback<bool> quiet(m_storage.saveErrorReported,
+                                           kind == SaveKind::Asked ? false : true);
+    // Only the user's save may end the program over a file error: a save of the program's own
+    // keeps the window and its edits, and the next save of the user's meets the error.
+    bool exitWanted = false;
+    std::function<void(bool)> emergencyExit = m_storage.emergencyExit;
+    if (kind != SaveKind::Asked)
+        m_storage.emergencyExit = [&exitWanted](bool) { exitWanted = true; };
     // Never over a file this copy did not read: a version another copy wrote is merged first.
     const GuardedCategorySave saved =
         saveCategoryGuarded(path, document, getCategoryName(), m_bases->base(name), m_categoryVersion, m_storage);
+    m_storage.emergencyExit = std::move(emergencyExit);
     if (saved.outcome == SaveOutcome::Saved) {
         m_categoryTimestamp = getFileTimestamp(path);
         rememberCategoryFile(path, saved.written, saved.version, true);
+        m_saveFailed = false;
         hideSaveButton();
         Q_EMIT categoryFileInStep(path);
         if (saved.found == FoundOnDisk::Changed && !(saved.merged == document))
@@ -236,11 +252,50 @@ void CategorySession::SaveCategory()
     } else if (saved.found == FoundOnDisk::OtherCategory) {
         maximized = nullptr;
         keepWindowVersionOfMovedCategory(saved.conflictCopy, saved.theirCategoryName);
-    } else if (saved.conflictCopyFailed) {
-        messages::information(conflictCopyFailedMessage(saved, getCategoryName(), m_currentCategory, dataFolder()));
+    } else if (m_categoryChanged && !m_run.emergencyExit()) {
+        // A version another copy wrote could not be kept aside, so nothing was written: the user
+        // hears of it at once when the save was theirs.
+        if (saved.conflictCopyFailed && kind == SaveKind::Asked)
+            messages::information(conflictCopyFailedMessage(saved, getCategoryName(), m_currentCategory, dataFolder()));
+        // The file could not be written: the text goes where it can be brought back from.
+        if (m_rescueCategory != m_currentCategory)
+            m_rescuePath.clear();
+        m_rescuePath = rescueCategory(name, document, getCategoryName(), m_rescuePath);
+        m_rescueCategory = m_currentCategory;
+        m_saveFailed = true;
+        showSaveButtonState();
+        trace::note(QString(u"Save failed; rescue copy: " + m_rescuePath));
+        if (kind == SaveKind::Asked)
+            messages::information(rescueMessage(m_rescuePath));
     }
     if (maximized && !m_run.emergencyExit())
         designer.MaximizeFieldToFullScreen(qobject_cast<workspace::TextFieldElement *>(maximized.data()));
+    if (!m_categoryChanged)
+        Q_EMIT categorySaved();
+    return !m_categoryChanged;
+}
+
+QString CategorySession::rescueUnsaved()
+{
+    if (!m_categoryChanged)
+        return {};
+    if (m_rescueCategory != m_currentCategory)
+        m_rescuePath.clear();
+    m_window.designer().TurnMaximizeModeOff();
+    m_rescuePath = rescueCategory(categoryFileName(m_currentCategory), m_view.collectDocument(true),
+                                  getCategoryName(), m_rescuePath);
+    m_rescueCategory = m_currentCategory;
+    return m_rescuePath;
+}
+
+void CategorySession::giveUpUnsavedEdits()
+{
+    if (!m_categoryChanged)
+        return;
+    m_locks->UNlockActualCategory();
+    m_saveFailed = false;
+    hideSaveButton();
+    Q_EMIT categorySaved();
 }
 
 void CategorySession::saveCommand()
@@ -316,7 +371,13 @@ void CategorySession::CategorySelected(int n)
         return;
     m_window.notebook().clearFocusTracking();
     Q_EMIT categorySelecting();
-    SaveCategory();
+    if (!SaveCategory() && !m_run.emergencyExit()) {
+        // The edits could not be written: the other category is shown only with the user's
+        // consent, and the edits are in the rescue copy either way.
+        if (!messages::confirmation(switchWithUnsavedQuestion(m_rescuePath)))
+            return;
+        giveUpUnsavedEdits();
+    }
     if (m_run.emergencyExit())
         return;
     setCurrentCategory(n);
@@ -389,7 +450,11 @@ void CategorySession::hideSaveButton()
 void CategorySession::showSaveButtonState()
 {
     CategoryButton *button = m_window.saveButton();
-    button->setText(m_saveButton.caption());
+    // A failed save stays in sight until a save succeeds: the button says so and where the
+    // text is kept.
+    const bool failed = m_saveFailed && m_categoryChanged;
+    button->setText(failed ? QStringLiteral("Not saved!") : m_saveButton.caption());
+    button->setToolTip(failed ? rescueMessage(m_rescuePath) : QString());
     if (m_saveButton.timerRunning())
         m_tmrHideSavingImage.start();
     else
@@ -399,6 +464,8 @@ void CategorySession::showSaveButtonState()
 
 void CategorySession::ctlOnChangeSaveTest(QWidget *element)
 {
+    if (!m_loadingCategory && !m_run.startingUp() && !m_run.movingCategories())
+        Q_EMIT edited();
     if (m_categoryChanged && !m_loadingCategory)
         m_locks->categoryEdited(); // the lock note's "last change", about once a minute
     m_changeTest.loadingCategory = m_loadingCategory;

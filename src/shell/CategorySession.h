@@ -67,7 +67,22 @@ public:
 
     // With readAhead, the start's read-ahead of the category is taken when it is still valid.
     void LoadCategory(CategoryReadAhead *readAhead = nullptr);
-    void SaveCategory();
+    // Who asks for the save: the user (Ctrl+S, a switch, the exit: a failure asks and is told
+    // every time), the program by itself (a failure asks nothing; the Save button shows it), or
+    // the end of the run (a signal, the session's end: nobody to ask).
+    enum class SaveKind { Asked, Automatic, Leaving };
+    // Writes the category when it has unsaved edits. When that fails, the window's version is
+    // written as a rescue copy (rescuePath) and the edits stay unsaved. True when nothing
+    // unsaved is left.
+    bool SaveCategory(SaveKind kind = SaveKind::Asked);
+    // The last failed save's rescue copy of the current category (empty: none written).
+    QString rescuePath() const { return m_rescuePath; }
+    // Writes the window's unsaved version as a rescue copy now (the emergency exit, before the
+    // edits are given up); returns its path, empty when there was nothing or it failed.
+    QString rescueUnsaved();
+    // Gives up the unsaved edits after the user agreed (they are in the rescue copy): the
+    // lock is released, the file stays as it was.
+    void giveUpUnsavedEdits();
     // The user's save (the Save button, Ctrl+S). During a move the move saves at its end.
     void saveCommand();
     void createEmptyCategoryFile(const QString &path);
@@ -147,6 +162,10 @@ Q_SIGNALS:
     // or saved. What watches the folder takes its stamp here, so this copy's own saves are not
     // taken for another machine's.
     void categoryFileInStep(const QString &path);
+    // An edit the user made (the autosave counts from here).
+    void edited();
+    // The category was written, or there is nothing left to write.
+    void categorySaved();
 
 private:
     void finishCategoryLoad();
@@ -196,6 +215,9 @@ private:
     int m_savesInMove = 0;
     bool m_unsavedBeforeMove = false;
     bool m_editRefusedInMove = false;
+    QString m_rescuePath;
+    int m_rescueCategory = 0;
+    bool m_saveFailed = false;
 };
 
 } // namespace lc::shell

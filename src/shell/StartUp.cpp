@@ -22,6 +22,8 @@
 #include "storage/DataFolderSetup.h"
 #include "storage/FileOperations.h"
 #include "storage/FileOps.h"
+#include "storage/LeftoverTempFiles.h"
+#include "storage/RescueCopy.h"
 #include "storage/LockNoteFile.h"
 #include "storage/StorageSession.h"
 #include "storage/SyncedFolder.h"
@@ -196,6 +198,8 @@ void StartUp::tmrAnwendungsStartOnTimer()
         Q_EMIT quitRequested();
         return;
     }
+    if (takeLeftoverTempFiles())
+        m_categoryReadAhead.reset(); // a category file was put back: read again
     m_context->session.LoadCategory(m_categoryReadAhead.get());
     m_categoryReadAhead.reset();
     if (m_run.emergencyExit())
@@ -211,6 +215,38 @@ void StartUp::tmrAnwendungsStartOnTimer()
     programIcon.addFile(QStringLiteral(":/icons/leafcupboard-lite-256.png"));
     QApplication::setWindowIcon(programIcon);
     m_tmrAnwendungStartOneSecond.start();
+}
+
+bool StartUp::takeLeftoverTempFiles()
+{
+    trace::Scope scope(u"takeLeftoverTempFiles");
+    bool restored = false;
+    for (const LeftoverTempFile &leftover : findLeftoverTempFiles(dataFolder(), QDateTime::currentDateTime())) {
+        if (leftover.action == LeftoverTempFile::Action::Remove) {
+            fileops::remove(leftover.path);
+            trace::note(QString(u"Removed a leftover temporary file: " + leftover.path));
+            continue;
+        }
+        const int position = QFileInfo(leftover.categoryFile).fileName().mid(3, 2).toInt();
+        if (messages::confirmation(leftoverQuestion(leftover, position))) {
+            const QString kept = restoreLeftover(leftover, rescueFolder());
+            if (kept.isEmpty())
+                messages::error(u"The newer version could not be put in place. It stays in this file:\r\n"
+                                + leftover.path);
+            restored = restored || !kept.isEmpty();
+            continue;
+        }
+        // Declined: the newer version leaves the notes folder but is not thrown away.
+        const std::optional<QByteArray> bytes = fileops::readAll(leftover.path);
+        const QString kept = rescueFolder() + u'/'
+                             + rescueCopyName(QFileInfo(leftover.categoryFile).fileName(), leftover.modified);
+        if (bytes && (fileops::exists(rescueFolder()) || fileops::makeFolder(rescueFolder()))
+            && fileops::writeFile(kept, *bytes, true)) {
+            fileops::remove(leftover.path);
+            messages::information(u"The newer version is kept in this file:\r\n" + kept);
+        }
+    }
+    return restored;
 }
 
 void StartUp::tmrAnwendungStartOneSecondTimer()

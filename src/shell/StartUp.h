@@ -67,6 +67,9 @@ Q_SIGNALS:
     void quitRequested();
 
 private:
+    // Leftover temporary files of saves that never finished: removed, or a newer version of a
+    // category offered back. True when a category file was put back.
+    bool takeLeftoverTempFiles();
     void tmrAnwendungsStartOnTimer();
     void tmrAnwendungStartOneSecondTimer();
     void copyBasicTutorialSentences();

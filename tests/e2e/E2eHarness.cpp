@@ -1,5 +1,8 @@
 #include "E2eHarness.h"
 
+#include <csignal>
+#include <sys/types.h>
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -110,6 +113,12 @@ XSession::~XSession()
     m_wm.terminate();
     m_wm.waitForFinished(3000);
     m_xvfb.terminate();
+    m_xvfb.waitForFinished(3000);
+}
+
+void XSession::killServer()
+{
+    m_xvfb.kill();
     m_xvfb.waitForFinished(3000);
 }
 
@@ -364,6 +373,12 @@ void AppRun::kill()
 {
     m_process.kill();
     m_process.waitForFinished(5000);
+}
+
+void AppRun::sendSignal(int signalNumber)
+{
+    if (m_process.state() != QProcess::NotRunning)
+        ::kill(pid_t(m_process.processId()), signalNumber);
 }
 
 bool AppRun::waitForExit(int timeoutMs)

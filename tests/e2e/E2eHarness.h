@@ -38,6 +38,8 @@ public:
     void activateWindow(const QString &windowId) const;
     // Saves a screenshot of the whole screen as PNG.
     bool screenshot(const QString &pngFile) const;
+    // Ends the X server at once, as a crash of the display or the end of the session does.
+    void killServer();
 
 private:
     // The programs' runtime folder: their single-instance socket stays inside this session, so
@@ -94,6 +96,8 @@ public:
     void closeWindow();
     // Ends the program at once (SIGKILL), as a crash or a power cut would: nothing is saved.
     void kill();
+    // Sends the program a signal (SIGTERM, SIGHUP, SIGINT...), as the system does at shutdown.
+    void sendSignal(int signalNumber);
     // Waits for the process to end; false on time-out (the process is then killed), on a crash
     // and on a sanitizer's report in its output.
     bool waitForExit(int timeoutMs = 20000);
