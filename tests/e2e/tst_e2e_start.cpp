@@ -14,6 +14,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -263,11 +264,12 @@ void TestStart::firstStartSetsUpFolder()
 
     // Exactly the data files and the folder of this copy's own bookkeeping (the version of the
     // tutorial it wrote, the base of a later merge), no temporary file left behind.
-    QStringList expected = categoryFileNames() + QStringList{"Column1.xml", "UserLite.xml", ".leafcupboard-lite"};
+    QStringList expected = categoryFileNames() + QStringList{"Column1.xml", "UserLite.xml"};
     QStringList names = snapshot(app).keys();
     expected.sort();
     names.sort();
     QCOMPARE(names, expected);
+    QVERIFY(QFileInfo(app.filePath(".leafcupboard-lite")).isDir());
 
     for (int n = 2; n <= 20; ++n)
         QCOMPARE(app.fileBytes(getCategoryFilenameFromIndex1to20(n)), createdEmptyCategoryBytes());
