@@ -13,6 +13,7 @@
 #include "storage/CategoryReader.h"
 #include "storage/CategoryWriter.h"
 #include "storage/ColumnFile.h"
+#include "storage/LockNoteFile.h"
 #include "storage/UserFile.h"
 #include "storage/WriteLocks.h"
 
@@ -587,21 +588,33 @@ void TestLocks::typingOnIntoTheDialog()
 void TestLocks::columnLockedElsewhere()
 {
     QVERIFY(startCopies());
-    AppRun &a = m_a->run;
-    a.activate();
-    a.click(categoryPoint(1, 1), 1, 2); // double click: rename in place
-    QVERIFY(waitUntil([&] { return isReadOnly(a.filePath("Column1.xml")); }));
-
+    // Another machine holds the column's lock: the bit and its note came with the folder. (A copy
+    // on this display cannot hold it for the test: its rename ends when another program is
+    // activated.)
     AppRun &b = m_b->run;
+    const QString column = b.filePath("Column1.xml");
+    LockNote note;
+    note.state = LockNote::State::Locked;
+    note.machineName = QStringLiteral("LAPTOP");
+    note.machineId = QStringLiteral("LAPTOP01");
+    note.user = machine::userName();
+    note.processId = 4242;
+    note.since = note.lastChange = QDateTime::currentDateTimeUtc();
+    QVERIFY(locknote::writeNoteOf(column, note));
+    setReadOnly(column, true);
+    const QByteArray columnBefore = b.fileBytes("Column1.xml");
+
     const QString columnText = QStringLiteral(
         "This Column is write protected. It may be in use by another task or user.\r\nIf you are sure this is "
         "not the case, you can press 'Ignore' to remove the write protection!");
     const auto refused = [&](int expectedMessages) {
         waitUntil([&] { return b.traceMessages().size() >= expectedMessages; });
-        if (b.traceMessages().size() != expectedMessages || !isLockQuestion(b.traceMessages().last(), columnText, true))
+        if (b.traceMessages().size() != expectedMessages
+            || !isLockQuestion(b.traceMessages().last(), columnText, true, QStringLiteral("LAPTOP")))
             qWarning().noquote() << "B showed:" << b.traceMessages();
         return waitUntil([&] { return b.traceMessages().size() == expectedMessages; })
-               && isLockQuestion(b.traceMessages().last(), columnText, true) && !b.answerDialog(kAnswerOk).isEmpty();
+               && isLockQuestion(b.traceMessages().last(), columnText, true, QStringLiteral("LAPTOP"))
+               && !b.answerDialog(kAnswerOk).isEmpty();
     };
     b.activate();
     b.click(categoryPoint(1, 1), 1, 2); // rename
@@ -614,15 +627,15 @@ void TestLocks::columnLockedElsewhere()
     b.key("d"); // "&Delete"
     QVERIFY(refused(2));
 
-    // Nothing of B's changed the column, and A's lock is still on it.
-    QVERIFY(isReadOnly(a.filePath("Column1.xml")));
-    a.activate();
-    a.key("Escape"); // A ends its rename without a change and releases the column
-    QVERIFY(waitUntil([&] { return !isReadOnly(a.filePath("Column1.xml")); }));
-    a.closeWindow();
-    QVERIFY(a.waitForExit());
-    b.closeWindow();
-    QVERIFY(b.waitForExit());
+    // Nothing of B's changed the column, and the other machine's lock is still on it.
+    QVERIFY(isReadOnly(column));
+    QCOMPARE(b.fileBytes("Column1.xml"), columnBefore);
+    setReadOnly(column, false);
+    QVERIFY(locknote::removeNoteOf(column));
+    for (Copy *copy : {m_a.get(), m_b.get()}) {
+        copy->run.closeWindow();
+        QVERIFY(copy->run.waitForExit());
+    }
 }
 
 // A copy that is killed while it holds a lock leaves the read-only file and its lock note. The

@@ -2,16 +2,18 @@
 // fresh folder, driven through its window and message boxes, judged by the files it leaves.
 #include "E2eHarness.h"
 
+#include "base/Trace.h"
+#include "base/WebAddresses.h"
 #include "storage/CategoryDocument.h"
 #include "storage/CategoryReader.h"
 #include "storage/CategoryWriter.h"
 #include "storage/ColumnFile.h"
 #include "storage/DataFolderSetup.h"
 #include "storage/FileOperations.h"
-#include "base/Trace.h"
 #include "storage/TaggedLine.h"
 #include "storage/UserFile.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -19,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QUrl>
 
 #include <sys/stat.h>
 
@@ -538,9 +541,13 @@ void TestStart::folderWithoutRights()
     const QString folder = app.folder() + u'/';
     QStringList expected{rightsProblemText(result, folder), rightsTipsQuestion()};
     if (wantTips) {
-        for (const QString &tip : rightsTips(folder)) {
+        // The tips name the manual, which the program looks for beside itself, in its own folder.
+        const QString testsManual =
+            QUrl::fromLocalFile(addresses::manualFile(QCoreApplication::applicationDirPath(), {})).toString();
+        const QString programsManual = QUrl::fromLocalFile(addresses::manualFile(app.folder(), {})).toString();
+        for (QString tip : rightsTips(folder)) {
             QCOMPARE(app.answerDialog("Return"), "Information");
-            expected.append(tip);
+            expected.append(tip.replace(testsManual, programsManual));
         }
     }
     QVERIFY2(app.waitForExit(), qPrintable(app.trace().join('\n')));
