@@ -274,7 +274,8 @@ void TestE2eDay::minimiseAndComeBack()
 // items' letters do the rest.
 void TestE2eDay::switchEscapeToExit()
 {
-    press(QStringLiteral("F4 shift+Tab"));
+    // The menu symbol is the Tab stop after the search box.
+    press(QStringLiteral("F4 Tab"));
     press(QStringLiteral("Menu"), 500);
     snap(QStringLiteral("symbol-menu"));
     // Stay On Top, Help, About, Configuration (the sibling programs are not installed).
