@@ -198,9 +198,9 @@ void AppController::wireControllers()
     };
     // A version that arrives while this copy has unsaved edits joins them, as at the first
     // keystroke after it.
-    m_folderWatch->mergeChangedFile = [this] { m_session->mergeChangedFileIntoWindow(); };
+    m_folderWatch->mergeChangedFile = [this] { m_session->otherCopies().mergeChangedFileIntoWindow(); };
     m_folderWatch->mergeConflictCopy = [this](const ConflictCopy &copy, const QString &path) {
-        return m_session->mergeConflictCopy(copy, path);
+        return m_session->otherCopies().mergeConflictCopy(copy, path);
     };
     m_folderWatch->start();
 

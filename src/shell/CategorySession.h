@@ -32,6 +32,7 @@ class CategoryView;
 namespace lc::shell {
 
 class MainWindow;
+class OtherCopyMerge;
 class RunState;
 
 // The category shown in the window: which one it is, loading and saving it, switching to
@@ -113,20 +114,8 @@ public:
     // Forgets that there is anything to save (the emergency exit, the data-folder setup).
     void dropChangedFlag() { m_categoryChanged = false; }
 
-    // The file of the category changed on disk (another copy, another machine) while the window
-    // may hold edits: the file's version is merged into the window against the version this copy
-    // last read or wrote, keeping the window's edits, the shown tab and the focused field. What
-    // cannot be merged stays as the window has it, the file's version is kept as a conflict copy
-    // and a message says where. False when the file now holds another category (moved on another
-    // machine): the window's version was kept as a conflict copy and the column and the category
-    // are shown as they are on disk.
-    bool mergeChangedFileIntoWindow();
-    // A sync engine's conflict copy of a category appeared: where this copy knows a version both
-    // the category file and the copy were made from, the copy's changes are merged into the file
-    // (checked before the replace as every save), the user is told once which copy it was, and
-    // the copy stays on disk. False (nothing done) when no such base is known, changes collide,
-    // the category has unsaved edits here or another copy holds its lock: the copy is announced.
-    bool mergeConflictCopy(const ConflictCopy &copy, const QString &copyPath);
+    // Merging the versions of the shown category that other copies wrote.
+    OtherCopyMerge &otherCopies() { return *m_otherCopies; }
     // The versions of the files this copy last read or wrote.
     BaseVersions &bases() { return *m_bases; }
 
@@ -134,10 +123,6 @@ public:
     // read or wrote (a file it never read cannot be judged and passes). Otherwise the move is
     // refused, with a message, and afterMoveRefusal answers true once.
     bool filesUnchangedForSwap(int a, int b);
-    // Before the category is replaced whole (a pasted category): a version another copy wrote
-    // since this copy read the file is kept as a conflict copy and announced, never lost under the
-    // paste. False when such a version could not be kept (nothing may be replaced then).
-    bool keepOtherVersionBeforeReplace();
     // After two category files swapped places: their bases follow them.
     void filesSwapped(int a, int b);
     bool takeMoveRefusal() { return std::exchange(m_moveRefused, false); }
@@ -168,22 +153,13 @@ Q_SIGNALS:
     void categorySaved();
 
 private:
+    // Works on the session's state while it merges another copy's version.
+    friend class OtherCopyMerge;
+
     void finishCategoryLoad();
     // Remembers the bytes just read from or written to the current category's file.
-    void rememberCategoryFile(const QString &path, const QByteArray &bytes, const DiskVersion &version,
-                              bool keepNow);
+    void rememberCategoryFile(const QString &path, const QByteArray &bytes, const DiskVersion &version, bool keepNow);
     void rememberCategoryFileAsItIs(const QString &path);
-    // document as the window's controls would give it back.
-    CategoryDocument asCollected(const CategoryDocument &document) const;
-    // Shows document in place of the window's pages, keeping the tab, the focused element and its caret.
-    void showMergedDocument(const CategoryDocument &document);
-    // When the window's only change since base is the edit of one text field that asked for the
-    // lock, shows theirs with that edit made again in it (where the text around it matches).
-    bool replayEditOnFileVersion(const CategoryDocument *base, const CategoryDocument &mine,
-                                 const CategoryDocument &theirs);
-    // The file now holds another category: the window's version is kept, the user told, and the
-    // column and category loaded as they are on disk.
-    void keepWindowVersionOfMovedCategory(const QString &conflictCopy, const QString &theirName);
     void requestLock();
     void refuseEditDuringMove();
     void showSaveButtonState();
@@ -207,6 +183,7 @@ private:
     // What this copy last read or wrote of the current category's file.
     DiskVersion m_categoryVersion;
     std::unique_ptr<BaseVersions> m_bases;
+    std::unique_ptr<OtherCopyMerge> m_otherCopies;
     bool m_moveRefused = false;
     bool m_lockPending = false;
     workspace::ChangeTestState m_changeTest;

@@ -272,7 +272,7 @@ void ClipboardExchange::PasteCategory()
 
     try {
         // Another copy's version that arrived meanwhile is kept aside, not replaced unseen.
-        const bool otherVersionKept = session.keepOtherVersionBeforeReplace();
+        const bool otherVersionKept = session.otherCopies().keepOtherVersionBeforeReplace();
         locks.UNlockActualCategory();
         if (otherVersionKept) {
             // The same safe write as every save: the file holds the old or the new category whole.

@@ -12,9 +12,9 @@
 #include "pagemodel/LayoutValues.h"
 #include "storage/BaseVersions.h"
 #include "storage/ColumnFile.h"
-#include "storage/GuardedSave.h"
 #include "storage/DataFolderSetup.h"
 #include "storage/FileOperations.h"
+#include "storage/GuardedSave.h"
 #include "storage/StorageSession.h"
 #include "storage/UserFile.h"
 #include "storage/WriteLocks.h"
@@ -119,21 +119,27 @@ void ColumnController::loadColumn1()
     ColumnTable &table = m_ctx.column;
     if (table.columnChanged)
         messages::error(QStringLiteral("Error in loadColumn1: Column is changed and load called!"));
+    // The file is read once: its bytes give both the column and the version this copy saw, so
+    // the column is never written over a version it did not read. Only a file that is missing,
+    // locked or damaged goes the long way (waits, questions, repair); the version then stays
+    // unknown and the column is written as before, without that check.
+    QByteArray bytes;
+    DiskVersion version;
     TColumn fresh;
-    loadColumnData(fresh, 1, columnFilePath(), kColumnFileName.toString(), table, dataFolder(), m_ctx.storage);
+    table.columnVersion = {};
+    const bool readWhole = readFileVersion(columnFilePath(), &bytes, &version) && version.exists;
+    if (readWhole)
+        fresh = parseColumnFileBytes(bytes);
+    if (readWhole && fresh.columnInternalLoadSaveState == RESULT_LOADSAVEOKAY) {
+        table.columnVersion = version;
+        m_ctx.session.bases().remember(kColumnFileName.toString(), bytes, version, BaseVersions::Keep::Later);
+    } else {
+        fresh = {};
+        loadColumnData(fresh, 1, columnFilePath(), kColumnFileName.toString(), table, dataFolder(), m_ctx.storage);
+    }
     table.column = fresh;
     table.columnChanged = false;
     table.columnTimestamp = getFileTimestamp(columnFilePath());
-    // What the file looked like when read: the column is never written over a version this copy
-    // did not see. When the file no longer holds what was loaded (written again meanwhile), the
-    // version stays unknown and the column is written as before, without that check.
-    QByteArray bytes;
-    DiskVersion version;
-    table.columnVersion = {};
-    if (readFileVersion(columnFilePath(), &bytes, &version) && version.exists && parseColumnFileBytes(bytes) == fresh) {
-        table.columnVersion = version;
-        m_ctx.session.bases().remember(kColumnFileName.toString(), bytes, version, BaseVersions::Keep::Later);
-    }
 }
 
 void ColumnController::saveColumn1()

@@ -4,6 +4,7 @@
 // shows the category another copy saved follows the save by itself (it watches the folder), so
 // its next keystroke is kept.
 #include "E2eHarness.h"
+#include "SharedFolderFixtures.h"
 
 #include "base/MachineIdentity.h"
 #include "base/Trace.h"
@@ -41,57 +42,6 @@ const QString kWindowTitle = QStringLiteral("Leafcupboard Organizer"); // severa
 const QString kAnswerOk = QStringLiteral("Escape");
 const QString kAnswerIgnore = QStringLiteral("Tab space");
 
-// One page, one field, text without a paragraph end so that typed text follows it directly.
-QByteArray categoryWithText(const QString &caption, const QString &text)
-{
-    CategoryDocument doc;
-    CategoryPage page;
-    page.caption = caption;
-    page.title.text = caption + QStringLiteral(" notes");
-    page.design = ONE_FIELD;
-    CategoryField field;
-    field.contentEmpty = false;
-    field.rtf = QByteArray("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\f0\\fs20 ")
-                + text.toLatin1() + "}\r\n";
-    page.fields = {field};
-    doc.pages = {page};
-    return serializeCategory(doc, caption);
-}
-
-QByteArray userFile()
-{
-    TUser user;
-    setUserDefaults(user);
-    user.userFormPositionLeft = 0;
-    user.userFormPositionTop = 0;
-    user.userZoomWindowHorizontal = 10000;
-    user.userZoomWindowVertical = 10000;
-    user.userColumn1.columnLastSelectedCategory = 1;
-    user.userColumn1.columnLastSelectedPage = 1;
-    user.userStartOneInstance = false; // else the second copy only raises the first
-    return serializeUser(user);
-}
-
-QByteArray columnFile()
-{
-    TColumn column;
-    resetColumn(column);
-    column.columnCategories[0].categoryName = QStringLiteral("Shared");
-    column.columnCategories[1].categoryName = QStringLiteral("Other");
-    return serializeColumn(column);
-}
-
-// The text of the first field of the first page of a category file.
-QString fieldText(const QByteArray &bytes)
-{
-    const CategoryParseResult parsed = parseCategoryFileBytes(bytes);
-    if (parsed.document.pages.isEmpty() || parsed.document.pages.first().fields.isEmpty())
-        return QStringLiteral("<no field>");
-    QTextDocument document;
-    richtext::readRtf(parsed.document.pages.first().fields.first().rtf, &document);
-    return richtext::plainText(document).trimmed();
-}
-
 bool isReadOnly(const QString &path)
 {
     return !(QFile::permissions(path) & QFileDevice::WriteOwner);
@@ -125,37 +75,15 @@ int countLines(const QStringList &trace, const QString &line)
     return int(trace.count(line));
 }
 
-bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 10000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
-
-const pagemodel::LayoutValues &layout()
-{
-    static const pagemodel::LayoutValues v =
-        pagemodel::computeLayoutValues(kScreenHeight, kScreenWidth, kScreenHeight, kScreenHeight);
-    return v;
-}
-
-QPoint fieldPoint()
-{
-    return pagemodel::getControlBounds(layout(), u"ntbNotebook").center();
-}
-
 QRect saveButtonRect()
 {
-    return pagemodel::getControlBounds(layout(), u"cbtSaveButton");
+    return pagemodel::getControlBounds(screenLayout(kScreenWidth, kScreenHeight), u"cbtSaveButton");
 }
 
 QPoint categoryPoint(int position, int current)
 {
-    return pagemodel::categoryButtonRect(layout(), position, position == current).center();
+    return pagemodel::categoryButtonRect(screenLayout(kScreenWidth, kScreenHeight), position, position == current)
+        .center();
 }
 
 // Failed: the edit ended in none of the others (no answer in time, or another message), which
@@ -237,8 +165,8 @@ void TestLocks::init()
     m_a->name = QStringLiteral("A");
     m_b = std::make_unique<Copy>(*m_x, *m_a);
     m_b->name = QStringLiteral("B");
-    m_a->run.putFile("UserLite.xml", userFile());
-    m_a->run.putFile("Column1.xml", columnFile());
+    m_a->run.putFile("UserLite.xml", userFileForCopies());
+    m_a->run.putFile("Column1.xml", sharedColumnFile());
     m_a->run.putFile(kCategoryFile, categoryWithText("Shared", "Base"));
     m_a->run.putFile("01-02-Category.lcw", categoryWithText("Other", "Elsewhere"));
     m_shots = QStringLiteral(LC_BINARY_DIR "/screenshots");
@@ -292,7 +220,7 @@ Outcome TestLocks::edit(Copy &copy, const QString &token, bool ignore, bool hold
 {
     AppRun &run = copy.run;
     run.activate();
-    run.click(fieldPoint());
+    run.click(notebookCentre(kScreenWidth, kScreenHeight));
     run.key("ctrl+End");
     const QStringList before = run.trace();
     const int locks = countLines(before, "leave\tlockActualCategory");
@@ -341,7 +269,7 @@ Outcome TestLocks::edit(Copy &copy, const QString &token, bool ignore, bool hold
         return Outcome::Refused;
     const bool reloaded = countLines(run.trace(), "enter\tLoadCategory") > loads;
     // A reload puts the cursor elsewhere; the rest of the token goes to the end again.
-    run.click(fieldPoint());
+    run.click(notebookCentre(kScreenWidth, kScreenHeight));
     run.key("ctrl+End");
     run.type(token.mid(1));
     return reloaded ? Outcome::ReloadedAndLocked : Outcome::Locked;
@@ -383,7 +311,7 @@ void TestLocks::protocolBetweenTwoCopies()
     QVERIFY(isLockQuestion(m_b->run.traceMessages().first(), categoryWriteProtectedText(), true));
     QVERIFY(isReadOnly(file));
     QVERIFY(!saveButtonShown(*m_b));
-    QCOMPARE(fieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base"));
+    QCOMPARE(firstFieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base"));
 
     // A saves by switching category: writable again, with A's text. B, which shows that
     // category, follows the save by itself.
@@ -391,7 +319,7 @@ void TestLocks::protocolBetweenTwoCopies()
     m_a->run.activate();
     m_a->run.click(categoryPoint(2, 1));
     QVERIFY(waitUntil([&] { return !isReadOnly(file); }));
-    QVERIFY(waitUntil([&] { return fieldText(m_a->run.fileBytes(kCategoryFile)) == u"Base#A1"; }));
+    QVERIFY(waitUntil([&] { return firstFieldText(m_a->run.fileBytes(kCategoryFile)) == u"Base#A1"; }));
     QVERIFY(waitUntil([&] { return loads(*m_b) > bLoads; }, 5000));
 
     // B's next keystroke is kept and takes the lock: no reload any more.
@@ -410,7 +338,7 @@ void TestLocks::protocolBetweenTwoCopies()
     m_a->run.closeWindow();
     QVERIFY(m_a->run.waitForExit());
     // B's refused "#b" is gone; everything else is there, the "x" that met A's save too.
-    QCOMPARE(fieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#A1xB2 B3"));
+    QCOMPARE(firstFieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#A1xB2 B3"));
     QCOMPARE(m_a->run.traceMessages(), QStringList());
     QCOMPARE(m_b->run.traceMessages().size(), 1);
     QVERIFY(isLockQuestion(m_b->run.traceMessages().first(), categoryWriteProtectedText(), true));
@@ -436,7 +364,7 @@ void TestLocks::ignoreAndLockSetByHand()
     QVERIFY(isReadOnly(file));
     QVERIFY(clickSaveAndFollow(*m_b, *m_a));
     QVERIFY(waitUntil([&] { return !isReadOnly(file); }));
-    QCOMPARE(fieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#B3"));
+    QCOMPARE(firstFieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#B3"));
 
     // The same with another copy's lock: A holds it, B chooses Ignore.
     QCOMPARE(edit(*m_a, "#A4"), Outcome::Locked); // A shows B's save already
@@ -445,10 +373,10 @@ void TestLocks::ignoreAndLockSetByHand()
     QVERIFY(!isReadOnly(file));
     QVERIFY(!saveButtonShown(*m_b));
     QVERIFY(clickSaveAndFollow(*m_a, *m_b));
-    QCOMPARE(fieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#B3#A4"));
+    QCOMPARE(firstFieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#B3#A4"));
     QCOMPARE(edit(*m_b, "#B6"), Outcome::Locked);
     clickSave(*m_b);
-    QCOMPARE(fieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#B3#A4#B6"));
+    QCOMPARE(firstFieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#B3#A4#B6"));
     QVERIFY(!isReadOnly(file));
 
     for (Copy *copy : {m_a.get(), m_b.get()}) {
@@ -456,7 +384,7 @@ void TestLocks::ignoreAndLockSetByHand()
         QVERIFY(copy->run.waitForExit());
         QCOMPARE(copy->run.exitCode(), 0);
     }
-    QCOMPARE(fieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#B3#A4#B6"));
+    QCOMPARE(firstFieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#B3#A4#B6"));
 }
 
 void TestLocks::alternatingEdits()
@@ -525,7 +453,7 @@ void TestLocks::alternatingEdits()
             m.view[1 - c] = m.file;
             m.seen[1 - c] = m.version;
             QVERIFY(waitUntil([&] { return !isReadOnly(file); }));
-            const QString saved = fieldText(m_a->run.fileBytes(kCategoryFile));
+            const QString saved = firstFieldText(m_a->run.fileBytes(kCategoryFile));
             QVERIFY2(saved == m.file.trimmed(),
                      qPrintable(QStringLiteral("after edit %1: %2\nexpected %3").arg(i).arg(saved, m.file)));
         }
@@ -540,7 +468,7 @@ void TestLocks::alternatingEdits()
             m.changed[c] = false;
         }
     }
-    const QString final = fieldText(m_a->run.fileBytes(kCategoryFile));
+    const QString final = firstFieldText(m_a->run.fileBytes(kCategoryFile));
     QCOMPARE(final, m.file.trimmed());
     QVERIFY(!isReadOnly(file));
     qInfo().noquote() << QStringLiteral("%1 edits: %2 kept under a held lock, %3 locked, %4 reloaded then locked, "
@@ -563,7 +491,7 @@ void TestLocks::typingOnIntoTheDialog()
     QCOMPARE(edit(*m_a, "#A1"), Outcome::Locked);
     AppRun &b = m_b->run;
     b.activate();
-    b.click(fieldPoint());
+    b.click(notebookCentre(kScreenWidth, kScreenHeight));
     b.key("ctrl+End");
     b.type("b");
     QVERIFY(waitUntil([&] { return b.traceMessages().size() == 1; }));
@@ -576,10 +504,10 @@ void TestLocks::typingOnIntoTheDialog()
     // A saves first, B after it: with both holding the lock, B's save replaces A's text.
     m_a->run.closeWindow();
     QVERIFY(m_a->run.waitForExit());
-    QCOMPARE(fieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#A1"));
+    QCOMPARE(firstFieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#A1"));
     b.closeWindow();
     QVERIFY(b.waitForExit());
-    QCOMPARE(fieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#A1"));
+    QCOMPARE(firstFieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#A1"));
 }
 
 // While copy A renames a category (its rename box holds the column lock), copy B may neither
@@ -668,11 +596,11 @@ void TestLocks::crashedCopysLockIsCleared()
     b.activate();
     b.key("ctrl+s");
     QVERIFY(waitUntil([&] { return !isReadOnly(file); }));
-    QVERIFY(waitUntil([&] { return fieldText(a.fileBytes(kCategoryFile)) == u"Base#B2"; }));
+    QVERIFY(waitUntil([&] { return firstFieldText(a.fileBytes(kCategoryFile)) == u"Base#B2"; }));
     b.closeWindow();
     QVERIFY(b.waitForExit());
     QCOMPARE(b.exitCode(), 0);
-    QCOMPARE(fieldText(a.fileBytes(kCategoryFile)), QStringLiteral("Base#B2"));
+    QCOMPARE(firstFieldText(a.fileBytes(kCategoryFile)), QStringLiteral("Base#B2"));
     QVERIFY(noteFile.open(QIODevice::ReadOnly));
     QVERIFY(noteFile.readAll().contains("state=free"));
 }
@@ -700,14 +628,14 @@ void TestLocks::anotherMachinesLockWithoutTheAttribute()
     // A saves; its note is free now. B follows the save by itself, so its next edit keeps
     // every keystroke and locks.
     QVERIFY(clickSaveAndFollow(*m_a, *m_b));
-    QCOMPARE(fieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#A1"));
+    QCOMPARE(firstFieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#A1"));
     QCOMPARE(edit(*m_b, "xB2"), Outcome::Locked);
     for (Copy *copy : {m_a.get(), m_b.get()}) {
         copy->run.closeWindow();
         QVERIFY(copy->run.waitForExit());
         QCOMPARE(copy->run.exitCode(), 0);
     }
-    QCOMPARE(fieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#A1xB2"));
+    QCOMPARE(firstFieldText(m_a->run.fileBytes(kCategoryFile)), QStringLiteral("Base#A1xB2"));
     QCOMPARE(m_a->run.traceMessages(), QStringList());
 }
 

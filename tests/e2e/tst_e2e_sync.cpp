@@ -7,6 +7,7 @@
 // what two users do with a link that comes and goes, and check that no saved text is lost without
 // a word.
 #include "E2eHarness.h"
+#include "SharedFolderFixtures.h"
 #include "SyncPair.h"
 
 #include "base/Trace.h"
@@ -61,57 +62,6 @@ const QString kAnswerStartFresh = QStringLiteral("Escape");
             return;                                                                                                    \
     } while (false)
 
-bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 10000, int pollMs = 50)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(pollMs);
-    }
-    return true;
-}
-
-// One page, one field, text without a paragraph end so that typed text follows it directly.
-QByteArray categoryWithText(const QString &caption, const QString &text)
-{
-    CategoryDocument doc;
-    CategoryPage page;
-    page.caption = caption;
-    page.title.text = caption + QStringLiteral(" notes");
-    page.design = ONE_FIELD;
-    CategoryField field;
-    field.contentEmpty = false;
-    field.rtf = QByteArray("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\f0\\fs20 ")
-                + text.toLatin1() + "}\r\n";
-    page.fields = {field};
-    doc.pages = {page};
-    return serializeCategory(doc, caption);
-}
-
-QByteArray userFile()
-{
-    TUser user;
-    setUserDefaults(user);
-    user.userFormPositionLeft = 0;
-    user.userFormPositionTop = 0;
-    user.userZoomWindowHorizontal = 10000;
-    user.userZoomWindowVertical = 10000;
-    user.userColumn1.columnLastSelectedCategory = 1;
-    user.userColumn1.columnLastSelectedPage = 1;
-    user.userStartOneInstance = false; // the window then has the title the tests look for
-    return serializeUser(user);
-}
-
-QByteArray columnFile()
-{
-    TColumn column;
-    resetColumn(column);
-    column.columnCategories[0].categoryName = QStringLiteral("Shared");
-    column.columnCategories[1].categoryName = QStringLiteral("Other");
-    return serializeColumn(column);
-}
-
 // Every text of a category file (titles and fields of all pages), one per line; the raw bytes
 // of a file that is no category file.
 QString textsOf(const QByteArray &bytes)
@@ -131,17 +81,6 @@ QString textsOf(const QByteArray &bytes)
     return texts.join(u'\n');
 }
 
-// The text of the first field of the first page.
-QString fieldText(const QByteArray &bytes)
-{
-    const CategoryParseResult parsed = parseCategoryFileBytes(bytes);
-    if (parsed.document.pages.isEmpty() || parsed.document.pages.first().fields.isEmpty())
-        return QStringLiteral("<no field>");
-    QTextDocument document;
-    richtext::readRtf(parsed.document.pages.first().fields.first().rtf, &document);
-    return richtext::plainText(document).trimmed();
-}
-
 constexpr qint64 kNeverShown = -1;
 constexpr qint64 kNeverArrived = -2;
 
@@ -158,18 +97,6 @@ bool isMainCategoryFile(const QString &relativePath)
 {
     static const QRegularExpression name(QStringLiteral("^01-\\d\\d-Category\\.lcw$"));
     return name.match(relativePath).hasMatch();
-}
-
-const pagemodel::LayoutValues &layout()
-{
-    static const pagemodel::LayoutValues v =
-        pagemodel::computeLayoutValues(kScreenHeight, kScreenWidth, kScreenHeight, kScreenHeight);
-    return v;
-}
-
-QPoint fieldPoint()
-{
-    return pagemodel::getControlBounds(layout(), u"ntbNotebook").center();
 }
 
 // The category file of the category with this name in a folder's column file; empty when
@@ -198,7 +125,8 @@ struct Machine {
         , run(session, pair.folder(side))
     {
         run.setEnv(QStringLiteral("LEAFCUPBOARD_MACHINE_NAME"), name);
-        run.setEnv(QStringLiteral("LEAFCUPBOARD_MACHINE_ID"), QStringLiteral("machine") + name + QStringLiteral("0001"));
+        run.setEnv(QStringLiteral("LEAFCUPBOARD_MACHINE_ID"),
+                   QStringLiteral("machine") + name + QStringLiteral("0001"));
     }
 
     QString path(const QString &name) const { return pair.filePath(side, name); }
@@ -242,7 +170,8 @@ Whereabouts whereIs(const Machine &machine, const QString &text)
         const QString fileName = QFileInfo(it.key()).fileName();
         if (isMainCategoryFile(it.key()))
             where.mainFiles.append(it.key());
-        else if (std::any_of(messages.cbegin(), messages.cend(), [&](const QString &m) { return m.contains(fileName); }))
+        else if (std::any_of(messages.cbegin(), messages.cend(),
+                             [&](const QString &m) { return m.contains(fileName); }))
             where.announcedCopies.append(it.key());
         else
             where.silentCopies.append(it.key());
@@ -326,9 +255,10 @@ void TestSync::cleanup()
     if (QTest::currentTestFailed()) {
         for (int i = 0; i < 2; ++i) {
             if (m_displays[i] && m_displays[i]->isRunning())
-                m_displays[i]->screenshot(m_shots + QStringLiteral("/sync-failed-%1-%2.png")
-                                                        .arg(QString::fromLatin1(QTest::currentTestFunction()))
-                                                        .arg(i == 0 ? u'A' : u'B'));
+                m_displays[i]->screenshot(m_shots
+                                          + QStringLiteral("/sync-failed-%1-%2.png")
+                                                .arg(QString::fromLatin1(QTest::currentTestFunction()))
+                                                .arg(i == 0 ? u'A' : u'B'));
         }
         if (m_pair)
             qWarning().noquote() << m_pair->describe();
@@ -357,8 +287,8 @@ bool TestSync::startMachines(const SyncPair::Options &options)
     }
     m_a = std::make_unique<Machine>(*m_displays[0], *m_pair, SyncPair::A);
     m_b = std::make_unique<Machine>(*m_displays[1], *m_pair, SyncPair::B);
-    m_a->run.putFile(QStringLiteral("UserLite.xml"), userFile());
-    m_a->run.putFile(QStringLiteral("Column1.xml"), columnFile());
+    m_a->run.putFile(QStringLiteral("UserLite.xml"), userFileForCopies());
+    m_a->run.putFile(QStringLiteral("Column1.xml"), sharedColumnFile());
     m_a->run.putFile(kFirst, categoryWithText(QStringLiteral("Shared"), QStringLiteral("Base")));
     m_a->run.putFile(kSecond, categoryWithText(QStringLiteral("Other"), QStringLiteral("Elsewhere")));
     // The rest as the program makes them, so that neither copy creates a file at its start.
@@ -400,8 +330,8 @@ void TestSync::shootMessage(Machine &machine, const QString &what)
     machine.x.screenshot(QStringLiteral("%1/sync-%2-%3%4-%5-%6.png")
                              .arg(folder)
                              .arg(++m_shotCount, 2, 10, QChar(u'0'))
-                             .arg(QString::fromLatin1(QTest::currentTestFunction()), tag.isEmpty() ? QString() : u'-' + tag,
-                                  machine.name, what));
+                             .arg(QString::fromLatin1(QTest::currentTestFunction()),
+                                  tag.isEmpty() ? QString() : u'-' + tag, machine.name, what));
 }
 
 void TestSync::readMessages(Machine &machine)
@@ -431,8 +361,9 @@ bool TestSync::startProgramFirstTime(Machine &machine)
     const bool shown = waitUntil(
         [&] {
             welcome = machine.x
-                          .run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                           QStringLiteral("--name"), QRegularExpression::escape(kWelcomeTitle)})
+                          .run(QStringLiteral("xdotool"),
+                               {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                QRegularExpression::escape(kWelcomeTitle)})
                           .section(u'\n', 0, 0)
                           .trimmed();
             return !welcome.isEmpty();
@@ -450,7 +381,7 @@ bool TestSync::typeAtEnd(Machine &machine, const QString &text)
     readMessages(machine);
     AppRun &run = machine.run;
     run.activate();
-    run.click(fieldPoint());
+    run.click(notebookCentre(kScreenWidth, kScreenHeight));
     run.key(QStringLiteral("ctrl+End"));
     const auto count = [&](const QString &line) { return run.trace().count(line); };
     const qsizetype asked = count(QStringLiteral("enter\tlockActualCategory"));
@@ -516,7 +447,7 @@ QString TestSync::shownField(Machine &machine)
 {
     readMessages(machine);
     machine.run.activate();
-    machine.run.click(fieldPoint());
+    machine.run.click(notebookCentre(kScreenWidth, kScreenHeight));
     machine.run.key(QStringLiteral("ctrl+a"));
     machine.run.key(QStringLiteral("ctrl+c"));
     return machine.x.run(QStringLiteral("xclip"),
@@ -623,14 +554,14 @@ void TestSync::pairSyncsBothWaysAndPauseHoldsBack()
 void TestSync::saveArrivesOnTheOtherMachine()
 {
     QVERIFY(startMachines());
-    QCOMPARE(fieldText(m_b->bytes(kFirst)), QStringLiteral("Base"));
+    QCOMPARE(firstFieldText(m_b->bytes(kFirst)), QStringLiteral("Base"));
 
     QVERIFY(typeAtEnd(*m_a, QStringLiteral(" hello")));
     save(*m_a);
-    QCOMPARE(fieldText(m_a->bytes(kFirst)), QStringLiteral("Base hello"));
+    QCOMPARE(firstFieldText(m_a->bytes(kFirst)), QStringLiteral("Base hello"));
     QElapsedTimer travel;
     travel.start();
-    QVERIFY2(waitUntil([&] { return fieldText(m_b->bytes(kFirst)) == u"Base hello"; }, 5000),
+    QVERIFY2(waitUntil([&] { return firstFieldText(m_b->bytes(kFirst)) == u"Base hello"; }, 5000),
              qPrintable(m_pair->describe()));
     qInfo() << "the save reached B after" << travel.elapsed() << "ms";
 
@@ -639,8 +570,8 @@ void TestSync::saveArrivesOnTheOtherMachine()
     closeProgram(*m_b);
     RETURN_IF_FAILED();
     QVERIFY2(m_pair->waitInSync(), qPrintable(m_pair->errorString()));
-    QCOMPARE(fieldText(m_a->bytes(kFirst)), QStringLiteral("Base hello"));
-    QCOMPARE(fieldText(m_b->bytes(kFirst)), QStringLiteral("Base hello"));
+    QCOMPARE(firstFieldText(m_a->bytes(kFirst)), QStringLiteral("Base hello"));
+    QCOMPARE(firstFieldText(m_b->bytes(kFirst)), QStringLiteral("Base hello"));
 }
 
 // While the link is down, B starts typing in "Shared" and leaves it unsaved; A adds " A-saved"
@@ -655,7 +586,7 @@ void TestSync::saveAfterTheLinkReturnsKeepsBothTexts()
     QVERIFY(typeAtEnd(*m_b, QStringLiteral(" B-unsaved")));
     QVERIFY(typeAtEnd(*m_a, QStringLiteral(" A-saved")));
     save(*m_a);
-    QCOMPARE(fieldText(m_a->bytes(kFirst)), QStringLiteral("Base A-saved"));
+    QCOMPARE(firstFieldText(m_a->bytes(kFirst)), QStringLiteral("Base A-saved"));
 
     QVERIFY2(m_pair->resume(), qPrintable(m_pair->errorString()));
     QVERIFY2(m_pair->waitInSync(), qPrintable(m_pair->errorString()));
@@ -691,8 +622,8 @@ void TestSync::categoryMoveMeetsUnsavedEdit()
     QVERIFY(waitUntil([&] { return m_a->run.trace().count(QStringLiteral("leave\tLoadCategory")) > loads; }));
     QVERIFY(typeAtEnd(*m_a, QStringLiteral(" A-moved")));
     m_a->run.key(QStringLiteral("ctrl+alt+Up"));
-    QVERIFY(waitUntil([&] { return fieldText(m_a->bytes(kFirst)) == u"Elsewhere A-moved"; }));
-    QCOMPARE(fieldText(m_a->bytes(kSecond)), QStringLiteral("Base"));
+    QVERIFY(waitUntil([&] { return firstFieldText(m_a->bytes(kFirst)) == u"Elsewhere A-moved"; }));
+    QCOMPARE(firstFieldText(m_a->bytes(kSecond)), QStringLiteral("Base"));
 
     QVERIFY2(m_pair->resume(), qPrintable(m_pair->errorString()));
     QVERIFY2(m_pair->waitInSync(), qPrintable(m_pair->errorString()));
@@ -737,8 +668,8 @@ void TestSync::bothSaveWhileTheLinkIsDown()
     QThread::msleep(1100); // B's save is the newer one by a clear margin
     QVERIFY(typeAtEnd(*m_b, QStringLiteral(" bravo")));
     save(*m_b);
-    QCOMPARE(fieldText(m_a->bytes(kFirst)), QStringLiteral("Base alpha"));
-    QCOMPARE(fieldText(m_b->bytes(kFirst)), QStringLiteral("Base bravo"));
+    QCOMPARE(firstFieldText(m_a->bytes(kFirst)), QStringLiteral("Base alpha"));
+    QCOMPARE(firstFieldText(m_b->bytes(kFirst)), QStringLiteral("Base bravo"));
 
     QVERIFY2(m_pair->resume(), qPrintable(m_pair->errorString()));
     const qint64 followed = pageFollows(*m_a, kFirst, QStringLiteral("bravo"));
@@ -786,8 +717,7 @@ void TestSync::joiningMachineNeverBeatsRealNotes()
     if (reply == kAnswerWait) {
         QThread::msleep(1000);
         shootMessage(b, QStringLiteral("waiting"));
-        QVERIFY2(m_pair->snapshot(SyncPair::B).isEmpty(),
-                 qPrintable(m_pair->snapshot(SyncPair::B).keys().join(u", ")));
+        QVERIFY2(m_pair->snapshot(SyncPair::B).isEmpty(), qPrintable(m_pair->snapshot(SyncPair::B).keys().join(u", ")));
     } else {
         QVERIFY(startProgramFirstTime(b));
     }
@@ -796,8 +726,8 @@ void TestSync::joiningMachineNeverBeatsRealNotes()
     QVERIFY2(m_pair->waitInSync(), qPrintable(m_pair->errorString()));
     const auto verifyRealNotes = [&] {
         for (Machine *machine : {m_a.get(), m_b.get()}) {
-            QCOMPARE(fieldText(machine->bytes(kFirst)), QStringLiteral("Base"));
-            QCOMPARE(fieldText(machine->bytes(kSecond)), QStringLiteral("Elsewhere"));
+            QCOMPARE(firstFieldText(machine->bytes(kFirst)), QStringLiteral("Base"));
+            QCOMPARE(firstFieldText(machine->bytes(kSecond)), QStringLiteral("Elsewhere"));
             const QByteArray column = machine->bytes(QStringLiteral("Column1.xml"));
             QCOMPARE(categoryFileNamed(column, QStringLiteral("Shared")), kFirst);
             QCOMPARE(categoryFileNamed(column, QStringLiteral("Other")), kSecond);
@@ -837,20 +767,25 @@ void TestSync::lockTravelsWithItsNote()
     QVERIFY(typeAtEnd(*m_a, QStringLiteral(" A-locked")));
     QStringList notes;
     QVERIFY2(waitUntil([&] {
-        // The note lies beside the category file.
-        notes.clear();
-        for (const QString &name : m_pair->snapshot(SyncPair::A).keys()) {
-            if (!name.contains(u'/') && !before.contains(name))
-                notes.append(name);
-        }
-        return !notes.isEmpty();
-    }), "A's lock left no note beside the category file");
+                 // The note lies beside the category file.
+                 notes.clear();
+                 for (const QString &name : m_pair->snapshot(SyncPair::A).keys()) {
+                     if (!name.contains(u'/') && !before.contains(name))
+                         notes.append(name);
+                 }
+                 return !notes.isEmpty();
+             }),
+             "A's lock left no note beside the category file");
     QElapsedTimer travel;
     travel.start();
-    QVERIFY2(waitUntil([&] {
-        const QStringList onB = m_pair->snapshot(SyncPair::B).keys();
-        return std::all_of(notes.cbegin(), notes.cend(), [&](const QString &n) { return onB.contains(n); });
-    }, 5000), qPrintable(notes.join(u", ") + u'\n' + m_pair->describe()));
+    QVERIFY2(waitUntil(
+                 [&] {
+                     const QStringList onB = m_pair->snapshot(SyncPair::B).keys();
+                     return std::all_of(notes.cbegin(), notes.cend(),
+                                        [&](const QString &n) { return onB.contains(n); });
+                 },
+                 5000),
+             qPrintable(notes.join(u", ") + u'\n' + m_pair->describe()));
     qInfo() << "the lock note" << notes << "reached B after" << travel.elapsed() << "ms";
 
     QVERIFY(!typeAtEnd(*m_b, QStringLiteral("x")));
@@ -873,7 +808,7 @@ void TestSync::lockTravelsWithItsNote()
     save(*m_b);
     QVERIFY2(m_pair->waitInSync(), qPrintable(m_pair->errorString()));
     for (Machine *machine : {m_a.get(), m_b.get()})
-        QCOMPARE(fieldText(machine->bytes(kFirst)), QStringLiteral("Base A-locked B-after"));
+        QCOMPARE(firstFieldText(machine->bytes(kFirst)), QStringLiteral("Base A-locked B-after"));
     closeProgram(*m_a);
     RETURN_IF_FAILED();
     closeProgram(*m_b);
