@@ -12,6 +12,7 @@
 #include "LinkLauncher.h"
 #include "MainWindow.h"
 #include "MessageBoxes.h"
+#include "OtherCopyMerge.h"
 #include "PagesController.h"
 #include "RenameBox.h"
 #include "SearchController.h"

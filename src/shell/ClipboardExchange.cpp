@@ -5,6 +5,7 @@
 #include "ColumnController.h"
 #include "EditingController.h"
 #include "MainWindow.h"
+#include "OtherCopyMerge.h"
 #include "PagesController.h"
 #include "RunState.h"
 
