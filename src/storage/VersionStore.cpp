@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <atomic>
 #include <mutex>
 #include <thread>
 
@@ -41,6 +42,17 @@ constexpr qsizetype kMaxSavedByChars = 120;
 QString positionFolderName(int position)
 {
     return QStringLiteral("%1").arg(position, 2, 10, QChar(u'0'));
+}
+
+// On disk before the rename. Also keeps the cost off the next save: a file system that commits
+// in order would otherwise flush this file with the save's own sync.
+bool syncToDisk(QFile &file)
+{
+#ifdef Q_OS_WIN
+    return FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(file.handle())));
+#else
+    return ::fsync(file.handle()) == 0;
+#endif
 }
 
 // Trace lines are written on the thread that owns the window; the worker posts them there.
@@ -75,23 +87,46 @@ struct VersionStore::Shared {
     QString machineId;
     QString machineName;
 
-    mutable std::mutex mutex; // the queue, and every change to the files under folder
+    // Two locks, so that handing a version over never waits for the worker's file work. Where
+    // both are needed, files is taken first.
+    mutable std::mutex queueMutex; // queue, busy, busyPosition, stop, generation, clock
+    mutable std::mutex filesMutex; // what lives in the position folders
     std::condition_variable wake;
     std::condition_variable idle;
     std::deque<Job> queue;
     bool busy = false;
     int busyPosition = 0; // the position of the job being written; a swap moves it along
     bool stop = false;
+    // Counts the swaps: a listing taken across one is stale.
+    quint64 generation = 0;
     std::thread worker;
-    qint64 budget = 0; // 0: the default
+    std::atomic<qint64> budget{0}; // 0: the default
     std::function<QDateTime()> clock;
 
     QString positionFolder(int position) const { return folder + positionFolderName(position) + u'/'; }
-    QDateTime now() const { return clock ? clock() : QDateTime::currentDateTimeUtc(); }
+    QDateTime now() const
+    {
+        std::function<QDateTime()> c;
+        {
+            const std::lock_guard lock(queueMutex);
+            c = clock;
+        }
+        return c ? c() : QDateTime::currentDateTimeUtc();
+    }
+    int position() const
+    {
+        const std::lock_guard lock(queueMutex);
+        return busyPosition;
+    }
+    quint64 currentGeneration() const
+    {
+        const std::lock_guard lock(queueMutex);
+        return generation;
+    }
 
     void run();
     void write(Job job);
-    QList<Listed> listKept(int position) const; // position 0: all; under the mutex or not
+    QList<Listed> listKept(int position) const; // position 0: all
     void prune();
     qint64 notesBytes() const;
     qint64 budgetBytes() const;
@@ -173,7 +208,7 @@ VersionStore::VersionStore(QString dataFolder, QString machineId, QString machin
 VersionStore::~VersionStore()
 {
     {
-        const std::lock_guard lock(m_shared->mutex);
+        const std::lock_guard lock(m_shared->queueMutex);
         m_shared->stop = true;
         // Not written by now: left out (the exit waited for them as long as it could).
         m_shared->queue.clear();
@@ -195,7 +230,7 @@ void VersionStore::keep(int position, QByteArray replaced, QDateTime savedAt, QS
     Job job{position, std::move(replaced), savedAt.isValid() ? savedAt.toUTC() : m_shared->now(),
             std::move(savedBy), seams().fileFault};
     {
-        const std::lock_guard lock(m_shared->mutex);
+        const std::lock_guard lock(m_shared->queueMutex);
         if (m_shared->stop)
             return;
         m_shared->queue.push_back(std::move(job));
@@ -208,13 +243,13 @@ void VersionStore::keep(int position, QByteArray replaced, QDateTime savedAt, QS
 
 void VersionStore::waitForWrites()
 {
-    std::unique_lock lock(m_shared->mutex);
+    std::unique_lock lock(m_shared->queueMutex);
     m_shared->idle.wait(lock, [&] { return m_shared->queue.empty() && !m_shared->busy; });
 }
 
 bool VersionStore::waitForWrites(int msecs)
 {
-    std::unique_lock lock(m_shared->mutex);
+    std::unique_lock lock(m_shared->queueMutex);
     return m_shared->idle.wait_for(lock, std::chrono::milliseconds(msecs),
                                    [&] { return m_shared->queue.empty() && !m_shared->busy; });
 }
@@ -224,7 +259,7 @@ void VersionStore::Shared::run()
     for (;;) {
         Job job;
         {
-            std::unique_lock lock(mutex);
+            std::unique_lock lock(queueMutex);
             wake.wait(lock, [&] { return stop || !queue.empty(); });
             if (stop)
                 break;
@@ -235,13 +270,13 @@ void VersionStore::Shared::run()
         }
         write(std::move(job));
         {
-            const std::lock_guard lock(mutex);
+            const std::lock_guard lock(queueMutex);
             busy = false;
         }
         idle.notify_all();
     }
     {
-        const std::lock_guard lock(mutex);
+        const std::lock_guard lock(queueMutex);
         busy = false;
     }
     idle.notify_all();
@@ -250,15 +285,12 @@ void VersionStore::Shared::run()
 void VersionStore::Shared::write(Job job)
 {
     const quint64 hash = contentHash(job.bytes);
-    const QString name =
-        versionFileName({job.savedAt, hash, machineId, job.savedBy});
-    {
-        // The same content of the same moment is there already (another machine kept it too).
-        const std::lock_guard lock(mutex);
-        for (const Listed &kept : listKept(busyPosition)) {
-            if (kept.parts.hash == hash && kept.parts.time == job.savedAt)
-                return;
-        }
+    const QString name = versionFileName({job.savedAt, hash, machineId, job.savedBy});
+    // The same content of the same moment is there already (another machine kept it too). Looked
+    // at without the lock: a move meanwhile only makes a duplicate that the listing hides.
+    for (const Listed &kept : listKept(position())) {
+        if (kept.parts.hash == hash && kept.parts.time == job.savedAt)
+            return;
     }
     // The slow part, outside the lock: compressing and writing under a temporary name.
     const QByteArray stored = encodeVersion(job.bytes);
@@ -270,7 +302,7 @@ void VersionStore::Shared::write(Job job)
         && QDir().mkpath(folder)) {
         QFile file(temp);
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            written = file.write(stored) == stored.size() && file.flush();
+            written = file.write(stored) == stored.size() && file.flush() && syncToDisk(file);
             file.close();
             written = written && file.error() == QFileDevice::NoError;
         }
@@ -281,13 +313,16 @@ void VersionStore::Shared::write(Job job)
         traceFromWorker(u"Version not kept (could not be written): " + name);
         return;
     }
-    const std::lock_guard lock(mutex);
-    const QString target = positionFolder(busyPosition) + name;
-    if (!QDir().mkpath(positionFolder(busyPosition)) || (job.fault && job.fault(FileOp::Rename, target))
-        || !QFile::rename(temp, target)) {
-        QFile::remove(temp);
-        traceFromWorker(u"Version not kept (could not be renamed): " + target);
-        return;
+    {
+        // Put in place under the lock: a move swaps the folders in between or after, never during.
+        const std::lock_guard lock(filesMutex);
+        const QString target = positionFolder(position()) + name;
+        if (!QDir().mkpath(positionFolder(position())) || (job.fault && job.fault(FileOp::Rename, target))
+            || !QFile::rename(temp, target)) {
+            QFile::remove(temp);
+            traceFromWorker(u"Version not kept (could not be renamed): " + target);
+            return;
+        }
     }
     prune();
 }
@@ -324,12 +359,18 @@ qint64 VersionStore::Shared::budgetBytes() const
 
 void VersionStore::Shared::prune()
 {
+    // Listed without the lock (with many versions that takes a while); a move meanwhile makes the
+    // listing stale, and then the versions are thinned with the next one.
+    const quint64 listedAt = currentGeneration();
     const QList<Listed> kept = listKept(0);
     QList<RetentionEntry> entries;
     entries.reserve(kept.size());
     for (const Listed &k : kept)
         entries << RetentionEntry{k.parts.time.toMSecsSinceEpoch(), k.size, k.position};
     const QList<bool> keep = versionsToKeep(entries, now().toMSecsSinceEpoch(), budgetBytes());
+    const std::lock_guard lock(filesMutex);
+    if (currentGeneration() != listedAt)
+        return;
     for (qsizetype i = 0; i < kept.size(); ++i) {
         if (!keep[i])
             QFile::remove(kept[i].path);
@@ -343,7 +384,7 @@ QList<CategoryVersion> VersionStore::versions(int position) const
         return out;
     QList<Listed> kept;
     {
-        const std::lock_guard lock(m_shared->mutex);
+        const std::lock_guard lock(m_shared->filesMutex);
         kept = m_shared->listKept(position);
     }
     // The same content of the same moment kept by two machines shows once.
@@ -397,17 +438,21 @@ void VersionStore::swap(int a, int b)
     if (a == b || a < 1 || a > 20 || b < 1 || b > 20)
         return;
     Shared &s = *m_shared;
-    const std::lock_guard lock(s.mutex);
-    for (Job &job : s.queue) {
-        if (job.position == a)
-            job.position = b;
-        else if (job.position == b)
-            job.position = a;
+    const std::lock_guard files(s.filesMutex);
+    {
+        const std::lock_guard queue(s.queueMutex);
+        ++s.generation;
+        for (Job &job : s.queue) {
+            if (job.position == a)
+                job.position = b;
+            else if (job.position == b)
+                job.position = a;
+        }
+        if (s.busyPosition == a)
+            s.busyPosition = b;
+        else if (s.busyPosition == b)
+            s.busyPosition = a;
     }
-    if (s.busyPosition == a)
-        s.busyPosition = b;
-    else if (s.busyPosition == b)
-        s.busyPosition = a;
     // The folders change names, as the category files did: three renames, undone when one fails.
     const QString folderA = s.positionFolder(a).chopped(1);
     const QString folderB = s.positionFolder(b).chopped(1);
@@ -436,7 +481,7 @@ void VersionStore::swap(int a, int b)
 qint64 VersionStore::usedBytes() const
 {
     qint64 total = 0;
-    const std::lock_guard lock(m_shared->mutex);
+    const std::lock_guard lock(m_shared->filesMutex);
     for (const Listed &k : m_shared->listKept(0))
         total += k.size;
     return total;
@@ -444,13 +489,11 @@ qint64 VersionStore::usedBytes() const
 
 qint64 VersionStore::budgetBytes() const
 {
-    const std::lock_guard lock(m_shared->mutex);
     return m_shared->budgetBytes();
 }
 
 void VersionStore::setBudgetBytes(qint64 bytes)
 {
-    const std::lock_guard lock(m_shared->mutex);
     m_shared->budget = std::max<qint64>(0, bytes);
 }
 
@@ -473,7 +516,7 @@ QString VersionStore::folder() const
 
 void VersionStore::setClock(std::function<QDateTime()> now)
 {
-    const std::lock_guard lock(m_shared->mutex);
+    const std::lock_guard lock(m_shared->queueMutex);
     m_shared->clock = std::move(now);
 }
 
