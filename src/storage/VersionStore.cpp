@@ -128,6 +128,7 @@ struct VersionStore::Shared {
     void write(Job job);
     QList<Listed> listKept(int position) const; // position 0: all
     void prune();
+    void removeLeftovers() const;
     qint64 notesBytes() const;
     qint64 budgetBytes() const;
 };
@@ -254,8 +255,25 @@ bool VersionStore::waitForWrites(int msecs)
                                    [&] { return m_shared->queue.empty() && !m_shared->busy; });
 }
 
+void VersionStore::Shared::removeLeftovers() const
+{
+    // A run that ended while writing a version leaves its temporary file. One still young may be
+    // another copy's at work: this machine's go after ten minutes, other machines' (which a sync
+    // engine brought) after a day.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QString own = QStringLiteral("incoming-") + machineId + u'-';
+    const QFileInfoList leftovers =
+        QDir(folder).entryInfoList({QStringLiteral("incoming-*.tmp")}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo &info : leftovers) {
+        const qint64 age = info.lastModified().toUTC().secsTo(now);
+        if (age > 24 * 3600 || (info.fileName().startsWith(own) && age > 600))
+            QFile::remove(info.absoluteFilePath());
+    }
+}
+
 void VersionStore::Shared::run()
 {
+    removeLeftovers();
     for (;;) {
         Job job;
         {
