@@ -395,30 +395,28 @@ void VersionStore::Shared::prune()
     }
 }
 
-QList<CategoryVersion> VersionStore::versions(int position) const
+namespace {
+
+QList<CategoryVersion> collectVersions(const QList<Listed> &kept, const QString &dataFolder, int position)
 {
     QList<CategoryVersion> out;
-    if (position < 1 || position > 20)
-        return out;
-    QList<Listed> kept;
-    {
-        const std::lock_guard lock(m_shared->filesMutex);
-        kept = m_shared->listKept(position);
-    }
     // The same content of the same moment kept by two machines shows once.
-    QSet<QPair<qint64, quint64>> seen;
-    for (const Listed &k : std::as_const(kept)) {
-        if (!seen.contains({k.parts.time.toMSecsSinceEpoch(), k.parts.hash})) {
-            seen.insert({k.parts.time.toMSecsSinceEpoch(), k.parts.hash});
-            out << CategoryVersion{k.path, position, k.parts.time, k.parts.savedBy, VersionKind::Kept, k.size};
-        }
-    }
-    for (const ConflictCopy &copy : findConflictCopies(m_shared->dataFolder)) {
-        if (copy.categoryPosition != position)
+    QSet<QString> seen;
+    for (const Listed &k : kept) {
+        const QString key = QString::number(k.position) + u'/' + QString::number(k.parts.time.toMSecsSinceEpoch())
+                            + u'/' + QString::number(k.parts.hash, 16);
+        if (seen.contains(key))
             continue;
-        const QFileInfo info(m_shared->dataFolder + copy.fileName);
-        QDateTime time = copy.when.isValid() && copy.whenHasTime ? copy.when.toUTC() : info.lastModified().toUTC();
-        out << CategoryVersion{info.absoluteFilePath(), position, time, copy.device,
+        seen.insert(key);
+        out << CategoryVersion{k.path, k.position, k.parts.time, k.parts.savedBy, VersionKind::Kept, k.size};
+    }
+    for (const ConflictCopy &copy : findConflictCopies(dataFolder)) {
+        if (copy.categoryPosition < 1 || (position != 0 && copy.categoryPosition != position))
+            continue;
+        const QFileInfo info(dataFolder + copy.fileName);
+        const QDateTime time =
+            copy.when.isValid() && copy.whenHasTime ? copy.when.toUTC() : info.lastModified().toUTC();
+        out << CategoryVersion{info.absoluteFilePath(), copy.categoryPosition, time, copy.device,
                                copy.maker == ConflictMaker::ThisProgram ? VersionKind::ThisProgramConflictCopy
                                                                         : VersionKind::SyncEngineConflictCopy,
                                info.size()};
@@ -428,14 +426,28 @@ QList<CategoryVersion> VersionStore::versions(int position) const
     return out;
 }
 
+} // namespace
+
+QList<CategoryVersion> VersionStore::versions(int position) const
+{
+    if (position < 1 || position > kCategoryCount)
+        return {};
+    QList<Listed> kept;
+    {
+        const std::lock_guard lock(m_shared->filesMutex);
+        kept = m_shared->listKept(position);
+    }
+    return collectVersions(kept, m_shared->dataFolder, position);
+}
+
 QList<CategoryVersion> VersionStore::allVersions() const
 {
-    QList<CategoryVersion> out;
-    for (int p = 1; p <= 20; ++p)
-        out << versions(p);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const CategoryVersion &a, const CategoryVersion &b) { return a.time > b.time; });
-    return out;
+    QList<Listed> kept;
+    {
+        const std::lock_guard lock(m_shared->filesMutex);
+        kept = m_shared->listKept(0);
+    }
+    return collectVersions(kept, m_shared->dataFolder, 0);
 }
 
 std::optional<QByteArray> VersionStore::read(const CategoryVersion &version) const
