@@ -101,6 +101,8 @@ struct VersionStore::Shared {
     quint64 generation = 0;
     std::thread worker;
     std::atomic<qint64> budget{0}; // 0: the default
+    // What the versions took after the last thinning; -1: not counted yet in this run.
+    std::atomic<qint64> used{-1};
     std::function<QDateTime()> clock;
 
     QString positionFolder(int position) const { return folder + positionFolderName(position) + u'/'; }
@@ -152,22 +154,33 @@ std::optional<VersionStore::NameParts> VersionStore::parseVersionFileName(const 
 {
     if (!fileName.endsWith(kSuffix))
         return std::nullopt;
-    const QStringList fields = fileName.chopped(kSuffix.size()).split(u'_');
-    if (fields.size() != 4 || fields[1].size() != 16 || fields[2].isEmpty())
+    const QStringView name = QStringView(fileName).chopped(kSuffix.size());
+    // "yyyyMMdd-HHmmss-zzz_<16 hex>_<keeper>_<saved by>": read by hand, since listing thousands
+    // of versions is mostly this.
+    if (name.size() < 19 + 1 + 16 + 3 || name[8] != u'-' || name[15] != u'-' || name[19] != u'_' || name[36] != u'_')
         return std::nullopt;
+    bool digits = true;
+    auto number = [&](qsizetype from, qsizetype count) {
+        int n = 0;
+        for (qsizetype i = from; i < from + count; ++i) {
+            digits = digits && name[i] >= u'0' && name[i] <= u'9';
+            n = n * 10 + (name[i].unicode() - u'0');
+        }
+        return n;
+    };
+    const QDate date(number(0, 4), number(4, 2), number(6, 2));
+    const QTime time(number(9, 2), number(11, 2), number(13, 2), number(16, 3));
+    if (!digits || !date.isValid() || !time.isValid())
+        return std::nullopt;
+    bool ok = false;
     NameParts parts;
-    // Read as date and time apart: as a whole it would be local time, which skips an hour a year.
-    const QDate date = QDate::fromString(fields[0].left(8), u"yyyyMMdd");
-    const QTime time = QTime::fromString(fields[0].mid(8), u"-HHmmss-zzz");
-    if (!date.isValid() || !time.isValid())
+    parts.hash = name.sliced(20, 16).toULongLong(&ok, 16);
+    const qsizetype keeperEnd = name.indexOf(u'_', 37);
+    if (!ok || keeperEnd <= 37 || name.indexOf(u'_', keeperEnd + 1) >= 0)
         return std::nullopt;
     parts.time = QDateTime(date, time, Qt::UTC);
-    bool ok = false;
-    parts.hash = fields[1].toULongLong(&ok, 16);
-    if (!ok)
-        return std::nullopt;
-    parts.keeperId = fields[2];
-    parts.savedBy = QString::fromUtf8(QByteArray::fromPercentEncoding(fields[3].toLatin1()));
+    parts.keeperId = name.sliced(37, keeperEnd - 37).toString();
+    parts.savedBy = QString::fromUtf8(QByteArray::fromPercentEncoding(name.sliced(keeperEnd + 1).toLatin1()));
     return parts;
 }
 
@@ -387,12 +400,17 @@ void VersionStore::Shared::prune()
         entries << RetentionEntry{k.parts.time.toMSecsSinceEpoch(), k.size, k.position};
     const QList<bool> keep = versionsToKeep(entries, now().toMSecsSinceEpoch(), budgetBytes());
     const std::lock_guard lock(filesMutex);
-    if (currentGeneration() != listedAt)
+    if (currentGeneration() != listedAt) {
+        used = -1;
         return;
-    for (qsizetype i = 0; i < kept.size(); ++i) {
-        if (!keep[i])
-            QFile::remove(kept[i].path);
     }
+    qint64 total = 0;
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        if (!keep[i] && QFile::remove(kept[i].path))
+            continue;
+        total += kept[i].size;
+    }
+    used = total;
 }
 
 namespace {
@@ -510,10 +528,15 @@ void VersionStore::swap(int a, int b)
 
 qint64 VersionStore::usedBytes() const
 {
+    // Counted once, then kept up to date by each thinning: with thousands of versions a count
+    // takes a while.
+    if (const qint64 used = m_shared->used; used >= 0)
+        return used;
     qint64 total = 0;
     const std::lock_guard lock(m_shared->filesMutex);
     for (const Listed &k : m_shared->listKept(0))
         total += k.size;
+    m_shared->used = total;
     return total;
 }
 

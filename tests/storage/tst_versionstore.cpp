@@ -164,6 +164,10 @@ void TestVersionStore::fileNamesRoundTrip()
     QCOMPARE(back->savedBy, savedBy);
     QVERIFY(!VersionStore::parseVersionFileName(QStringLiteral("01-03-Category.lcw")));
     QVERIFY(!VersionStore::parseVersionFileName(name + QStringLiteral(".tmp")));
+    QVERIFY(!VersionStore::parseVersionFileName(QString(name).replace(0, 1, u'x')));
+    QVERIFY(!VersionStore::parseVersionFileName(QString(name).replace(20, 1, u'g')));
+    QVERIFY(!VersionStore::parseVersionFileName(QString(name).insert(name.size() - 4, u'_')));
+    QVERIFY(!VersionStore::parseVersionFileName(QString(name).replace(4, 2, QStringLiteral("13"))));
 }
 
 void TestVersionStore::burstOfSavesIsCoalesced()
