@@ -39,6 +39,12 @@ public:
     CategoryDocument collectDocument(bool withContent) const;
     CategoryPage collectPage(int pageNumber, bool withContent) const;
 
+    // Pages in use that were not shown lately give their elements back (RecentPages): a built
+    // page is collected into its model first, with its content, and is built again from it
+    // when it is next shown or used. Run by the notebook after every change of the shown page.
+    void releasePagesNotShownLately();
+    void releasePage(int pageNumber);
+
     bool checkIfPageIsEmpty(int pageNumber) const;
     bool checkIfFieldsEmptyOnPageBeginningWith(int pageNumber, int first, int last) const;
     // When at most maxFilled shown fields hold text or a caption, hides and clears the empty
