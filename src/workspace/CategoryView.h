@@ -4,6 +4,8 @@
 #include "storage/CategoryDocument.h"
 #include "storage/CategoryEmptiness.h"
 
+#include <array>
+
 namespace lc {
 class TabMapping;
 }
@@ -43,7 +45,8 @@ public:
     // page is collected into its model first, with its content, and is built again from it
     // when it is next shown or used. Run by the notebook after every change of the shown page.
     void releasePagesNotShownLately();
-    void releasePage(int pageNumber);
+    // False when the page stays built: its model would not give it back whole.
+    bool releasePage(int pageNumber);
 
     bool checkIfPageIsEmpty(int pageNumber) const;
     bool checkIfFieldsEmptyOnPageBeginningWith(int pageNumber, int first, int last) const;
@@ -59,6 +62,8 @@ private:
     PageLayouts &m_pageLayouts;
     TabMapping &m_tabs;
     PageDesigner &m_designer;
+    // Pages found not to be releasable, not asked again until they are shown again.
+    std::array<bool, kMaxPages> m_staysBuilt{};
 };
 
 } // namespace lc::workspace

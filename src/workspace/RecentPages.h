@@ -16,6 +16,10 @@ public:
     static constexpr int kKeptPages = 3;
     // Pages whose elements hold an undo history, among the pages shown last.
     static constexpr int kKeptEditedPages = 8;
+    // Pages released at one change of the shown page: one falls out of the kept ones at a time,
+    // and the pages a search or another category left built go a few at a time, not in one
+    // long pause.
+    static constexpr int kReleasedAtOnce = 2;
 
     // Page N (notebook page number) was shown.
     void shown(int pageNumber);

@@ -106,6 +106,7 @@ private Q_SLOTS:
     void releasedPageComesBackWithItsEdits();
     void editedPageKeepsItsUndoWhileRecent();
     void caretScrollAndFocusComeBack();
+    void pagesLeftBuiltGoAFewAtATime();
 };
 
 void TestPageRelease::recentPagesKeepTheLastShown()
@@ -297,6 +298,31 @@ void TestPageRelease::caretScrollAndFocusComeBack()
     QCOMPARE(title->selectedText(), QStringLiteral("long"));
     // The focus went with the page and comes back to the field it was in.
     QCOMPARE(QApplication::focusWidget(), text);
+    QVERIFY(recorder.entries().isEmpty());
+}
+
+void TestPageRelease::pagesLeftBuiltGoAFewAtATime()
+{
+    // Pages built without being shown (a search walks them) give their elements back a few at
+    // each page change, not all in one pause.
+    messages::Recorder recorder;
+    Window window;
+    window.load(documentWith(plainPage(2)));
+    for (int p = 3; p <= 12; ++p)
+        window.notebook.preparePage(p);
+    const auto built = [&] {
+        int n = 0;
+        for (int p = 3; p <= 12; ++p)
+            n += window.notebook.hasElementsOnPage(p) ? 1 : 0;
+        return n;
+    };
+    QCOMPARE(built(), 10);
+    const QByteArray bytes = window.saved();
+    window.show(2);
+    QCOMPARE(built(), 10 - RecentPages::kReleasedAtOnce);
+    window.show(1);
+    QCOMPARE(built(), 10 - 2 * RecentPages::kReleasedAtOnce);
+    QCOMPARE(window.saved(), bytes);
     QVERIFY(recorder.entries().isEmpty());
 }
 
