@@ -4,8 +4,10 @@
 // page. The target: resident below 100 MB once every page was shown.
 //   bench_pagememory [folder]
 // BENCH_TRIM=1 also gives back the heap's free memory to the system (malloc_trim) before each
-// figure, to tell memory in use from memory the allocator keeps. Runs on the offscreen platform
-// unless QT_QPA_PLATFORM says otherwise.
+// figure, to tell memory in use from memory the allocator keeps; BENCH_EXIT_HERE=1 ends the
+// process with everything still allocated after the figures, so that a heap profiler
+// (heaptrack) reports what the shown pages left behind. Runs on the offscreen platform unless
+// QT_QPA_PLATFORM says otherwise.
 #include "FullCategory.h"
 #include "ScaleCategories.h"
 
