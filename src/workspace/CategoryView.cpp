@@ -209,6 +209,8 @@ void CategoryView::showDocument(const CategoryDocument &document)
             buildStoredPage(notebook, pageLayouts, designer, j, *model);
             notebook.setElementStyle(now);
         });
+    m_staysBuilt.fill(false);
+    notebook.setPageReleaser([this] { releasePagesNotShownLately(); });
     for (int j = 1; j <= document.pages.size(); ++j) {
         const CategoryPage &page = document.pages[j - 1];
         if (m_notebook.pagesCreated() < j)
@@ -220,6 +222,55 @@ void CategoryView::showDocument(const CategoryDocument &document)
     }
     // The page on screen is built at once.
     m_notebook.preparePage(m_notebook.currentIndex() + 1);
+}
+
+void CategoryView::releasePagesNotShownLately()
+{
+    const int shown = m_notebook.currentIndex() + 1;
+    // A page shown may change.
+    if (shown >= 1 && shown <= kMaxPages)
+        m_staysBuilt[std::size_t(shown - 1)] = false;
+    int released = 0;
+    for (int t = 0; t < m_tabs.numberOfPages() && released < RecentPages::kReleasedAtOnce; ++t) {
+        const int page = m_tabs.tabToPage(t) + 1;
+        if (page == shown || m_staysBuilt[std::size_t(page - 1)] || !m_notebook.hasElementsOnPage(page))
+            continue;
+        if (m_notebook.recentPages().keeps(page, m_notebook.pageHasUndoHistory(page)))
+            continue;
+        if (releasePage(page))
+            ++released;
+        else
+            m_staysBuilt[std::size_t(page - 1)] = true;
+    }
+}
+
+bool CategoryView::releasePage(int pageNumber)
+{
+    trace::Scope scope(u"releasePage");
+    try {
+        // Elements an earlier category left on a page that waits for its model: the model
+        // holds everything.
+        if (m_notebook.unbuiltPage(pageNumber)) {
+            m_notebook.releaseElementsOfPage(pageNumber);
+            return true;
+        }
+        CategoryPage model = collectPage(pageNumber, true);
+        // Only a page its model gives back whole: not one whose hidden captions hold text (a
+        // design with captions shows them again) or whose content this program did not write.
+        const std::optional<CategoryPage> asBuilt =
+            pageAsBuilt(model, model.caption, m_designer.layoutValues(), true);
+        if (!asBuilt || *asBuilt != model)
+            return false;
+        m_notebook.releaseElementsOfPage(pageNumber);
+        PageLayout &layout = m_pageLayouts[std::size_t(pageNumber - 1)];
+        layout = layoutOfStoredPage(model);
+        layout.pageDesign = std::uint8_t(model.design);
+        m_notebook.setUnbuiltPage(pageNumber, model);
+        return true;
+    } catch (...) {
+        messages::showBugReport(u"releasePage");
+        return false;
+    }
 }
 
 CategoryPage CategoryView::collectPage(int pageNumber, bool withContent) const

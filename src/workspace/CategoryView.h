@@ -4,6 +4,8 @@
 #include "storage/CategoryDocument.h"
 #include "storage/CategoryEmptiness.h"
 
+#include <array>
+
 namespace lc {
 class TabMapping;
 }
@@ -39,6 +41,13 @@ public:
     CategoryDocument collectDocument(bool withContent) const;
     CategoryPage collectPage(int pageNumber, bool withContent) const;
 
+    // Pages in use that were not shown lately give their elements back (RecentPages): a built
+    // page is collected into its model first, with its content, and is built again from it
+    // when it is next shown or used. Run by the notebook after every change of the shown page.
+    void releasePagesNotShownLately();
+    // False when the page stays built: its model would not give it back whole.
+    bool releasePage(int pageNumber);
+
     bool checkIfPageIsEmpty(int pageNumber) const;
     bool checkIfFieldsEmptyOnPageBeginningWith(int pageNumber, int first, int last) const;
     // When at most maxFilled shown fields hold text or a caption, hides and clears the empty
@@ -53,6 +62,8 @@ private:
     PageLayouts &m_pageLayouts;
     TabMapping &m_tabs;
     PageDesigner &m_designer;
+    // Pages found not to be releasable, not asked again until they are shown again.
+    std::array<bool, kMaxPages> m_staysBuilt{};
 };
 
 } // namespace lc::workspace

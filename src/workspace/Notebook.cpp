@@ -8,8 +8,11 @@
 #include "pagemodel/ElementNames.h"
 #include "pagemodel/ReadingOrder.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QScrollBar>
+#include <QTextCursor>
 
 #include <array>
 #include <numeric>
@@ -47,7 +50,124 @@ Notebook::Notebook(QWidget *parent)
     exposeOnlyShownChildren(staticMetaObject, QAccessible::LayeredPane);
     // The notebook starts with one page.
     addWidget(makeNotebookPage(1));
-    connect(this, &QStackedWidget::currentChanged, this, [this](int index) { preparePage(index + 1); });
+    connect(this, &QStackedWidget::currentChanged, this, [this](int index) { pageShown(index + 1); });
+}
+
+void Notebook::pageShown(int pageNumber)
+{
+    preparePage(pageNumber);
+    m_recent.shown(pageNumber);
+    // Not while a page is being built or released: its elements are in use further up.
+    if (!m_releaser || m_releasing || m_buildingPage)
+        return;
+    const auto releasing = qScopeGuard([this] { m_releasing = false; });
+    m_releasing = true;
+    m_releaser();
+}
+
+bool Notebook::pageHasUndoHistory(int pageNumber) const
+{
+    if (const LineElement *title = existingLineElement(titleLineName(pageNumber));
+        title && (title->isUndoAvailable() || title->isRedoAvailable()))
+        return true;
+    for (int m = 1; m <= kMaxFields; ++m) {
+        const LineElement *line = existingLineElement(descriptionLineName(pageNumber, m));
+        const TextFieldElement *field = existingTextField(textFieldName(pageNumber, m));
+        if (line && (line->isUndoAvailable() || line->isRedoAvailable()))
+            return true;
+        if (field && (field->document()->isUndoAvailable() || field->document()->isRedoAvailable()))
+            return true;
+    }
+    return false;
+}
+
+void Notebook::releaseElementsOfPage(int pageNumber)
+{
+    if (pageNumber < 1 || pageNumber > kMaxPages)
+        return;
+    QList<QWidget *> elements;
+    if (QWidget *title = m_registry.find<QWidget>(titleLineName(pageNumber)))
+        elements.append(title);
+    for (int m = 1; m <= kMaxFields; ++m) {
+        if (QWidget *line = m_registry.find<QWidget>(descriptionLineName(pageNumber, m)))
+            elements.append(line);
+        if (QWidget *field = m_registry.find<QWidget>(textFieldName(pageNumber, m)))
+            elements.append(field);
+    }
+    if (elements.isEmpty())
+        return;
+    PageView view;
+    const QWidget *page = notebookPage(pageNumber);
+    for (QWidget *element : std::as_const(elements)) {
+        ElementView state;
+        if (auto *field = qobject_cast<TextFieldElement *>(element)) {
+            // A field never shown has its caret at the start and nothing scrolled.
+            if (!field->isLoaded())
+                continue;
+            const QTextCursor cursor = field->textCursor();
+            state = {cursor.anchor(), cursor.position(), field->horizontalScrollBar()->value(),
+                     field->verticalScrollBar()->value()};
+        } else if (auto *line = qobject_cast<LineElement *>(element)) {
+            const int position = line->cursorPosition();
+            int anchor = position;
+            if (line->hasSelectedText())
+                anchor = position == line->selectionStart() ? line->selectionEnd() : line->selectionStart();
+            // Filling a line puts its caret at the end.
+            if (anchor == position && position == line->text().size())
+                continue;
+            state = {anchor, position, 0, 0};
+        }
+        if (state.anchor != 0 || state.position != 0 || state.horizontal != 0 || state.vertical != 0)
+            view.elements.insert(element->objectName(), state);
+    }
+    if (page && page->focusWidget() && elements.contains(page->focusWidget()))
+        view.focused = page->focusWidget()->objectName();
+    m_releasedViews[std::size_t(pageNumber - 1)] = std::move(view);
+    for (QWidget *element : std::as_const(elements)) {
+        m_registry.remove(element);
+        // Nothing the element says while it goes is an edit.
+        disconnect(element, nullptr, this, nullptr);
+        element->blockSignals(true);
+        delete element;
+    }
+}
+
+void Notebook::restoreViewOfPage(int pageNumber)
+{
+    std::optional<PageView> &stored = m_releasedViews[std::size_t(pageNumber - 1)];
+    if (!stored)
+        return;
+    const PageView view = std::move(*stored);
+    stored.reset();
+    for (auto it = view.elements.cbegin(); it != view.elements.cend(); ++it) {
+        const ElementView &state = it.value();
+        if (auto *field = m_registry.find<TextFieldElement>(it.key())) {
+            field->ensureLoaded();
+            const int last = qMax(0, field->document()->characterCount() - 1);
+            QTextCursor cursor(field->document());
+            cursor.setPosition(qBound(0, state.anchor, last));
+            cursor.setPosition(qBound(0, state.position, last), QTextCursor::KeepAnchor);
+            field->setTextCursor(cursor);
+            // A field on a hidden page is laid out for its size only once it is shown.
+            if (field->isVisible()) {
+                field->horizontalScrollBar()->setValue(state.horizontal);
+                field->verticalScrollBar()->setValue(state.vertical);
+            }
+        } else if (auto *line = m_registry.find<LineElement>(it.key())) {
+            const int length = int(line->text().size());
+            const int anchor = qBound(0, state.anchor, length), position = qBound(0, state.position, length);
+            if (anchor == position)
+                line->setCursorPosition(position);
+            else
+                line->setSelection(anchor, position - anchor);
+        }
+    }
+    // Showing a page without elements gave the focus to the page itself; it goes where it was.
+    if (!view.focused.isEmpty()) {
+        QWidget *focused = m_registry.find<QWidget>(view.focused);
+        if (focused && focused->isVisible() && QApplication::focusWidget() == notebookPage(pageNumber))
+            focused->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void Notebook::setUnbuiltPage(int pageNumber, const CategoryPage &model)
@@ -93,6 +213,10 @@ void Notebook::forgetWaitingPages()
         page.reset();
     m_layoutStale.fill(false);
     m_waiting = 0;
+    for (auto &view : m_releasedViews)
+        view.reset();
+    m_recent.clear();
+    m_recent.shown(currentIndex() + 1);
 }
 
 void Notebook::preparePage(int pageNumber)
@@ -110,6 +234,7 @@ void Notebook::preparePage(int pageNumber)
         m_buildingPage = true;
         if (m_preparer)
             m_preparer(pageNumber, &model);
+        restoreViewOfPage(pageNumber);
     } else if (m_layoutStale[i]) {
         m_layoutStale[i] = false;
         --m_waiting;

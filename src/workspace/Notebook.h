@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RecentPages.h"
+
 #include "pagemodel/ElementRegistry.h"
 #include "pagemodel/PageLayout.h"
 #include "storage/CategoryDocument.h"
@@ -75,6 +77,18 @@ public:
     void forgetWaitingPages();
     // Builds or lays out page N now if it waits.
     void preparePage(int pageNumber);
+    // Pages not shown lately give their elements back (see RecentPages). After every change of
+    // the shown page the releaser is asked to do so; it collects a built page into its model
+    // first, so that releaseElementsOfPage and setUnbuiltPage build it again as it was.
+    using PageReleaser = std::function<void()>;
+    void setPageReleaser(PageReleaser releaser) { m_releaser = std::move(releaser); }
+    const RecentPages &recentPages() const { return m_recent; }
+    // Whether an element of page N could undo or redo.
+    bool pageHasUndoHistory(int pageNumber) const;
+    // Deletes the elements of page N. What the model does not hold is kept for the next build:
+    // the caret, selection and scroll position of each element and which one had the focus.
+    void releaseElementsOfPage(int pageNumber);
+
     // Gives an element a new name (freeform mode swaps the names of two fields).
     void renameElement(QWidget *element, const QString &newName);
 
@@ -146,11 +160,29 @@ private:
     void nameForScreenReaders(QWidget *element);
 
     void prepareNamed(const QString &name) const;
+    void pageShown(int pageNumber);
+    void restoreViewOfPage(int pageNumber);
+
+    // Where the user left an element of a released page.
+    struct ElementView {
+        int anchor = 0;
+        int position = 0;
+        int horizontal = 0;
+        int vertical = 0;
+    };
+    struct PageView {
+        QHash<QString, ElementView> elements;
+        QString focused;
+    };
 
     pagemodel::ElementRegistry m_registry;
     PagePreparer m_preparer;
     std::array<std::optional<CategoryPage>, kMaxPages> m_unbuilt;
     std::array<bool, kMaxPages> m_layoutStale{};
+    std::array<std::optional<PageView>, kMaxPages> m_releasedViews;
+    RecentPages m_recent;
+    PageReleaser m_releaser;
+    bool m_releasing = false;
     int m_waiting = 0;           // pages unbuilt or stale
     bool m_buildingPage = false; // elements are being filled from a stored page
     ElementStyle m_style;

@@ -42,6 +42,7 @@ private Q_SLOTS:
     void savedFileHasTabOrder();
     void resizingIsNoEdit();
     void showingAPageIsNoEdit();
+    void pageLeftLongAgoComesBackWithItsEdits();
     void searchBoxIsTheFirstTabStop();
     void renameEndsWhenTheUserTurnsAway_data();
     void renameEndsWhenTheUserTurnsAway();
@@ -194,6 +195,46 @@ void TestPagesInWindow::showingAPageIsNoEdit()
     QCoreApplication::processEvents();
     QVERIFY(!m_app->session().categoryChanged());
     QVERIFY(!isFileReadOnly(dataFolder() + categoryFileName(1)));
+}
+
+// A page not shown for many page changes gives its elements back; typed text, the caret and the
+// saved file are what they would have been had it kept them.
+void TestPagesInWindow::pageLeftLongAgoComesBackWithItsEdits()
+{
+    startWith(10);
+    MainWindow &w = m_app->window();
+    const auto visitOthers = [&] {
+        for (int tab = 2; tab < 10; ++tab)
+            m_app->pages().selectTab(tab);
+        m_app->pages().selectTab(0);
+        QCoreApplication::processEvents();
+    };
+    m_app->pages().selectTab(1);
+    workspace::TextFieldElement *field = w.notebook().textField(pagemodel::textFieldName(2, 1));
+    QVERIFY(field && field->isVisible());
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("typed note"));
+    QTRY_VERIFY(m_app->session().categoryChanged());
+    visitOthers();
+    QVERIFY(!w.notebook().hasElementsOnPage(2));
+    QVERIFY(m_app->session().categoryChanged());
+
+    m_app->pages().selectTab(1);
+    field = w.notebook().textField(pagemodel::textFieldName(2, 1));
+    QCOMPARE(field->toPlainText(), QStringLiteral("typed note"));
+    QCOMPARE(field->textCursor().position(), 10);
+    m_app->session().saveCommand();
+    QVERIFY(!m_app->session().categoryChanged());
+    const QByteArray saved = fileops::readAll(dataFolder() + categoryFileName(1)).value_or(QByteArray());
+    QVERIFY(saved.contains("typed note"));
+
+    // Released again without an edit, the page is saved as it was.
+    visitOthers();
+    QVERIFY(!w.notebook().hasElementsOnPage(2));
+    m_app->session().displaySaveButton();
+    m_app->session().saveCommand();
+    QCOMPARE(fileops::readAll(dataFolder() + categoryFileName(1)).value_or(QByteArray()), saved);
+    QVERIFY(m_recorder->entries().isEmpty());
 }
 
 void TestPagesInWindow::renameEndsWhenTheUserTurnsAway_data()
