@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// Earlier versions of each category: after every save the content it replaced is kept,
+// compressed, in the data folder (".leafcupboard-lite/versions/<position>/"), so that the
+// versions travel with the notes when the folder is synced or copied. One immutable file a
+// version, named by its UTC time, its content's hash and the machine that kept it: two machines
+// never write the same file, so a sync engine has nothing to conflict over.
+//
+// Keeping a version never slows a save down and never makes one fail: the caller hands the
+// bytes over and returns; compression, writing and pruning run on a worker thread, and whatever
+// goes wrong there (a full disk) only leaves that version out.
+namespace lc {
+
+enum class VersionKind { Kept, ThisProgramConflictCopy, SyncEngineConflictCopy };
+
+struct CategoryVersion {
+    QString path;      // absolute path of the stored version file or conflict copy
+    int position = 0;  // the category position (1..20) it belongs to now
+    QDateTime time;    // UTC: when this content was saved (the file's write time then)
+    QString machine;   // machine name that saved it; empty when unknown
+    VersionKind kind = VersionKind::Kept;
+    qint64 storedBytes = 0;
+};
+
+class VersionStore
+{
+public:
+    // The budget is never set below this, however small the notes are.
+    static constexpr qint64 kMinimumBudget = 32LL * 1024 * 1024;
+    // The default budget: this many times the size of the category files.
+    static constexpr int kBudgetPerNotesByte = 10;
+
+    VersionStore(QString dataFolder, QString machineId, QString machineName);
+    ~VersionStore();
+    VersionStore(const VersionStore &) = delete;
+    VersionStore &operator=(const VersionStore &) = delete;
+
+    // The category at position was replaced by a save; replaced: the bytes it held, savedAt:
+    // when they were saved. Returns at once; the write happens on a worker thread; never fails
+    // the caller. Taken as saved by this machine.
+    void keep(int position, QByteArray replaced, QDateTime savedAt);
+    // The same, with the machine that saved the replaced bytes (empty: unknown).
+    void keep(int position, QByteArray replaced, QDateTime savedAt, QString savedBy);
+    void waitForWrites(); // tests, exit
+    // Waits at most msecs; false when writes were still pending then.
+    bool waitForWrites(int msecs);
+
+    // newest first; includes the category's conflict copies (storage/ConflictCopies.h)
+    QList<CategoryVersion> versions(int position) const;
+    QList<CategoryVersion> allVersions() const; // every category's, newest first
+    // The category file's bytes, uncompressed; none when damaged.
+    std::optional<QByteArray> read(const CategoryVersion &version) const;
+    void swap(int a, int b); // categories a and b changed places (a move)
+    qint64 usedBytes() const;
+    qint64 budgetBytes() const;
+
+    // The user's own budget; 0 goes back to the default (kBudgetPerNotesByte times the notes,
+    // at least kMinimumBudget).
+    void setBudgetBytes(qint64 bytes);
+    // The folder all versions live in (with a trailing '/').
+    QString folder() const;
+    // Retention runs against this clock (tests); unset: the current time.
+    void setClock(std::function<QDateTime()> now);
+
+    // The file name a version gets, and what a name tells (nothing for a name of no version).
+    struct NameParts {
+        QDateTime time; // UTC, to the millisecond
+        quint64 hash = 0;
+        QString keeperId; // the machine that wrote the file
+        QString savedBy;  // the machine that saved the content; empty when unknown
+    };
+    static QString versionFileName(const NameParts &parts);
+    static std::optional<NameParts> parseVersionFileName(const QString &fileName);
+    // The compressed file of a version, and its content back (none when damaged).
+    static QByteArray encodeVersion(const QByteArray &content);
+    static std::optional<QByteArray> decodeVersion(const QByteArray &stored);
+
+private:
+    struct Shared;
+    std::shared_ptr<Shared> m_shared;
+};
+
+} // namespace lc
