@@ -49,7 +49,24 @@ QList<PageComparison> compareCategories(const CategoryDocument &older, const Cat
     for (const CategoryPage &page : newerPages)
         newerKeys.push_back(pagematch::keyOf(page));
     pagematch::PageMatcher matcher(olderKeys, newerKeys);
-    const pagematch::Alignment al = matcher.align(true);
+    pagematch::Alignment al = matcher.align(true);
+    // A page that kept its name and its design but changed too much to be recognised by content
+    // is still that page to the user.
+    for (int b = 0; b < int(olderPages.size()); ++b) {
+        if (al.baseMatched(b))
+            continue;
+        const QString caption = olderPages[b].caption.trimmed();
+        if (caption.isEmpty() || caption == u"-")
+            continue;
+        for (int s = 0; s < int(newerPages.size()); ++s) {
+            if (!al.sideMatched(s) && newerPages[s].caption.trimmed() == caption
+                && newerPages[s].design == olderPages[b].design) {
+                al.sideOfBase[size_t(b)] = s;
+                al.baseOfSide[size_t(s)] = b;
+                break;
+            }
+        }
+    }
 
     QList<PageComparison> result;
     // Pages only in the newer version that come before any paired page.

@@ -117,6 +117,8 @@ private Q_SLOTS:
         QTest::newRow("moved pages") << "A:a|B:b|C:c" << "C:c|A:a|B:b" << "=A =B =C" << 0;
         QTest::newRow("edited in place beyond recognition") << "A:a one|B:b two" << "X:q nine|Y:r ten"
                                                             << "~X(c,f1) ~Y(c,f1)" << 2;
+        QTest::newRow("named page rewritten while another went")
+            << "A:a|B:b one,b two|C:c one,c two" << "A:a|C:c new,c newer" << "=A -B ~C(f1,f2)" << 2;
         QTest::newRow("nothing in common") << "A:a|B:b two" << "X:q,r" << "+X -A -B" << 3;
         QTest::newRow("empty category is the default pages") << "" << "" << "=- =-" << 0;
     }
