@@ -8,6 +8,7 @@ class WriteLocks;
 struct StorageSession;
 struct UserSettings;
 struct ColumnTable;
+class VersionStore;
 } // namespace lc
 
 namespace lc::workspace {
@@ -37,6 +38,8 @@ struct AppContext {
     // Leaves the rename box, the full page view and freeform mode before a command
     // that changes what the window shows.
     std::function<void()> leaveSpecialModes;
+    // The earlier versions of the categories (what each save replaced); set with the context.
+    VersionStore *versions = nullptr;
 };
 
 } // namespace lc::shell

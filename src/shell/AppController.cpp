@@ -28,6 +28,7 @@
 #include "storage/FileOps.h"
 #include "storage/LockNoteFile.h"
 #include "storage/RescueCopy.h"
+#include "storage/VersionStore.h"
 #include "storage/WriteLocks.h"
 #include "workspace/CategoryView.h"
 #include "workspace/PageDesigner.h"
@@ -45,6 +46,13 @@
 #include <QWidget>
 
 namespace lc::shell {
+
+namespace {
+
+// How long the end of the program waits for versions still being written.
+constexpr int kVersionWritesAtExitMs = 1500;
+
+} // namespace
 
 AppController::AppController(const QStringList &arguments, QObject *parent)
     : QObject(parent)
@@ -82,6 +90,9 @@ AppController::AppController(const QStringList &arguments, QObject *parent)
 
 AppController::~AppController()
 {
+    // Versions still being written get a moment; the program does not wait on them for long.
+    if (m_versions && !m_versions->waitForWrites(kVersionWritesAtExitMs))
+        trace::note(u"Exit: versions still being written were left out");
     if (seams().messages == m_messageBoxes.get()) {
         Seams without = seams();
         without.messages = nullptr;
@@ -109,11 +120,14 @@ void AppController::createWindowAndControllers()
     }
     m_view = std::make_unique<workspace::CategoryView>(m_window->notebook(), m_window->pageLayouts(), m_window->tabs(),
                                                        m_window->designer());
+    m_versions = std::make_unique<VersionStore>(dataFolder(), machine::machineId(), machine::machineName());
+    m_storage.versions = m_versions.get();
     m_session = std::make_unique<CategorySession>(*m_window, *m_view, m_settings, m_column, m_storage,
                                                   m_startUp->setup(), m_run);
     m_context = std::make_unique<AppContext>(AppContext{*m_window, *m_view, m_settings, m_column, m_storage,
                                                         m_startUp->setup(), m_run, *m_session, m_session->locks(),
-                                                        *m_messageBoxes, [this] { leaveSpecialModes(); }});
+                                                        *m_messageBoxes, [this] { leaveSpecialModes(); },
+                                                        m_versions.get()});
     m_startUp->attach(*m_context);
 
     m_renameBox = std::make_unique<RenameBox>(*m_context);

@@ -12,6 +12,10 @@
 #include <functional>
 #include <memory>
 
+namespace lc {
+class VersionStore;
+}
+
 namespace lc::workspace {
 class CategoryView;
 }
@@ -70,6 +74,8 @@ public:
     KeyboardRouter &keyboard() { return *m_keyboard; }
     // What other machines change in the data folder.
     FolderWatch &folderWatch() { return *m_folderWatch; }
+    // The earlier versions of the categories.
+    VersionStore &versions() { return *m_versions; }
 
     // Leaves the rename box, the full page view and freeform mode before a command changes what
     // is shown.
@@ -121,6 +127,8 @@ private:
     UserSettings m_settings;
     ColumnTable m_column;
     StorageSession m_storage;
+    // Made with the window, when the data folder is fixed; gone after every controller.
+    std::unique_ptr<VersionStore> m_versions;
     std::function<void()> m_releaseInstance;
     std::unique_ptr<StartUp> m_startUp;
     std::unique_ptr<MainWindow> m_window;

@@ -23,6 +23,7 @@
 #include "storage/RescueCopy.h"
 #include "storage/StorageSession.h"
 #include "storage/UserFile.h"
+#include "storage/VersionStore.h"
 #include "storage/WriteLocks.h"
 #include "workspace/CategoryColumn.h"
 #include "workspace/CategoryView.h"
@@ -944,6 +945,8 @@ bool CategorySession::keepOtherVersionBeforeReplace()
 void CategorySession::filesSwapped(int a, int b)
 {
     m_bases->swap(categoryFileName(a), categoryFileName(b));
+    if (m_storage.versions)
+        m_storage.versions->swap(a, b);
 }
 
 } // namespace lc::shell

@@ -3,8 +3,11 @@
 #include "CategoryReader.h"
 #include "CategoryWriter.h"
 
+#include "BaseVersions.h"
+#include "DiskVersion.h"
 #include "FileOperations.h"
 #include "FileOps.h"
+#include "VersionStore.h"
 #include "base/Messages.h"
 #include "TaggedLine.h"
 #include "base/Trace.h"
@@ -138,8 +141,55 @@ QString writeTempFileNextTo(const QString &target, const QString &prefix, const 
     return temp;
 }
 
+ReplacedContent contentBeforeReplace(const QString &path, StorageSession &session)
+{
+    ReplacedContent content;
+    const std::optional<QDateTime> modified = fileops::lastModified(path);
+    if (!modified)
+        return content; // no file: nothing is replaced
+    content.savedAt = modified->toUTC();
+    if (session.whoLastWrote) {
+        if (QString who = session.whoLastWrote(path); !who.isEmpty())
+            content.savedBy = who;
+    }
+    const QString fileName = QFileInfo(path).fileName();
+    if (session.bases) {
+        // Usually the version this copy read or wrote: no need to read the file again.
+        DiskVersion known = session.bases->version(fileName);
+        const std::optional<QByteArray> base = known.known ? session.bases->base(fileName) : std::nullopt;
+        if (base && known.exists && unchangedSince(path, known)) {
+            content.exists = true;
+            content.bytes = *base;
+            return content;
+        }
+    }
+    if (std::optional<QByteArray> bytes = fileops::readAll(path)) {
+        content.exists = true;
+        content.bytes = std::move(*bytes);
+    }
+    return content;
+}
+
+namespace {
+
+// The replaced content goes to the versions, unless the save wrote the same bytes again.
+void keepReplaced(const QString &path, const ReplacedContent &replaced, const QByteArray &written,
+                  VersionStore &versions)
+{
+    const int position = versions.positionOf(path);
+    if (position == 0 || !replaced.exists || replaced.bytes == written)
+        return;
+    if (replaced.savedBy)
+        versions.keep(position, replaced.bytes, replaced.savedAt, *replaced.savedBy);
+    else
+        versions.keep(position, replaced.bytes, replaced.savedAt);
+}
+
+} // namespace
+
 CategorySaveResult saveCategoryFile(const QString &path, const CategoryDocument &document, const QString &categoryName,
-                                    StorageSession &session, const std::function<bool()> &stillUnchanged)
+                                    StorageSession &session, const std::function<bool()> &stillUnchanged,
+                                    const ReplacedContent *replacing)
 {
     trace::Scope scope(u"SaveCategory");
     CategorySaveResult result;
@@ -181,7 +231,7 @@ CategorySaveResult saveCategoryFile(const QString &path, const CategoryDocument 
         session.savingCategory = false;
         if (!session.saveErrorReported) {
             if (messages::confirmation(couldNotSaveQuestion(path)))
-                result = saveCategoryFile(path, document, categoryName, session, stillUnchanged);
+                result = saveCategoryFile(path, document, categoryName, session, stillUnchanged, replacing);
             session.saveErrorReported = true;
         }
         return result;
@@ -193,6 +243,11 @@ CategorySaveResult saveCategoryFile(const QString &path, const CategoryDocument 
         result.outcome = SaveOutcome::Changed;
         return result;
     }
+
+    // What is replaced now is kept as an earlier version once the new file is in place.
+    std::optional<ReplacedContent> replaced;
+    if (session.versions)
+        replaced = replacing ? *replacing : contentBeforeReplace(path, session);
 
     // Releases the write lock; the new file replaces the old one whatever its attribute.
     if (session.unlockCategory)
@@ -212,6 +267,8 @@ CategorySaveResult saveCategoryFile(const QString &path, const CategoryDocument 
     result.timestamp = getFileTimestamp(path);
     result.bytes = std::move(bytes);
     session.saveErrorReported = false;
+    if (replaced)
+        keepReplaced(path, *replaced, result.bytes, *session.versions);
     return result;
 }
 

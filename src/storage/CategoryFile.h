@@ -5,6 +5,7 @@
 #include "FileOps.h"
 #include "StorageSession.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -34,6 +35,15 @@ CategoryLoadResult loadCategoryFile(const QString &path, int retryWaitMs, Catego
 // read again, or report what it found.
 std::optional<CategoryDocument> parseCategoryFileAtOnce(QByteArray bytes);
 
+// What a category save replaces, when the caller knows it (it read or merged that version): kept
+// as an earlier version of the category (session.versions) once the new file is in place.
+struct ReplacedContent {
+    bool exists = false; // false: there was no file, nothing is kept
+    QByteArray bytes;
+    QDateTime savedAt;               // when those bytes were saved (the file's write time)
+    std::optional<QString> savedBy;  // the machine that saved them (empty: unknown); none: this one
+};
+
 struct CategorySaveResult {
     SaveOutcome outcome = SaveOutcome::Failed;
     // The file's last-write time after a successful save, else -1.
@@ -52,8 +62,17 @@ struct CategorySaveResult {
 //   try again; the old file is untouched.
 // stillUnchanged, when given, is asked right before the rename: false means that the file changed
 // on disk meanwhile, and nothing is replaced (outcome Changed, the temporary file deleted).
+// replacing: what the file holds now, when the caller knows; unset, it is what this copy last
+// read or wrote when the file is still that version, else the file is read. Only asked for when
+// session.versions keeps versions.
 CategorySaveResult saveCategoryFile(const QString &path, const CategoryDocument &document, const QString &categoryName,
-                                    StorageSession &session, const std::function<bool()> &stillUnchanged = {});
+                                    StorageSession &session, const std::function<bool()> &stillUnchanged = {},
+                                    const ReplacedContent *replacing = nullptr);
+
+// What the category file at path holds now, as a version to keep: what this copy last read or
+// wrote of it (session.bases) when the file is still that version, else the file as read; the
+// write time of the file and the machine whose lock note it carries.
+ReplacedContent contentBeforeReplace(const QString &path, StorageSession &session);
 
 // Writes the eleven-line file of a created category to path, replacing any file there in the
 // same safe way. False when that fails.

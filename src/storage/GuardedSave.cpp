@@ -5,6 +5,7 @@
 #include "CategoryReader.h"
 #include "CategoryWriter.h"
 #include "ConflictCopies.h"
+#include "DiskVersion.h"
 #include "FileOperations.h"
 #include "FileOps.h"
 
@@ -139,6 +140,16 @@ GuardedCategorySave saveCategoryGuarded(const QString &path, const CategoryDocum
     trace::Scope scope(u"saveCategoryGuarded");
     GuardedCategorySave result;
     CategoryDocument toWrite = mine;
+    // What the save replaces, kept as an earlier version when versions are kept: the version this
+    // copy knows (base, when it is what the file holds), or the one read from disk.
+    std::optional<ReplacedContent> replacing;
+    if (session.versions && base && known.known && known.exists && contentHash(*base) == known.hash) {
+        replacing = ReplacedContent{true, *base, {}, std::nullopt};
+        if (const QString machine = who(session, path); !machine.isEmpty())
+            replacing->savedBy = machine;
+        if (const std::optional<QDateTime> modified = fileops::lastModified(path))
+            replacing->savedAt = modified->toUTC();
+    }
     // The other version whose changes could not all be merged: kept once the merged file is in place.
     for (int round = 0; round < kMergeRounds; ++round) {
         if (!unchangedSince(path, known)) {
@@ -151,6 +162,7 @@ GuardedCategorySave saveCategoryGuarded(const QString &path, const CategoryDocum
             result.theirMachine = who(session, path);
             result.theirTime = theirs->modified;
             known = theirs->version;
+            replacing = ReplacedContent{theirs->exists, theirs->bytes, theirs->modified.toUTC(), result.theirMachine};
             if (!theirs->exists) {
                 if (result.found == FoundOnDisk::Unchanged)
                     result.found = FoundOnDisk::Missing;
@@ -200,8 +212,9 @@ GuardedCategorySave saveCategoryGuarded(const QString &path, const CategoryDocum
                 }
             }
         }
-        const CategorySaveResult saved = saveCategoryFile(path, toWrite, categoryName, session,
-                                                          [&] { return unchangedSince(path, known); });
+        const CategorySaveResult saved =
+            saveCategoryFile(path, toWrite, categoryName, session, [&] { return unchangedSince(path, known); },
+                             replacing ? &*replacing : nullptr);
         result.outcome = saved.outcome;
         if (saved.outcome == SaveOutcome::Changed)
             continue;

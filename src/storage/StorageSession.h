@@ -10,6 +10,7 @@
 namespace lc {
 
 class BaseVersions;
+class VersionStore;
 
 // What the three file writers share with the rest of the program: the flag that keeps a failed
 // save from asking more than once, and the calls into the window layer they need.
@@ -33,6 +34,9 @@ struct StorageSession {
 
     // The versions of the files this copy last read or wrote (not owned); unset: none are kept.
     BaseVersions *bases = nullptr;
+    // Where what a category save replaced is kept as an earlier version (not owned); unset:
+    // nothing is kept.
+    VersionStore *versions = nullptr;
     // A category read from a file as the window would give it back once shown (what a page
     // design hides, and the like), so that it compares alike with the window's where nobody
     // changed anything. Unset: as read.

@@ -454,6 +454,18 @@ void VersionStore::setBudgetBytes(qint64 bytes)
     m_shared->budget = std::max<qint64>(0, bytes);
 }
 
+int VersionStore::positionOf(const QString &path) const
+{
+    const QFileInfo info(path);
+    if (m_shared->dataFolder.isEmpty() || info.absolutePath() != QDir(m_shared->dataFolder).absolutePath())
+        return 0;
+    for (int p = 1; p <= kCategoryCount; ++p) {
+        if (info.fileName() == categoryFileName(p))
+            return p;
+    }
+    return 0;
+}
+
 QString VersionStore::folder() const
 {
     return m_shared->folder;

@@ -66,6 +66,9 @@ public:
     // The user's own budget; 0 goes back to the default (kBudgetPerNotesByte times the notes,
     // at least kMinimumBudget).
     void setBudgetBytes(qint64 bytes);
+    // The position (1..20) of the category file at path when it is one of this data folder's,
+    // else 0.
+    int positionOf(const QString &path) const;
     // The folder all versions live in (with a trailing '/').
     QString folder() const;
     // Retention runs against this clock (tests); unset: the current time.
