@@ -44,6 +44,11 @@ VersionsController::~VersionsController()
     delete m_window;
 }
 
+VersionsWindow *VersionsController::window() const
+{
+    return m_window;
+}
+
 void VersionsController::addMenuItem()
 {
     auto *categories = m_ctx.window.findChild<QMenu *>(QStringLiteral("pmnCategoriesMenu"));

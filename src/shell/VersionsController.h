@@ -33,7 +33,7 @@ public:
 
     // Opens the window on the versions of the category shown.
     void mnuVersionsClick();
-    VersionsWindow *window() const { return m_window; }
+    VersionsWindow *window() const;
 
     // The page of a version after the current page, or over it. True when done.
     bool restorePage(const CategoryPage &page, bool overCurrent);
