@@ -69,15 +69,17 @@ void VersionsController::mnuVersionsClick()
 {
     trace::Scope scope(u"mnuVersionsClick");
     m_ctx.leaveSpecialModes();
+    // What the window shows is compared with the versions as the file holds it.
+    m_ctx.session.SaveCategory();
     if (!m_window) {
         VersionsWindow::Hooks hooks;
         hooks.categoryName = [this](int position) {
             return m_ctx.column.column.columnCategories[std::size_t(position - 1)].categoryName;
         };
         hooks.currentPosition = [this] { return m_ctx.session.currentCategory(); };
-        hooks.documentNow = [this](int position) {
-            if (position == m_ctx.session.currentCategory())
-                return m_ctx.view.collectDocument(true);
+        // The file, which the window's category was just saved to: the window's controls give a
+        // field's text back in their own RTF, which would differ from every stored version.
+        hooks.documentNow = [](int position) {
             const std::optional<QByteArray> bytes = fileops::readAll(dataFolder() + categoryFileName(position));
             CategoryDocument document = bytes ? parseCategoryFileBytes(*bytes).document : CategoryDocument();
             return document.markedEmpty ? defaultCategoryDocument() : document;

@@ -228,6 +228,7 @@ void VersionsWindow::showVersionsOfCurrentCategory()
                                       : QStringLiteral("Versions of \"%1\"").arg(name));
     setWindowTitle(m_heading->text());
     fillList();
+    trace::note(QStringLiteral("versions of category %1: %2").arg(position).arg(m_rows.size()));
 }
 
 void VersionsWindow::findText(const QString &text)
@@ -254,6 +255,10 @@ void VersionsWindow::findText(const QString &text)
                                  .arg(all.size())
                                  .arg(text));
     fillList();
+    trace::note(QStringLiteral("versions holding \"%1\": %2").arg(text).arg(m_rows.size()));
+    // The newest hit is shown at once, at its page; the keyboard stays in the search box.
+    if (!m_rows.isEmpty())
+        openRow(0);
 }
 
 void VersionsWindow::fillList()
@@ -422,6 +427,7 @@ void VersionsWindow::openRow(int row, int page)
     const int tab = wanted >= 0 ? wanted : (firstChanged >= 0 ? firstChanged : 0);
     m_tabs->setCurrentIndex(tab);
     showChosenPage();
+    trace::note(QStringLiteral("version shown: %1, page %2").arg(timeText(r.version.time)).arg(tab + 1));
 }
 
 void VersionsWindow::showChosenPage()
@@ -500,6 +506,7 @@ void VersionsWindow::afterRestore(const QString &message)
         }
     }
     m_status->setText(message + QStringLiteral(" \"Undo last restore\" takes it back."));
+    trace::note(m_status->text());
     m_status->setAccessibleDescription(m_status->text());
     updateButtons();
 }
