@@ -461,6 +461,10 @@ void AppController::saveAtSuddenEnd()
     } catch (...) {
         m_session->rescueUnsaved();
     }
+    // The process ends without taking the controller down: the version of this save gets its
+    // moment here.
+    if (m_versions)
+        m_versions->waitForWrites(kVersionWritesAtExitMs);
 }
 
 bool AppController::handleCloseRequest()

@@ -246,7 +246,7 @@ CategorySaveResult saveCategoryFile(const QString &path, const CategoryDocument 
 
     // What is replaced now is kept as an earlier version once the new file is in place.
     std::optional<ReplacedContent> replaced;
-    if (session.versions)
+    if (session.versions && session.versions->positionOf(path) != 0)
         replaced = replacing ? *replacing : contentBeforeReplace(path, session);
 
     // Releases the write lock; the new file replaces the old one whatever its attribute.

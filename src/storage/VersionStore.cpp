@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <atomic>
 #include <mutex>
 #include <thread>
 
@@ -41,6 +42,17 @@ constexpr qsizetype kMaxSavedByChars = 120;
 QString positionFolderName(int position)
 {
     return QStringLiteral("%1").arg(position, 2, 10, QChar(u'0'));
+}
+
+// On disk before the rename. Also keeps the cost off the next save: a file system that commits
+// in order would otherwise flush this file with the save's own sync.
+bool syncToDisk(QFile &file)
+{
+#ifdef Q_OS_WIN
+    return FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(file.handle())));
+#else
+    return ::fsync(file.handle()) == 0;
+#endif
 }
 
 // Trace lines are written on the thread that owns the window; the worker posts them there.
@@ -75,24 +87,50 @@ struct VersionStore::Shared {
     QString machineId;
     QString machineName;
 
-    mutable std::mutex mutex; // the queue, and every change to the files under folder
+    // Two locks, so that handing a version over never waits for the worker's file work. Where
+    // both are needed, files is taken first.
+    mutable std::mutex queueMutex; // queue, busy, busyPosition, stop, generation, clock
+    mutable std::mutex filesMutex; // what lives in the position folders
     std::condition_variable wake;
     std::condition_variable idle;
     std::deque<Job> queue;
     bool busy = false;
     int busyPosition = 0; // the position of the job being written; a swap moves it along
     bool stop = false;
+    // Counts the swaps: a listing taken across one is stale.
+    quint64 generation = 0;
     std::thread worker;
-    qint64 budget = 0; // 0: the default
+    std::atomic<qint64> budget{0}; // 0: the default
+    // What the versions took after the last thinning; -1: not counted yet in this run.
+    std::atomic<qint64> used{-1};
     std::function<QDateTime()> clock;
 
     QString positionFolder(int position) const { return folder + positionFolderName(position) + u'/'; }
-    QDateTime now() const { return clock ? clock() : QDateTime::currentDateTimeUtc(); }
+    QDateTime now() const
+    {
+        std::function<QDateTime()> c;
+        {
+            const std::lock_guard lock(queueMutex);
+            c = clock;
+        }
+        return c ? c() : QDateTime::currentDateTimeUtc();
+    }
+    int position() const
+    {
+        const std::lock_guard lock(queueMutex);
+        return busyPosition;
+    }
+    quint64 currentGeneration() const
+    {
+        const std::lock_guard lock(queueMutex);
+        return generation;
+    }
 
     void run();
     void write(Job job);
-    QList<Listed> listKept(int position) const; // position 0: all; under the mutex or not
+    QList<Listed> listKept(int position) const; // position 0: all
     void prune();
+    void removeLeftovers() const;
     qint64 notesBytes() const;
     qint64 budgetBytes() const;
 };
@@ -116,22 +154,33 @@ std::optional<VersionStore::NameParts> VersionStore::parseVersionFileName(const 
 {
     if (!fileName.endsWith(kSuffix))
         return std::nullopt;
-    const QStringList fields = fileName.chopped(kSuffix.size()).split(u'_');
-    if (fields.size() != 4 || fields[1].size() != 16 || fields[2].isEmpty())
+    const QStringView name = QStringView(fileName).chopped(kSuffix.size());
+    // "yyyyMMdd-HHmmss-zzz_<16 hex>_<keeper>_<saved by>": read by hand, since listing thousands
+    // of versions is mostly this.
+    if (name.size() < 19 + 1 + 16 + 3 || name[8] != u'-' || name[15] != u'-' || name[19] != u'_' || name[36] != u'_')
         return std::nullopt;
+    bool digits = true;
+    auto number = [&](qsizetype from, qsizetype count) {
+        int n = 0;
+        for (qsizetype i = from; i < from + count; ++i) {
+            digits = digits && name[i] >= u'0' && name[i] <= u'9';
+            n = n * 10 + (name[i].unicode() - u'0');
+        }
+        return n;
+    };
+    const QDate date(number(0, 4), number(4, 2), number(6, 2));
+    const QTime time(number(9, 2), number(11, 2), number(13, 2), number(16, 3));
+    if (!digits || !date.isValid() || !time.isValid())
+        return std::nullopt;
+    bool ok = false;
     NameParts parts;
-    // Read as date and time apart: as a whole it would be local time, which skips an hour a year.
-    const QDate date = QDate::fromString(fields[0].left(8), u"yyyyMMdd");
-    const QTime time = QTime::fromString(fields[0].mid(8), u"-HHmmss-zzz");
-    if (!date.isValid() || !time.isValid())
+    parts.hash = name.sliced(20, 16).toULongLong(&ok, 16);
+    const qsizetype keeperEnd = name.indexOf(u'_', 37);
+    if (!ok || keeperEnd <= 37 || name.indexOf(u'_', keeperEnd + 1) >= 0)
         return std::nullopt;
     parts.time = QDateTime(date, time, Qt::UTC);
-    bool ok = false;
-    parts.hash = fields[1].toULongLong(&ok, 16);
-    if (!ok)
-        return std::nullopt;
-    parts.keeperId = fields[2];
-    parts.savedBy = QString::fromUtf8(QByteArray::fromPercentEncoding(fields[3].toLatin1()));
+    parts.keeperId = name.sliced(37, keeperEnd - 37).toString();
+    parts.savedBy = QString::fromUtf8(QByteArray::fromPercentEncoding(name.sliced(keeperEnd + 1).toLatin1()));
     return parts;
 }
 
@@ -173,7 +222,7 @@ VersionStore::VersionStore(QString dataFolder, QString machineId, QString machin
 VersionStore::~VersionStore()
 {
     {
-        const std::lock_guard lock(m_shared->mutex);
+        const std::lock_guard lock(m_shared->queueMutex);
         m_shared->stop = true;
         // Not written by now: left out (the exit waited for them as long as it could).
         m_shared->queue.clear();
@@ -195,7 +244,7 @@ void VersionStore::keep(int position, QByteArray replaced, QDateTime savedAt, QS
     Job job{position, std::move(replaced), savedAt.isValid() ? savedAt.toUTC() : m_shared->now(),
             std::move(savedBy), seams().fileFault};
     {
-        const std::lock_guard lock(m_shared->mutex);
+        const std::lock_guard lock(m_shared->queueMutex);
         if (m_shared->stop)
             return;
         m_shared->queue.push_back(std::move(job));
@@ -208,23 +257,40 @@ void VersionStore::keep(int position, QByteArray replaced, QDateTime savedAt, QS
 
 void VersionStore::waitForWrites()
 {
-    std::unique_lock lock(m_shared->mutex);
+    std::unique_lock lock(m_shared->queueMutex);
     m_shared->idle.wait(lock, [&] { return m_shared->queue.empty() && !m_shared->busy; });
 }
 
 bool VersionStore::waitForWrites(int msecs)
 {
-    std::unique_lock lock(m_shared->mutex);
+    std::unique_lock lock(m_shared->queueMutex);
     return m_shared->idle.wait_for(lock, std::chrono::milliseconds(msecs),
                                    [&] { return m_shared->queue.empty() && !m_shared->busy; });
 }
 
+void VersionStore::Shared::removeLeftovers() const
+{
+    // A run that ended while writing a version leaves its temporary file. One still young may be
+    // another copy's at work: this machine's go after ten minutes, other machines' (which a sync
+    // engine brought) after a day.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QString own = QStringLiteral("incoming-") + machineId + u'-';
+    const QFileInfoList leftovers =
+        QDir(folder).entryInfoList({QStringLiteral("incoming-*.tmp")}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo &info : leftovers) {
+        const qint64 age = info.lastModified().toUTC().secsTo(now);
+        if (age > 24 * 3600 || (info.fileName().startsWith(own) && age > 600))
+            QFile::remove(info.absoluteFilePath());
+    }
+}
+
 void VersionStore::Shared::run()
 {
+    removeLeftovers();
     for (;;) {
         Job job;
         {
-            std::unique_lock lock(mutex);
+            std::unique_lock lock(queueMutex);
             wake.wait(lock, [&] { return stop || !queue.empty(); });
             if (stop)
                 break;
@@ -235,13 +301,13 @@ void VersionStore::Shared::run()
         }
         write(std::move(job));
         {
-            const std::lock_guard lock(mutex);
+            const std::lock_guard lock(queueMutex);
             busy = false;
         }
         idle.notify_all();
     }
     {
-        const std::lock_guard lock(mutex);
+        const std::lock_guard lock(queueMutex);
         busy = false;
     }
     idle.notify_all();
@@ -250,15 +316,12 @@ void VersionStore::Shared::run()
 void VersionStore::Shared::write(Job job)
 {
     const quint64 hash = contentHash(job.bytes);
-    const QString name =
-        versionFileName({job.savedAt, hash, machineId, job.savedBy});
-    {
-        // The same content of the same moment is there already (another machine kept it too).
-        const std::lock_guard lock(mutex);
-        for (const Listed &kept : listKept(busyPosition)) {
-            if (kept.parts.hash == hash && kept.parts.time == job.savedAt)
-                return;
-        }
+    const QString name = versionFileName({job.savedAt, hash, machineId, job.savedBy});
+    // The same content of the same moment is there already (another machine kept it too). Looked
+    // at without the lock: a move meanwhile only makes a duplicate that the listing hides.
+    for (const Listed &kept : listKept(position())) {
+        if (kept.parts.hash == hash && kept.parts.time == job.savedAt)
+            return;
     }
     // The slow part, outside the lock: compressing and writing under a temporary name.
     const QByteArray stored = encodeVersion(job.bytes);
@@ -270,7 +333,7 @@ void VersionStore::Shared::write(Job job)
         && QDir().mkpath(folder)) {
         QFile file(temp);
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            written = file.write(stored) == stored.size() && file.flush();
+            written = file.write(stored) == stored.size() && file.flush() && syncToDisk(file);
             file.close();
             written = written && file.error() == QFileDevice::NoError;
         }
@@ -281,13 +344,16 @@ void VersionStore::Shared::write(Job job)
         traceFromWorker(u"Version not kept (could not be written): " + name);
         return;
     }
-    const std::lock_guard lock(mutex);
-    const QString target = positionFolder(busyPosition) + name;
-    if (!QDir().mkpath(positionFolder(busyPosition)) || (job.fault && job.fault(FileOp::Rename, target))
-        || !QFile::rename(temp, target)) {
-        QFile::remove(temp);
-        traceFromWorker(u"Version not kept (could not be renamed): " + target);
-        return;
+    {
+        // Put in place under the lock: a move swaps the folders in between or after, never during.
+        const std::lock_guard lock(filesMutex);
+        const QString target = positionFolder(position()) + name;
+        if (!QDir().mkpath(positionFolder(position())) || (job.fault && job.fault(FileOp::Rename, target))
+            || !QFile::rename(temp, target)) {
+            QFile::remove(temp);
+            traceFromWorker(u"Version not kept (could not be renamed): " + target);
+            return;
+        }
     }
     prune();
 }
@@ -324,42 +390,51 @@ qint64 VersionStore::Shared::budgetBytes() const
 
 void VersionStore::Shared::prune()
 {
+    // Listed without the lock (with many versions that takes a while); a move meanwhile makes the
+    // listing stale, and then the versions are thinned with the next one.
+    const quint64 listedAt = currentGeneration();
     const QList<Listed> kept = listKept(0);
     QList<RetentionEntry> entries;
     entries.reserve(kept.size());
     for (const Listed &k : kept)
         entries << RetentionEntry{k.parts.time.toMSecsSinceEpoch(), k.size, k.position};
     const QList<bool> keep = versionsToKeep(entries, now().toMSecsSinceEpoch(), budgetBytes());
-    for (qsizetype i = 0; i < kept.size(); ++i) {
-        if (!keep[i])
-            QFile::remove(kept[i].path);
+    const std::lock_guard lock(filesMutex);
+    if (currentGeneration() != listedAt) {
+        used = -1;
+        return;
     }
+    qint64 total = 0;
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        if (!keep[i] && QFile::remove(kept[i].path))
+            continue;
+        total += kept[i].size;
+    }
+    used = total;
 }
 
-QList<CategoryVersion> VersionStore::versions(int position) const
+namespace {
+
+QList<CategoryVersion> collectVersions(const QList<Listed> &kept, const QString &dataFolder, int position)
 {
     QList<CategoryVersion> out;
-    if (position < 1 || position > 20)
-        return out;
-    QList<Listed> kept;
-    {
-        const std::lock_guard lock(m_shared->mutex);
-        kept = m_shared->listKept(position);
-    }
     // The same content of the same moment kept by two machines shows once.
-    QSet<QPair<qint64, quint64>> seen;
-    for (const Listed &k : std::as_const(kept)) {
-        if (!seen.contains({k.parts.time.toMSecsSinceEpoch(), k.parts.hash})) {
-            seen.insert({k.parts.time.toMSecsSinceEpoch(), k.parts.hash});
-            out << CategoryVersion{k.path, position, k.parts.time, k.parts.savedBy, VersionKind::Kept, k.size};
-        }
-    }
-    for (const ConflictCopy &copy : findConflictCopies(m_shared->dataFolder)) {
-        if (copy.categoryPosition != position)
+    QSet<QString> seen;
+    for (const Listed &k : kept) {
+        const QString key = QString::number(k.position) + u'/' + QString::number(k.parts.time.toMSecsSinceEpoch())
+                            + u'/' + QString::number(k.parts.hash, 16);
+        if (seen.contains(key))
             continue;
-        const QFileInfo info(m_shared->dataFolder + copy.fileName);
-        QDateTime time = copy.when.isValid() && copy.whenHasTime ? copy.when.toUTC() : info.lastModified().toUTC();
-        out << CategoryVersion{info.absoluteFilePath(), position, time, copy.device,
+        seen.insert(key);
+        out << CategoryVersion{k.path, k.position, k.parts.time, k.parts.savedBy, VersionKind::Kept, k.size};
+    }
+    for (const ConflictCopy &copy : findConflictCopies(dataFolder)) {
+        if (copy.categoryPosition < 1 || (position != 0 && copy.categoryPosition != position))
+            continue;
+        const QFileInfo info(dataFolder + copy.fileName);
+        const QDateTime time =
+            copy.when.isValid() && copy.whenHasTime ? copy.when.toUTC() : info.lastModified().toUTC();
+        out << CategoryVersion{info.absoluteFilePath(), copy.categoryPosition, time, copy.device,
                                copy.maker == ConflictMaker::ThisProgram ? VersionKind::ThisProgramConflictCopy
                                                                         : VersionKind::SyncEngineConflictCopy,
                                info.size()};
@@ -369,14 +444,28 @@ QList<CategoryVersion> VersionStore::versions(int position) const
     return out;
 }
 
+} // namespace
+
+QList<CategoryVersion> VersionStore::versions(int position) const
+{
+    if (position < 1 || position > kCategoryCount)
+        return {};
+    QList<Listed> kept;
+    {
+        const std::lock_guard lock(m_shared->filesMutex);
+        kept = m_shared->listKept(position);
+    }
+    return collectVersions(kept, m_shared->dataFolder, position);
+}
+
 QList<CategoryVersion> VersionStore::allVersions() const
 {
-    QList<CategoryVersion> out;
-    for (int p = 1; p <= 20; ++p)
-        out << versions(p);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const CategoryVersion &a, const CategoryVersion &b) { return a.time > b.time; });
-    return out;
+    QList<Listed> kept;
+    {
+        const std::lock_guard lock(m_shared->filesMutex);
+        kept = m_shared->listKept(0);
+    }
+    return collectVersions(kept, m_shared->dataFolder, 0);
 }
 
 std::optional<QByteArray> VersionStore::read(const CategoryVersion &version) const
@@ -397,17 +486,21 @@ void VersionStore::swap(int a, int b)
     if (a == b || a < 1 || a > 20 || b < 1 || b > 20)
         return;
     Shared &s = *m_shared;
-    const std::lock_guard lock(s.mutex);
-    for (Job &job : s.queue) {
-        if (job.position == a)
-            job.position = b;
-        else if (job.position == b)
-            job.position = a;
+    const std::lock_guard files(s.filesMutex);
+    {
+        const std::lock_guard queue(s.queueMutex);
+        ++s.generation;
+        for (Job &job : s.queue) {
+            if (job.position == a)
+                job.position = b;
+            else if (job.position == b)
+                job.position = a;
+        }
+        if (s.busyPosition == a)
+            s.busyPosition = b;
+        else if (s.busyPosition == b)
+            s.busyPosition = a;
     }
-    if (s.busyPosition == a)
-        s.busyPosition = b;
-    else if (s.busyPosition == b)
-        s.busyPosition = a;
     // The folders change names, as the category files did: three renames, undone when one fails.
     const QString folderA = s.positionFolder(a).chopped(1);
     const QString folderB = s.positionFolder(b).chopped(1);
@@ -435,22 +528,25 @@ void VersionStore::swap(int a, int b)
 
 qint64 VersionStore::usedBytes() const
 {
+    // Counted once, then kept up to date by each thinning: with thousands of versions a count
+    // takes a while.
+    if (const qint64 used = m_shared->used; used >= 0)
+        return used;
     qint64 total = 0;
-    const std::lock_guard lock(m_shared->mutex);
+    const std::lock_guard lock(m_shared->filesMutex);
     for (const Listed &k : m_shared->listKept(0))
         total += k.size;
+    m_shared->used = total;
     return total;
 }
 
 qint64 VersionStore::budgetBytes() const
 {
-    const std::lock_guard lock(m_shared->mutex);
     return m_shared->budgetBytes();
 }
 
 void VersionStore::setBudgetBytes(qint64 bytes)
 {
-    const std::lock_guard lock(m_shared->mutex);
     m_shared->budget = std::max<qint64>(0, bytes);
 }
 
@@ -473,7 +569,7 @@ QString VersionStore::folder() const
 
 void VersionStore::setClock(std::function<QDateTime()> now)
 {
-    const std::lock_guard lock(m_shared->mutex);
+    const std::lock_guard lock(m_shared->queueMutex);
     m_shared->clock = std::move(now);
 }
 

@@ -60,7 +60,11 @@ public:
     // The category file's bytes, uncompressed; none when damaged.
     std::optional<QByteArray> read(const CategoryVersion &version) const;
     void swap(int a, int b); // categories a and b changed places (a move)
+    // What the kept versions take on disk (conflict copies not counted): counted at the first
+    // call, then as of the last thinning (versions another machine added since count from then).
     qint64 usedBytes() const;
+    // What they may take: the user's budget, else kBudgetPerNotesByte times the category files,
+    // at least kMinimumBudget.
     qint64 budgetBytes() const;
 
     // The user's own budget; 0 goes back to the default (kBudgetPerNotesByte times the notes,

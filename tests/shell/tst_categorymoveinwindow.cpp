@@ -17,6 +17,7 @@
 #include "storage/FileOperations.h"
 #include "storage/FileOps.h"
 #include "storage/UserFile.h"
+#include "storage/VersionStore.h"
 #include "workspace/Elements.h"
 #include "workspace/Notebook.h"
 
@@ -41,6 +42,7 @@ private Q_SLOTS:
     void minimiseKeysDuringAMoveAreIgnored();
     void keyOnCategoryLockedElsewhereAsks_data();
     void keyOnCategoryLockedElsewhereAsks();
+    void versionsFollowTheMovedCategory();
 
 private:
     void startWithFiveCategories();
@@ -306,6 +308,34 @@ void TestCategoryMoveInWindow::keyOnCategoryLockedElsewhereAsks()
         QCOMPARE(m_recorder->texts(messages::Recorder::Kind::Confirmation).size(), 1);
         QCOMPARE(m_app->session().currentCategory(), from);
     }
+}
+
+
+void TestCategoryMoveInWindow::versionsFollowTheMovedCategory()
+{
+    startWithFiveCategories();
+    workspace::TextFieldElement *field = m_app->window().notebook().getFirstTextFieldOfPage(1);
+    QVERIFY(field);
+    QTest::keyClicks(field, QStringLiteral("typed"));
+    QTRY_VERIFY(m_app->session().categoryChanged());
+    QVERIFY(m_app->session().SaveCategory());
+    VersionStore &versions = m_app->versions();
+    versions.waitForWrites();
+    // The save kept what it replaced: category 1 as it was.
+    QCOMPARE(versions.versions(1).size(), 1);
+    const QByteArray before = *versions.read(versions.versions(1)[0]);
+    QCOMPARE(parseCategoryFileBytes(before).document.pages.first().title.text, QStringLiteral("Title 1"));
+    QVERIFY(!before.contains("typed"));
+
+    // Moved two down, the category takes its versions along; the move's own saves write the same
+    // content again and keep nothing more.
+    QCOMPARE(m_app->columnController().moveCategory(2, +1), 2);
+    versions.waitForWrites();
+    QCOMPARE(m_app->session().currentCategory(), 3);
+    QCOMPARE(versions.versions(1).size(), 0);
+    QCOMPARE(versions.versions(3).size(), 1);
+    QCOMPARE(*versions.read(versions.versions(3)[0]), before);
+    QVERIFY(m_recorder->entries().isEmpty());
 }
 
 QTEST_MAIN(TestCategoryMoveInWindow)

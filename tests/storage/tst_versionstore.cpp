@@ -66,6 +66,7 @@ private Q_SLOTS:
     void mergedSaveKeepsTheOtherCopysVersion();
     void fullDiskLeavesTheSaveAlone_data();
     void fullDiskLeavesTheSaveAlone();
+    void leftoverOfAnEndedRunIsRemoved();
 
 private:
     QString data() const { return m_dir->path() + u'/'; }
@@ -163,6 +164,10 @@ void TestVersionStore::fileNamesRoundTrip()
     QCOMPARE(back->savedBy, savedBy);
     QVERIFY(!VersionStore::parseVersionFileName(QStringLiteral("01-03-Category.lcw")));
     QVERIFY(!VersionStore::parseVersionFileName(name + QStringLiteral(".tmp")));
+    QVERIFY(!VersionStore::parseVersionFileName(QString(name).replace(0, 1, u'x')));
+    QVERIFY(!VersionStore::parseVersionFileName(QString(name).replace(20, 1, u'g')));
+    QVERIFY(!VersionStore::parseVersionFileName(QString(name).insert(name.size() - 4, u'_')));
+    QVERIFY(!VersionStore::parseVersionFileName(QString(name).replace(4, 2, QStringLiteral("13"))));
 }
 
 void TestVersionStore::burstOfSavesIsCoalesced()
@@ -434,6 +439,30 @@ void TestVersionStore::fullDiskLeavesTheSaveAlone()
     versions->waitForWrites();
     QCOMPARE(versions->versions(7).size(), 1);
     QCOMPARE(categoryNameInFile(*versions->read(versions->versions(7)[0])), QStringLiteral("Work"));
+}
+
+void TestVersionStore::leftoverOfAnEndedRunIsRemoved()
+{
+    auto versions = store();
+    QVERIFY(QDir().mkpath(versions->folder()));
+    const QString old = versions->folder() + u"incoming-m1-1.tmp";
+    const QString young = versions->folder() + u"incoming-m1-2.tmp";
+    const QString otherMachine = versions->folder() + u"incoming-m2-1.tmp";
+    const QString otherMachineDead = versions->folder() + u"incoming-m2-2.tmp";
+    for (const QString &path : {old, young, otherMachine, otherMachineDead})
+        QVERIFY(fileops::writeFile(path, "half a version"));
+    QVERIFY(fileops::setLastModified(old, QDateTime::currentDateTime().addSecs(-3600)));
+    QVERIFY(fileops::setLastModified(otherMachine, QDateTime::currentDateTime().addSecs(-3600)));
+    QVERIFY(fileops::setLastModified(otherMachineDead, QDateTime::currentDateTime().addDays(-2)));
+    versions->keep(1, content(1), kNoon);
+    versions->waitForWrites();
+    // This machine's old one goes, and another machine's of days ago; one that may be at work
+    // stays.
+    QVERIFY(!QFileInfo::exists(old));
+    QVERIFY(!QFileInfo::exists(otherMachineDead));
+    QVERIFY(QFileInfo::exists(young));
+    QVERIFY(QFileInfo::exists(otherMachine));
+    QCOMPARE(versions->versions(1).size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestVersionStore)
