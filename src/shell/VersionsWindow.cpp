@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -20,6 +22,8 @@
 namespace lc::shell {
 
 namespace {
+
+constexpr int kCountDelayMs = 150;
 
 enum Column { ColSaved, ColCategory, ColMachine, ColChanges, ColKind, ColCount };
 
@@ -240,14 +244,41 @@ void VersionsWindow::findText(const QString &text)
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QList<CategoryVersion> all = m_store.allVersions();
+    // A content kept more than once (the same file saved on two machines, a category saved back
+    // to an earlier state) is searched once: the names of kept versions carry their content's hash.
+    QList<int> unique;
+    QList<int> contentOf;
+    QHash<QPair<int, quint64>, int> seen;
+    for (const CategoryVersion &v : all) {
+        std::optional<VersionStore::NameParts> parts;
+        if (v.kind == VersionKind::Kept)
+            parts = VersionStore::parseVersionFileName(QFileInfo(v.path).fileName());
+        if (parts) {
+            const auto key = qMakePair(v.position, parts->hash);
+            const auto found = seen.constFind(key);
+            if (found != seen.constEnd()) {
+                contentOf << *found;
+                continue;
+            }
+            seen.insert(key, int(unique.size()));
+        }
+        contentOf << int(unique.size());
+        unique << int(contentOf.size() - 1);
+    }
     const QList<VersionTextHit> hits = searchVersions(
-        int(all.size()), [&](int i) { return m_store.read(all[i]); }, text);
+        int(unique.size()), [&](int i) { return m_store.read(all[unique[i]]); }, text);
+    QHash<int, QList<ConflictCopyPageHit>> pagesOfContent;
+    for (const VersionTextHit &hit : hits)
+        pagesOfContent.insert(hit.index, hit.pages);
     QApplication::restoreOverrideCursor();
     m_searchMode = true;
     m_searchText = text;
     m_rows.clear();
-    for (const VersionTextHit &hit : hits)
-        m_rows.append({all[hit.index], hit.pages});
+    for (int i = 0; i < all.size(); ++i) {
+        const auto pages = pagesOfContent.constFind(contentOf[i]);
+        if (pages != pagesOfContent.constEnd())
+            m_rows.append({all[i], *pages});
+    }
     m_heading->setText(hits.isEmpty()
                            ? QStringLiteral("No version holds \"%1\"").arg(text)
                            : QStringLiteral("%1 of %2 versions hold \"%3\", newest first")
@@ -313,8 +344,12 @@ void VersionsWindow::fillList()
     else
         m_legend->setText(QStringLiteral("Choose a version to see its pages."));
     updateButtons();
+    // The counts wait until the window has been painted: opening never waits for them.
     if (!m_searchMode && m_rows.size() > 0)
-        m_countTimer.start();
+        QTimer::singleShot(kCountDelayMs, this, [this, rows = m_rows.size()] {
+            if (!m_searchMode && m_rows.size() == rows && m_countRow == 0)
+                m_countTimer.start();
+        });
 }
 
 void VersionsWindow::countNextRow()
@@ -344,8 +379,11 @@ void VersionsWindow::countNextRow()
 
 void VersionsWindow::finishCounts()
 {
-    while (m_countTimer.isActive())
+    if (m_searchMode)
+        return;
+    while (m_countRow < m_rows.size())
         countNextRow();
+    m_countTimer.stop();
 }
 
 std::optional<CategoryDocument> VersionsWindow::readDocument(const CategoryVersion &version) const
