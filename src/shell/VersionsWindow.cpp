@@ -38,9 +38,9 @@ QString kindText(VersionKind kind)
     case VersionKind::Kept:
         return QStringLiteral("version");
     case VersionKind::ThisProgramConflictCopy:
-        return QStringLiteral("conflict copy (this program)");
+        return QStringLiteral("conflict copy");
     case VersionKind::SyncEngineConflictCopy:
-        return QStringLiteral("conflict copy (sync engine)");
+        return QStringLiteral("sync conflict copy");
     }
     return {};
 }
@@ -156,6 +156,7 @@ void VersionsWindow::buildWidgets()
     split->addWidget(right);
     split->setStretchFactor(0, 2);
     split->setStretchFactor(1, 3);
+    split->setSizes({440, 560});
     root->addWidget(split, 1);
 
     m_diskUse = new QLabel(this);
@@ -216,7 +217,7 @@ void VersionsWindow::buildWidgets()
     connect(m_restoreAll, &QPushButton::clicked, this, &VersionsWindow::restoreCategory);
     connect(m_undo, &QPushButton::clicked, this, &VersionsWindow::undoLastRestore);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
-    resize(1000, 640);
+    resize(1100, 680);
 }
 
 void VersionsWindow::showVersionsOfCurrentCategory()
@@ -326,6 +327,8 @@ void VersionsWindow::fillList()
     m_list->addTopLevelItems(items);
     for (int c = 0; c < ColCount - 1; ++c)
         m_list->resizeColumnToContents(c);
+    if (!m_searchMode)
+        m_list->setColumnWidth(ColChanges, m_list->fontMetrics().horizontalAdvance(QStringLiteral("10 pages changed")) + 12);
     m_diskUse->setText(QStringLiteral("Versions kept on disk: %1 of %2 allowed (older versions are thinned out "
                                       "beyond that)")
                            .arg(bytesText(m_store.usedBytes()), bytesText(m_store.budgetBytes())));
@@ -364,6 +367,7 @@ void VersionsWindow::countNextRow()
         item->setText(ColChanges, QStringLiteral("oldest kept"));
         m_countTimer.stop();
         m_countRow = row + 1;
+        m_list->resizeColumnToContents(ColChanges);
         return;
     }
     if (!m_countNewer)
@@ -454,7 +458,8 @@ void VersionsWindow::openRow(int row, int page)
     QString legend = changedPages == 0
                          ? QStringLiteral("This version is the same as the category now.")
                          : QStringLiteral("Against the category now: %1. Orange frames mark the parts of a page that "
-                                          "differ; tabs say \"changed\" or \"gone since\".")
+                                          "differ (a page gone since is framed whole); tabs say \"changed\" or "
+                                          "\"gone since\".")
                                .arg(changedPagesText(changedPages));
     if (!added.isEmpty())
         legend += QStringLiteral(" Added since this version: %1.").arg(added.join(QStringLiteral(", ")));

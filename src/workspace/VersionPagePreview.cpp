@@ -115,12 +115,20 @@ void VersionPagePreview::layOut()
 {
     if (!m_hasPage || width() < 50 || height() < 50)
         return;
-    // The values of a main window whose notes area is this widget's size: its page geometry.
+    // The values of a main window whose page fills this widget: its page geometry. The window's
+    // size is found in a few steps, as the page is a share of the window that depends on it.
     const int screenHeight = screen() ? screen()->size().height() : 1080;
-    pagemodel::LayoutValues values = pagemodel::computeLayoutValues(height(), width(), height(), screenHeight);
-    if (values.notebookWidth > 0 && values.notebookWidth < width()) {
-        const int wider = width() * width() / values.notebookWidth;
-        values = pagemodel::computeLayoutValues(height(), wider, height(), screenHeight);
+    int windowWidth = width();
+    int windowHeight = height();
+    pagemodel::LayoutValues values;
+    for (int step = 0; step < 4; ++step) {
+        values = pagemodel::computeLayoutValues(windowHeight, windowWidth, windowHeight, screenHeight);
+        const int pageWidth = values.pageWidth > 0 ? values.pageWidth : values.notebookWidth;
+        const int pageHeight = values.fieldsTop + values.fieldsHeight;
+        if (pageWidth <= 0 || pageHeight <= 0)
+            break;
+        windowWidth = std::max(100, windowWidth * (width() - 10) / pageWidth);
+        windowHeight = std::max(100, windowHeight * (height() - 10) / pageHeight);
     }
     PageLayout pageLayout;
     pageLayout.pageDesign = std::uint8_t(m_page.design);

@@ -8,9 +8,11 @@
 #include "storage/CategoryWriter.h"
 #include "storage/ColumnFile.h"
 #include "storage/UserFile.h"
+#include "storage/VersionStore.h"
 #include "workspace/ClipboardText.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -155,6 +157,9 @@ private Q_SLOTS:
     void deletedPageComesBackAfterANewStart();
     void pastedCategoryIsTakenBack();
     void deletedWordIsFoundThroughTheVersions();
+    // LC_E2E_VERSIONS_SHOTS=<folder>: screenshots of the list, a version with its changes framed
+    // and the search, for the documentation.
+    void screenshots();
 };
 
 void TestE2eVersions::deletedPageComesBackAfterANewStart()
@@ -276,6 +281,85 @@ void TestE2eVersions::deletedWordIsFoundThroughTheVersions()
     const CategoryDocument after = parseCategoryFileBytes(app.fileBytes(kCategoryFile)).document;
     QCOMPARE(after.pages.size(), 3);
     QVERIFY(after.pages.value(2).caption == u"Beta" || after.pages.value(1).caption == u"Beta");
+}
+
+void TestE2eVersions::screenshots()
+{
+    const QString shots = qEnvironmentVariable("LC_E2E_VERSIONS_SHOTS");
+    if (shots.isEmpty())
+        QSKIP("LC_E2E_VERSIONS_SHOTS names no folder");
+    XSession x;
+    QVERIFY2(x.isRunning(), qPrintable(x.errorString()));
+    AppRun app(x);
+    prepare(app, 1);
+    // A morning's work on a recipe collection, on two computers, and a phone's conflict copy.
+    auto page = [](const QString &caption, const QStringList &texts, const QStringList &captions) {
+        CategoryPage p;
+        p.caption = caption;
+        p.title.text = caption;
+        p.design = texts.size() == 2 ? TWO_FIELDS_HORIZONTAL : FOUR_FIELDS_SQUARES;
+        for (int i = 0; i < texts.size(); ++i) {
+            CategoryField f;
+            f.descriptionText = captions.value(i);
+            f.contentEmpty = texts[i].isEmpty();
+            f.rtf = QByteArray("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\f0\\fs22 ")
+                    + texts[i].toLatin1() + "\\par\r\n}\r\n";
+            p.fields << f;
+        }
+        return p;
+    };
+    const QStringList parts{QStringLiteral("Ingredients"), QStringLiteral("Steps"), QStringLiteral("Notes"),
+                            QStringLiteral("Wine")};
+    auto version = [&](int stage) {
+        CategoryDocument d;
+        d.pages << page(QStringLiteral("Bread"), {QStringLiteral("500 g flour\\par 10 g salt\\par 7 g yeast"),
+                                                  QStringLiteral("Knead ten minutes, rest an hour."),
+                                                  stage >= 2 ? QStringLiteral("Bake at 230 C for 35 min") : QStringLiteral("Bake at 220 C"),
+                                                  QString()},
+                        parts);
+        if (stage < 3)
+            d.pages << page(QStringLiteral("Grandma's cake"),
+                            {QStringLiteral("{\\b 250 g butter}\\par 200 g sugar\\par 4 eggs\\par the secret: cardamom"),
+                             QStringLiteral("Cream butter and sugar, add eggs one by one."),
+                             QStringLiteral("Never open the oven before 40 min!"), QStringLiteral("Sweet Riesling")},
+                            parts);
+        d.pages << page(QStringLiteral("Soup"), {QStringLiteral("Leek, potatoes, stock"),
+                                                 stage >= 1 ? QStringLiteral("Simmer 25 min, blend") : QStringLiteral("Simmer")},
+                        {QStringLiteral("Ingredients"), QStringLiteral("Steps")});
+        return serializeCategory(d, "Pages");
+    };
+    {
+        VersionStore store(app.folder() + u'/', QStringLiteral("laptop-id"), QStringLiteral("LAPTOP"));
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        store.keep(1, version(0), now.addSecs(-3 * 3600), QStringLiteral("LAPTOP"));
+        store.keep(1, version(1), now.addSecs(-2 * 3600), QStringLiteral("DESKTOP"));
+        store.keep(1, version(2), now.addSecs(-40 * 60), QStringLiteral("LAPTOP"));
+        store.waitForWrites();
+    }
+    app.putFile(kCategoryFile, version(3));
+    app.putFile(QStringLiteral("01-01-Category.sync-conflict-20261214-081500-PHONE42.lcw"), version(1));
+    QVERIFY2(startAndWait(app), qPrintable(app.output()));
+    app.activate();
+    app.key("F9");
+    QVERIFY2(waitForLines(app, QStringLiteral("note\tversion shown:"), 1), qPrintable(notes(app)));
+    const QString id = versionsWindow(x);
+    QVERIFY(!id.isEmpty());
+    QThread::msleep(1500); // the changed-page counts
+    QDir().mkpath(shots);
+    x.run(QStringLiteral("import"), {QStringLiteral("-window"), id, shots + QStringLiteral("/versions-list.png")});
+    // The oldest version: its soup page differs from now in the second field only.
+    app.key("End");
+    QVERIFY(waitForLines(app, QStringLiteral("note\tversion shown:"), 2));
+    app.key("Tab"); // to the page tabs, where the first changed page is shown
+    QThread::msleep(800);
+    x.run(QStringLiteral("import"), {QStringLiteral("-window"), id, shots + QStringLiteral("/versions-preview.png")});
+    app.key("alt+t");
+    app.type("cardamom");
+    app.key("Return");
+    QVERIFY2(waitForLines(app, QStringLiteral("note\tversions holding"), 1), qPrintable(notes(app)));
+    QThread::msleep(800);
+    x.run(QStringLiteral("import"), {QStringLiteral("-window"), id, shots + QStringLiteral("/versions-search.png")});
+    app.kill(); // the phone's conflict copy is announced in a message that nobody reads here
 }
 
 QTEST_GUILESS_MAIN(TestE2eVersions)
