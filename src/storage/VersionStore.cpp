@@ -247,10 +247,16 @@ void VersionStore::keep(int position, QByteArray replaced, QDateTime savedAt, QS
         const std::lock_guard lock(m_shared->queueMutex);
         if (m_shared->stop)
             return;
-        m_shared->queue.push_back(std::move(job));
         if (!m_shared->worker.joinable()) {
-            m_shared->worker = std::thread([shared = m_shared] { shared->run(); });
+            try {
+                m_shared->worker = std::thread([shared = m_shared] { shared->run(); });
+            } catch (...) {
+                // No thread to be had: this version is left out, the save goes on.
+                trace::note(u"Version not kept (no worker thread)");
+                return;
+            }
         }
+        m_shared->queue.push_back(std::move(job));
     }
     m_shared->wake.notify_one();
 }
@@ -299,7 +305,12 @@ void VersionStore::Shared::run()
             busy = true;
             busyPosition = job.position;
         }
-        write(std::move(job));
+        try {
+            write(std::move(job));
+        } catch (...) {
+            // Out of memory for the compressed copy, or the like: only this version is missing.
+            traceFromWorker(QStringLiteral("Version not kept (failed while writing)"));
+        }
         {
             const std::lock_guard lock(queueMutex);
             busy = false;
@@ -354,6 +365,7 @@ void VersionStore::Shared::write(Job job)
             traceFromWorker(u"Version not kept (could not be renamed): " + target);
             return;
         }
+        traceFromWorker(u"Version kept: " + target);
     }
     prune();
 }
