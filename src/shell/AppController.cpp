@@ -18,6 +18,7 @@
 #include "SearchController.h"
 #include "StartUp.h"
 #include "TrayController.h"
+#include "VersionsController.h"
 
 #include "base/DataFolderChoice.h"
 #include "base/MachineIdentity.h"
@@ -149,6 +150,8 @@ void AppController::createWindowAndControllers()
                                                                               *m_pages, *m_editing, *m_tray, *m_search,
                                                                               *m_freeform, *m_clipboard},
                                                   [this] { ExitLeafcupboard(); });
+    m_versionsController = std::make_unique<VersionsController>(*m_context, *m_pages, *m_columnController, *m_versions);
+    m_keyboard->setShowVersions([this] { m_versionsController->mnuVersionsClick(); });
     wireControllers();
 }
 

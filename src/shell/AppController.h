@@ -39,6 +39,7 @@ class SearchController;
 class StartUp;
 class AutoSave;
 class TrayController;
+class VersionsController;
 
 // The program as a whole: it owns the settings, the column, the window and one controller per
 // capability, wires them to each other, and holds the one exit path (ExitLeafcupboard, the
@@ -74,6 +75,8 @@ public:
     KeyboardRouter &keyboard() { return *m_keyboard; }
     // What other machines change in the data folder.
     FolderWatch &folderWatch() { return *m_folderWatch; }
+    // The versions window and its restores.
+    VersionsController &versionsController() { return *m_versionsController; }
     // The earlier versions of the categories.
     VersionStore &versions() { return *m_versions; }
 
@@ -147,6 +150,7 @@ private:
     std::unique_ptr<FreeformController> m_freeform;
     std::unique_ptr<FolderWatch> m_folderWatch;
     std::unique_ptr<KeyboardRouter> m_keyboard; // uses the controllers above: made after, gone before
+    std::unique_ptr<VersionsController> m_versionsController;
     bool m_exitRequested = false;
     bool m_inExit = false;
     bool m_exitWaiting = false; // asked for during a category move

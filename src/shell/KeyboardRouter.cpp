@@ -227,6 +227,10 @@ void KeyboardRouter::runForm(const FormDecision &d, int key)
     case FormCommand::InsertPage:
         m_c.pages.InsertPage();
         break;
+    case FormCommand::ShowVersions:
+        if (m_showVersions)
+            m_showVersions();
+        break;
     case FormCommand::Save:
         session.saveCommand();
         break;

@@ -63,6 +63,9 @@ public:
     };
     const Outcome &lastOutcome() const { return m_last; }
 
+    // What F9 opens (the versions window), set by its controller.
+    void setShowVersions(std::function<void()> show) { m_showVersions = std::move(show); }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -77,6 +80,7 @@ private:
     AppContext &m_ctx;
     Controllers m_c;
     std::function<void()> m_exit;
+    std::function<void()> m_showVersions;
     std::unique_ptr<workspace::FieldNavigation> m_navigation;
     workspace::keys::CharacterFlags m_flags;
     Outcome m_last;

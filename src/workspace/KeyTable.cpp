@@ -91,6 +91,9 @@ std::optional<FormDecision> groupA(int key, const Mods &m, const FormState &s)
         return groupA(same->key, Mods(same->modifiers), s);
     if ((key == Qt::Key_1 || key == Qt::Key_2 || key == Qt::Key_3) && m.ctrlOrAltNotBoth())
         return row(FormCommand::SelectCategory, 'A', true, false, PagesFocus::Clear, key - Qt::Key_0);
+    // A function key no control and no desktop takes, beside the window's other F keys.
+    if (key == Qt::Key_F9 && m.plain == Qt::NoModifier)
+        return row(FormCommand::ShowVersions, 'A', true);
 
     // The chain from Ctrl+Alt+Up to Alt+Right: only the first row that meets the key acts.
     if ((key == Qt::Key_Up || key == Qt::Key_Down) && m.ctrl && m.alt) {

@@ -45,6 +45,7 @@ enum class FormCommand {
     MaximizeWindow,   // leave the modes, MaximizeMinimizeWindow
     DeletePage,       // mnuDeletePageClick
     InsertPage,       // InsertPage
+    ShowVersions,     // F9: the versions window of the category
     // Group B: outside the start-up.
     Save,
     Freeform,       // F5: accept in freeform mode, otherwise start it

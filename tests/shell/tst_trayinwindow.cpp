@@ -652,7 +652,7 @@ void TestTrayInWindow::categoryMenuOrder()
     QStringList texts;
     for (const QAction *item : menu->actions())
         texts.append(item->text());
-    QCOMPARE(texts, (QStringList{"&Rename", "C&opy", "&Paste", "&Delete", "&Color", "Open &folder here"}));
+    QCOMPARE(texts, (QStringList{"&Rename", "C&opy", "&Paste", "&Delete", "&Color", "Open &folder here", "&Versions…"}));
     // The moved items still act: Copy puts the category on the clipboard.
     QGuiApplication::clipboard()->clear();
     menu->findChild<QAction *>(QStringLiteral("mnuCopyCategory"))->trigger();

@@ -210,6 +210,9 @@ void TestKeyTable::windowKeys_data()
     QTest::newRow("Ctrl+S while starting") << int(Qt::Key_S) << kCtrl << "s" << F::None << 0 << false << false << 0;
     QTest::newRow("F5") << int(Qt::Key_F5) << kNone << "" << F::Freeform << 0 << false << false << 0;
     QTest::newRow("F5 in freeform mode") << int(Qt::Key_F5) << kNone << "f" << F::Freeform << 0 << false << false << 0;
+    QTest::newRow("F9") << int(Qt::Key_F9) << kNone << "" << F::ShowVersions << 0 << true << false << 0;
+    QTest::newRow("F9 in freeform mode") << int(Qt::Key_F9) << kNone << "f" << F::None << 0 << false << false << 0;
+    QTest::newRow("F9 while starting") << int(Qt::Key_F9) << kNone << "s" << F::None << 0 << false << false << 0;
     QTest::newRow("F5 while starting") << int(Qt::Key_F5) << kNone << "s" << F::None << 0 << false << false << 0;
     QTest::newRow("Ctrl+I") << int(Qt::Key_I) << kCtrl << "" << F::None << 0 << true << true << 0;
     QTest::newRow("Ctrl+Shift+C") << int(Qt::Key_C) << kCtrlShift << "" << F::CopyPage << 0 << true << true << 0;
