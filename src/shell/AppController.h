@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AutoSave.h"
 #include "RunState.h"
 
 #include "storage/ColumnFile.h"
@@ -33,7 +34,6 @@ class PagesController;
 class RenameBox;
 class SearchController;
 class StartUp;
-class AutoSave;
 class TrayController;
 
 // The program as a whole: it owns the settings, the column, the window and one controller per
@@ -114,7 +114,7 @@ private:
     void afterMove();
     // Something a save of the program's own must not cut into is under way.
     bool busyForAutoSave() const;
-    bool autoSaveNow();
+    AutoSave::SaveResult autoSaveNow();
 
     QStringList m_arguments;
     RunState m_run;

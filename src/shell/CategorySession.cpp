@@ -40,10 +40,22 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <future>
 #include <optional>
 #include <utility>
 
 namespace lc::shell {
+
+// A save of the program's own being written on a worker thread.
+struct CategorySession::BackgroundSave {
+    quint64 id = 0;
+    int category = 0;
+    QString path;
+    QString fileName;
+    // The edits counted when its version was collected.
+    quint64 generation = 0;
+    std::future<UnattendedCategorySave> result;
+};
 
 CategorySession::CategorySession(MainWindow &window, workspace::CategoryView &view, UserSettings &settings,
                                  ColumnTable &column, StorageSession &storage, DataFolderSetup &setup, RunState &run)
@@ -76,7 +88,12 @@ CategorySession::CategorySession(MainWindow &window, workspace::CategoryView &vi
     m_storage.unlockCategory = [this](const QString &) { m_locks->UNlockActualCategory(); };
     m_storage.asCollected = [this](const CategoryDocument &document) { return asCollected(document); };
     // A file another copy changed is merged into the window, never loaded over its edits.
-    m_locks->setCategoryChangeHooks([this] { return !unchangedSince(getCategoryFileAndPath(), m_categoryVersion); },
+    m_locks->setCategoryChangeHooks(
+        [this] {
+            // This copy's own save in flight is no other copy's change.
+            finishSaveInFlight();
+            return !unchangedSince(getCategoryFileAndPath(), m_categoryVersion);
+        },
                                     [this] { return mergeChangedFileIntoWindow(); });
     m_locks->setColumnChangeHook([this] {
         return m_column.columnVersion.known ? !unchangedSince(m_setup.columnFilePath(), m_column.columnVersion)
@@ -94,6 +111,8 @@ CategorySession::CategorySession(MainWindow &window, workspace::CategoryView &vi
 
 CategorySession::~CategorySession()
 {
+    if (m_inFlight && m_inFlight->result.valid())
+        m_inFlight->result.wait();
     m_storage.unlockCategory = nullptr;
     m_storage.asCollected = nullptr;
     if (m_storage.bases == m_bases.get())
@@ -108,6 +127,7 @@ void CategorySession::setColumnHooks(std::function<void()> reloadColumn, std::fu
 
 void CategorySession::setCurrentCategory(int n)
 {
+    finishSaveInFlight();
     m_currentCategory = n;
     m_window.setCurrentCategory(n);
 }
@@ -125,6 +145,7 @@ QString CategorySession::getCategoryName() const
 void CategorySession::LoadCategory(CategoryReadAhead *readAhead)
 {
     trace::Scope scope(u"LoadCategory");
+    finishSaveInFlight();
     if (m_storage.savingCategory) {
         messages::showBugReportWithHead(u"Exception in LoadCategory: Already saving! ");
         m_storage.callEmergencyExit(true);
@@ -176,6 +197,7 @@ void CategorySession::LoadCategory(CategoryReadAhead *readAhead)
 
 void CategorySession::createEmptyCategoryFile(const QString &path)
 {
+    finishSaveInFlight();
     m_view.ClearWholeCategory();
     m_view.makeCategoryDesignTWO_PAGES_SQUARES_BIG();
     m_categoryTimestamp = m_setup.createEmptyCategoryFile(path);
@@ -211,6 +233,7 @@ void CategorySession::finishCategoryLoad()
 bool CategorySession::SaveCategory(SaveKind kind)
 {
     trace::Scope scope(u"SaveCategory");
+    finishSaveInFlight();
     if (!m_categoryChanged) {
         trace::note(u"Try SaveCategory...NOT Changed, Exit");
         Q_EMIT categorySaved();
@@ -257,14 +280,7 @@ bool CategorySession::SaveCategory(SaveKind kind)
         // hears of it at once when the save was theirs.
         if (saved.conflictCopyFailed && kind == SaveKind::Asked)
             messages::information(conflictCopyFailedMessage(saved, getCategoryName(), m_currentCategory, dataFolder()));
-        // The file could not be written: the text goes where it can be brought back from.
-        if (m_rescueCategory != m_currentCategory)
-            m_rescuePath.clear();
-        m_rescuePath = rescueCategory(name, document, getCategoryName(), m_rescuePath);
-        m_rescueCategory = m_currentCategory;
-        m_saveFailed = true;
-        showSaveButtonState();
-        trace::note(QString(u"Save failed; rescue copy: " + m_rescuePath));
+        rescueAfterFailedSave(document);
         if (kind == SaveKind::Asked)
             messages::information(rescueMessage(m_rescuePath));
     }
@@ -275,8 +291,112 @@ bool CategorySession::SaveCategory(SaveKind kind)
     return !m_categoryChanged;
 }
 
+void CategorySession::rescueAfterFailedSave(const CategoryDocument &document)
+{
+    // The file could not be written: the text goes where it can be brought back from.
+    if (m_rescueCategory != m_currentCategory)
+        m_rescuePath.clear();
+    m_rescuePath = rescueCategory(categoryFileName(m_currentCategory), document, getCategoryName(), m_rescuePath);
+    m_rescueCategory = m_currentCategory;
+    m_saveFailed = true;
+    showSaveButtonState();
+    trace::note(QString(u"Save failed; rescue copy: " + m_rescuePath));
+}
+
+CategorySession::BackgroundStart CategorySession::startBackgroundSave()
+{
+    finishSaveInFlight();
+    if (!m_categoryChanged) {
+        Q_EMIT categorySaved();
+        return BackgroundStart::NothingToSave;
+    }
+    // The full page view changes the field's place on the page: that save is done here.
+    if (m_window.designer().maximizeMode())
+        return SaveCategory(SaveKind::Automatic) ? BackgroundStart::Saved : BackgroundStart::Failed;
+    trace::Scope scope(u"startBackgroundSave");
+    auto job = std::make_unique<BackgroundSave>();
+    job->id = ++m_backgroundSaves;
+    job->category = m_currentCategory;
+    job->path = getCategoryFileAndPath();
+    job->fileName = categoryFileName(m_currentCategory);
+    job->generation = m_editGeneration;
+    // Fields not edited since the last save give back what they wrote then.
+    CategoryDocument document = m_view.collectDocument(true);
+    const QString name = getCategoryName();
+    const quint64 id = job->id;
+    job->result = std::async(std::launch::async,
+                             [this, id, path = job->path, document = std::move(document), name,
+                              known = m_categoryVersion]() {
+                                 UnattendedCategorySave saved = saveCategoryIfUnchanged(path, document, name, known);
+                                 // Back to the window's thread; a wait there may have taken it already.
+                                 QMetaObject::invokeMethod(
+                                     this,
+                                     [this, id] {
+                                         if (m_inFlight && m_inFlight->id == id)
+                                             finishSaveInFlight();
+                                     },
+                                     Qt::QueuedConnection);
+                                 return saved;
+                             });
+    m_inFlight = std::move(job);
+    // What watches the folder, the autosave and the exit see a save under way.
+    m_storage.savingCategory = true;
+    Q_EMIT saveStarted();
+    return BackgroundStart::Started;
+}
+
+void CategorySession::finishSaveInFlight()
+{
+    if (!m_inFlight)
+        return;
+    std::unique_ptr<BackgroundSave> job = std::move(m_inFlight);
+    m_storage.savingCategory = false;
+    takeBackgroundResult(*job);
+}
+
+void CategorySession::takeBackgroundResult(BackgroundSave &job)
+{
+    trace::Scope scope(u"takeBackgroundResult");
+    UnattendedCategorySave saved = job.result.get();
+    // The worker could show nothing: its messages (a file error) are shown now.
+    messages::showHeld(saved.messages);
+    const bool editsPending = m_editGeneration != job.generation;
+    if (saved.outcome == SaveOutcome::Saved) {
+        m_categoryTimestamp = getFileTimestamp(job.path);
+        rememberCategoryFile(job.path, saved.written, saved.version, true);
+        m_saveFailed = false;
+        Q_EMIT categoryFileInStep(job.path);
+        if (!editsPending) {
+            // The new file is writable: the lock is released as by every save.
+            m_locks->releaseCategoryNote();
+            hideSaveButton();
+            Q_EMIT categorySaved();
+        } else {
+            // What was typed meanwhile is not in the file: this copy keeps the lock.
+            setFileReadOnly(job.path, true);
+            trace::note(u"Saved in the background; edits typed meanwhile wait for the next save");
+        }
+        Q_EMIT backgroundSaveFinished(true, editsPending);
+        return;
+    }
+    if (m_run.emergencyExit() || !m_categoryChanged) {
+        Q_EMIT backgroundSaveFinished(false, false);
+        return;
+    }
+    if (saved.needsMerge) {
+        // Another copy wrote the file: merged here, with what the window holds now.
+        const bool done = SaveCategory(SaveKind::Automatic);
+        Q_EMIT backgroundSaveFinished(done, false);
+        return;
+    }
+    // Not written: the edits stay unsaved, and the window's version goes to the rescue copy.
+    rescueAfterFailedSave(m_view.collectDocument(true));
+    Q_EMIT backgroundSaveFinished(false, editsPending);
+}
+
 QString CategorySession::rescueUnsaved()
 {
+    finishSaveInFlight();
     if (!m_categoryChanged)
         return {};
     if (m_rescueCategory != m_currentCategory)
@@ -290,6 +410,7 @@ QString CategorySession::rescueUnsaved()
 
 void CategorySession::giveUpUnsavedEdits()
 {
+    finishSaveInFlight();
     if (!m_categoryChanged)
         return;
     m_locks->UNlockActualCategory();
@@ -387,6 +508,7 @@ void CategorySession::CategorySelected(int n)
 
 bool CategorySession::lockActualCategory()
 {
+    finishSaveInFlight();
     if (m_run.movingCategories()) {
         QApplication::beep();
         return false;
@@ -396,6 +518,7 @@ bool CategorySession::lockActualCategory()
 
 bool CategorySession::lockBoth()
 {
+    finishSaveInFlight();
     if (m_run.movingCategories()) {
         QApplication::beep();
         return false;
@@ -405,6 +528,7 @@ bool CategorySession::lockBoth()
 
 void CategorySession::beginMove()
 {
+    finishSaveInFlight();
     m_savesInMove = 0;
     m_unsavedBeforeMove = false;
     m_editRefusedInMove = false;
@@ -464,6 +588,8 @@ void CategorySession::showSaveButtonState()
 
 void CategorySession::ctlOnChangeSaveTest(QWidget *element)
 {
+    if (!m_loadingCategory)
+        ++m_editGeneration;
     if (!m_loadingCategory && !m_run.startingUp() && !m_run.movingCategories())
         Q_EMIT edited();
     if (m_categoryChanged && !m_loadingCategory)
@@ -777,6 +903,11 @@ bool CategorySession::mergeChangedFileIntoWindow()
 {
     trace::Scope scope(u"mergeChangedFileIntoWindow");
     const QString path = getCategoryFileAndPath();
+    if (saveInFlight()) {
+        finishSaveInFlight();
+        if (unchangedSince(path, m_categoryVersion))
+            return true; // it was this copy's own save
+    }
     const QString name = categoryFileName(m_currentCategory);
     QByteArray theirBytes;
     DiskVersion theirVersion;
@@ -849,6 +980,7 @@ bool CategorySession::mergeChangedFileIntoWindow()
 
 bool CategorySession::mergeConflictCopy(const ConflictCopy &copy, const QString &copyPath)
 {
+    finishSaveInFlight();
     // This program's own copies hold what could not be merged; only a sync engine's are tried.
     if (copy.categoryPosition < 1 || copy.categoryPosition > 20 || copy.maker == ConflictMaker::ThisProgram)
         return false;
@@ -895,6 +1027,7 @@ bool CategorySession::mergeConflictCopy(const ConflictCopy &copy, const QString 
 
 bool CategorySession::filesUnchangedForSwap(int a, int b)
 {
+    finishSaveInFlight();
     for (int position : {a, b}) {
         const QString path = dataFolder() + categoryFileName(position);
         DiskVersion seen = position == m_currentCategory ? m_categoryVersion
@@ -915,6 +1048,7 @@ bool CategorySession::filesUnchangedForSwap(int a, int b)
 
 bool CategorySession::keepOtherVersionBeforeReplace()
 {
+    finishSaveInFlight();
     const QString path = getCategoryFileAndPath();
     DiskVersion seen = m_categoryVersion;
     if (!seen.known || unchangedSince(path, seen))

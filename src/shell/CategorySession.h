@@ -75,6 +75,22 @@ public:
     // written as a rescue copy (rescuePath) and the edits stay unsaved. True when nothing
     // unsaved is left.
     bool SaveCategory(SaveKind kind = SaveKind::Asked);
+    // The program's own save, written off the window's thread: the window's version is collected
+    // here (only the fields edited since the last save are written out again) and a worker
+    // writes it, checked against the version this copy read; the result comes back to this
+    // thread. Edits typed meanwhile stay unsaved (and keep the lock). A file another copy
+    // changed is merged here, on the window's thread, as by SaveCategory.
+    enum class BackgroundStart {
+        NothingToSave, // nothing unsaved: categorySaved was sent
+        Started,       // backgroundSaveFinished follows
+        Saved,         // done here at once (a case the worker cannot take): saved
+        Failed,        // done here at once: not saved
+    };
+    BackgroundStart startBackgroundSave();
+    bool saveInFlight() const { return m_inFlight != nullptr; }
+    // Waits for a save in flight and takes its result. Every other save, load, lock, switch and
+    // move calls it first, so writes keep their order.
+    void finishSaveInFlight();
     // The last failed save's rescue copy of the current category (empty: none written).
     QString rescuePath() const { return m_rescuePath; }
     // Writes the window's unsaved version as a rescue copy now (the emergency exit, before the
@@ -166,8 +182,16 @@ Q_SIGNALS:
     void edited();
     // The category was written, or there is nothing left to write.
     void categorySaved();
+    // A save written off the window's thread began (its version was collected).
+    void saveStarted();
+    // That save ended: saved or not, and whether edits typed meanwhile wait for the next save.
+    void backgroundSaveFinished(bool saved, bool editsPending);
 
 private:
+    struct BackgroundSave;
+    void takeBackgroundResult(BackgroundSave &job);
+    // The window's unsaved version goes to the rescue copy (a save failed).
+    void rescueAfterFailedSave(const CategoryDocument &document);
     void finishCategoryLoad();
     // Remembers the bytes just read from or written to the current category's file.
     void rememberCategoryFile(const QString &path, const QByteArray &bytes, const DiskVersion &version,
@@ -218,6 +242,11 @@ private:
     QString m_rescuePath;
     int m_rescueCategory = 0;
     bool m_saveFailed = false;
+    // Counts the edits, so that a save finished off the window's thread knows whether anything
+    // was typed after its version was collected.
+    quint64 m_editGeneration = 0;
+    std::unique_ptr<BackgroundSave> m_inFlight;
+    quint64 m_backgroundSaves = 0;
 };
 
 } // namespace lc::shell

@@ -219,6 +219,34 @@ GuardedCategorySave saveCategoryGuarded(const QString &path, const CategoryDocum
     return result;
 }
 
+UnattendedCategorySave saveCategoryIfUnchanged(const QString &path, const CategoryDocument &mine,
+                                               const QString &categoryName, DiskVersion known)
+{
+    trace::Scope scope(u"saveCategoryIfUnchanged");
+    UnattendedCategorySave result;
+    messages::HoldOnThisThread held;
+    if (!unchangedSince(path, known)) {
+        result.needsMerge = true;
+        return result;
+    }
+    StorageSession session;
+    // Nobody to ask: a failure keeps the edits unsaved and the window tells it.
+    session.saveErrorReported = true;
+    session.emergencyExit = [&result](bool) { result.emergencyExit = true; };
+    const CategorySaveResult saved =
+        saveCategoryFile(path, mine, categoryName, session, [&] { return unchangedSince(path, known); });
+    result.outcome = saved.outcome;
+    if (saved.outcome == SaveOutcome::Changed) {
+        result.outcome = SaveOutcome::Failed;
+        result.needsMerge = true;
+    } else if (saved.outcome == SaveOutcome::Saved) {
+        result.written = saved.bytes;
+        result.version = DiskVersion::of(path, saved.bytes);
+    }
+    result.messages = held.take();
+    return result;
+}
+
 QString categoryConflictMessage(const GuardedCategorySave &save, const QString &categoryName, int position)
 {
     QString text = u"The category \"" + categoryName + u"\" (position " + QString::number(position)

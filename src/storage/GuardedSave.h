@@ -6,6 +6,8 @@
 #include "DiskVersion.h"
 #include "StorageSession.h"
 
+#include "base/Messages.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -75,6 +77,23 @@ bool holdsSameCategory(const std::optional<CategoryDocument> &base, const Catego
 GuardedCategorySave saveCategoryGuarded(const QString &path, const CategoryDocument &mine,
                                         const QString &categoryName, const std::optional<QByteArray> &base,
                                         DiskVersion &known, StorageSession &session);
+
+// The part of a category save that needs no window, for a worker thread: writes mine to path
+// when the file is still the version known, checked again right before the rename. When
+// another version is there, nothing is written and needsMerge says that the save has to merge
+// on the window's thread (saveCategoryGuarded). Asks nothing: messages are held for the window's
+// thread, and a file error that would end the program is only reported (emergencyExit).
+struct UnattendedCategorySave {
+    SaveOutcome outcome = SaveOutcome::Failed;
+    bool needsMerge = false;
+    bool emergencyExit = false;
+    // After a successful save: the bytes now in the file and what the file looks like on disk.
+    QByteArray written;
+    DiskVersion version;
+    QList<messages::HeldMessage> messages;
+};
+UnattendedCategorySave saveCategoryIfUnchanged(const QString &path, const CategoryDocument &mine,
+                                               const QString &categoryName, DiskVersion known);
 
 // Writes bytes as a conflict copy beside path (conflictCopyName with the time and machine);
 // returns its full path, empty when it could not be written.

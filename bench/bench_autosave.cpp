@@ -1,0 +1,203 @@
+// Typing through autosaves of the largest category the files allow (50 FREEFORM pages of 64
+// captioned fields), every page shown once so that all its widgets exist, with the real
+// controller and its own autosave timer:
+//  - a character goes into the focused field every 100 ms (10 characters a second), as key
+//    events into the real field, for the whole run;
+//  - a probe timer ticks every millisecond and records how long the window's event loop was
+//    away between two ticks;
+//  - the autosaves are the pauses in which the category's save finished (categorySaved);
+//    where the save is taken off the window thread, the pause in which it was started counts
+//    too (CategorySession::saveStarted).
+// Reports the window-thread cost of each autosave, the longest event-loop pause while typing,
+// and the cost of a keystroke.
+//   bench_autosave [folder] [seconds]     (default: 95 s, three autosaves while typing)
+// Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+#include "FullCategory.h"
+#include "ScaleCategories.h"
+
+#include "base/Messages.h"
+#include "base/Seams.h"
+#include "shell/AppController.h"
+#include "shell/CategorySession.h"
+#include "shell/MainWindow.h"
+#include "storage/CategoryFile.h"
+#include "storage/ColumnFile.h"
+#include "storage/DataFolderSetup.h"
+#include "storage/FileOperations.h"
+#include "storage/FileOps.h"
+#include "storage/UserFile.h"
+#include "workspace/Elements.h"
+#include "workspace/Notebook.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+using namespace lc;
+using namespace lc::bench;
+
+int main(int argc, char **argv)
+{
+    const std::string screenConfig = useOffscreenScreen(1920, 1080);
+    QApplication app(argc, argv);
+    if (!screenConfig.empty())
+        std::remove(screenConfig.c_str());
+    messages::Recorder startRecorder;
+    const QString folder = QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath())
+                               .filePath(QStringLiteral("bench_autosave.tmpdir"));
+    const int seconds = argc > 2 ? std::max(5, atoi(argv[2])) : 95;
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    ScopedSeams seams;
+    seams->dataFolder = folder;
+    {
+        TUser user;
+        user.userColumn1.columnLastSelectedCategory = 1;
+        TColumn column;
+        for (int i = 0; i < 20; ++i)
+            column.columnCategories[size_t(i)].categoryName = QString::number(i + 1);
+        bool ok = saveUserFile(user, dataFolder() + kUserFileName, true) == 0
+                  && saveColumnFile(column, dataFolder() + kColumnFileName, true) == 0;
+        ok = ok && fileops::writeFile(dataFolder() + categoryFileName(1), largestCategory(QStringLiteral("1")), true);
+        if (!ok) {
+            std::printf("could not write the data folder %s\n", qPrintable(folder));
+            return 1;
+        }
+    }
+    std::printf("largest category %.2f MB, platform %s, %d s of typing\n",
+                QFileInfo(dataFolder() + categoryFileName(1)).size() / 1048576.0,
+                qPrintable(QGuiApplication::platformName()), seconds);
+
+    auto controller = std::make_unique<shell::AppController>(QStringList{});
+    controller->start();
+    messages::Recorder recorder;
+    QDeadlineTimer startDeadline(30000);
+    while (controller->run().startingUp() && !startDeadline.hasExpired())
+        waitEvents(50);
+    shell::MainWindow &window = controller->window();
+    shell::CategorySession &session = controller->session();
+    window.resize(1150, 920);
+    drainEvents();
+    if (window.tabs().numberOfPages() != 50) {
+        std::printf("the largest category was not loaded (%d pages)\n", window.tabs().numberOfPages());
+        return 1;
+    }
+    // Every page shown once: its 64 fields and captions exist as widgets.
+    for (int t = window.tabs().numberOfPages() - 1; t >= 0; --t) {
+        window.tabs().selectTab(t);
+        window.showTabState();
+        drainEvents();
+    }
+    workspace::TextFieldElement *field = window.notebook().getFirstTextFieldOfPage(window.tabs().shownPage() + 1);
+    if (!field) {
+        std::printf("no field to type into\n");
+        return 1;
+    }
+    field->setFocus();
+    drainEvents();
+
+    QElapsedTimer clock;
+    clock.start();
+    // The probe: each tick records the pause since the one before.
+    struct Pause {
+        qint64 endNs;
+        double ms;
+    };
+    std::vector<Pause> pauses;
+    qint64 lastTick = clock.nsecsElapsed();
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    probe.setInterval(1);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        pauses.push_back({now, double(now - lastTick) / 1e6});
+        lastTick = now;
+    });
+    // The typing.
+    std::vector<double> keyCost;
+    int typed = 0;
+    QTimer typing;
+    typing.setTimerType(Qt::PreciseTimer);
+    typing.setInterval(100);
+    QObject::connect(&typing, &QTimer::timeout, [&] {
+        const double c0 = threadCpuMs();
+        QTest::keyClick(field, typed % 40 == 39 ? Qt::Key_Space : Qt::Key(Qt::Key_A + typed % 26));
+        keyCost.push_back(threadCpuMs() - c0);
+        ++typed;
+    });
+    // When the saves started and finished.
+    std::vector<qint64> savedAt, startedAt;
+    QObject::connect(&session, &shell::CategorySession::categorySaved,
+                     [&] { savedAt.push_back(clock.nsecsElapsed()); });
+    QObject::connect(&session, &shell::CategorySession::saveStarted,
+                     [&] { startedAt.push_back(clock.nsecsElapsed()); });
+    probe.start();
+    typing.start();
+    waitEvents(seconds * 1000);
+    typing.stop();
+    probe.stop();
+    // The last characters are saved too.
+    QDeadlineTimer finalDeadline(10000);
+    while (session.categoryChanged() && !finalDeadline.hasExpired())
+        waitEvents(50);
+
+    // The pause that holds a moment: the first tick after it ends that pause.
+    const auto pauseHolding = [&](qint64 at) -> double {
+        for (const Pause &p : pauses) {
+            if (p.endNs >= at)
+                return p.ms;
+        }
+        return 0;
+    };
+    std::printf("\n%d characters typed, %zu probe ticks\n", typed, pauses.size());
+    double longestSave = 0;
+    for (std::size_t i = 0; i < savedAt.size(); ++i) {
+        if (savedAt[i] > lastTick)
+            break; // after the typing
+        double cost = pauseHolding(savedAt[i]);
+        // The start of an autosave that is finished elsewhere: its own pause.
+        double start = 0;
+        for (qint64 s : startedAt) {
+            if (s <= savedAt[i] && (i == 0 || s > savedAt[i - 1]))
+                start = pauseHolding(s);
+        }
+        const bool samePause = start > 0 && start == cost;
+        if (start > 0 && !samePause)
+            std::printf("autosave %zu at %6.1f s: window thread %6.1f ms (start %.1f ms + finish %.1f ms)\n", i + 1,
+                        double(savedAt[i]) / 1e9, start + cost, start, cost);
+        else
+            std::printf("autosave %zu at %6.1f s: window thread %6.1f ms\n", i + 1, double(savedAt[i]) / 1e9, cost);
+        longestSave = std::max(longestSave, samePause ? cost : start + cost);
+    }
+    double longest = 0;
+    std::vector<double> all;
+    for (const Pause &p : pauses) {
+        longest = std::max(longest, p.ms);
+        all.push_back(p.ms);
+    }
+    std::sort(all.begin(), all.end());
+    const auto pct = [&](double q) { return all.empty() ? 0.0 : all[std::size_t(q * double(all.size() - 1))]; };
+    std::printf("longest window-thread cost of an autosave: %.1f ms (target < 20 ms: %s)\n", longestSave,
+                longestSave < 20 ? "met" : "MISSED");
+    std::printf("event-loop pauses while typing: longest %.1f ms, 99.9th percentile %.1f ms, 99th %.1f ms, median "
+                "%.2f ms\n",
+                longest, pct(0.999), pct(0.99), pct(0.5));
+    std::printf("keystroke (key press and release into the field): median %.2f ms, longest %.2f ms cpu\n",
+                median(keyCost), keyCost.empty() ? 0.0 : *std::max_element(keyCost.begin(), keyCost.end()));
+    const bool ok = !session.categoryChanged() && !savedAt.empty() && !controller->run().emergencyExit();
+    if (!recorder.entries().isEmpty())
+        std::printf("messages shown during the run: %s\n", qPrintable(recorder.texts().join(u" | ")));
+    std::printf("result %s\n", ok ? "ok" : "FAILED");
+
+    session.dropChangedFlag();
+    controller.reset();
+    QDir(folder).removeRecursively();
+    return ok ? 0 : 1;
+}
