@@ -26,6 +26,7 @@
 #include "storage/FileOperations.h"
 #include "storage/FileOps.h"
 #include "storage/UserFile.h"
+#include "workspace/CategoryView.h"
 #include "workspace/Elements.h"
 #include "workspace/Notebook.h"
 
@@ -102,6 +103,18 @@ int main(int argc, char **argv)
     }
     field->setFocus();
     drainEvents();
+    // What collecting the window's version costs by itself (the autosave's share on the window's
+    // thread), the second time with every field's written RTF kept.
+    {
+        workspace::CategoryView view(window.notebook(), window.pageLayouts(), window.tabs(), window.designer());
+        for (int i = 0; i < 3; ++i) {
+            const double c0 = threadCpuMs();
+            const auto t0 = Clock::now();
+            const CategoryDocument collected = view.collectDocument(true);
+            std::printf("collecting the largest category (%lld pages): %.1f ms [cpu %.1f]\n",
+                        qlonglong(collected.pages.size()), ms(Clock::now() - t0), threadCpuMs() - c0);
+        }
+    }
 
     QElapsedTimer clock;
     clock.start();
@@ -132,10 +145,13 @@ int main(int argc, char **argv)
         keyCost.push_back(threadCpuMs() - c0);
         ++typed;
     });
-    // When the saves started and finished.
+    // When the saves started and finished (with or without edits typed meanwhile).
     std::vector<qint64> savedAt, startedAt;
-    QObject::connect(&session, &shell::CategorySession::categorySaved,
-                     [&] { savedAt.push_back(clock.nsecsElapsed()); });
+    QObject::connect(&session, &shell::CategorySession::categorySaved, [&] { savedAt.push_back(clock.nsecsElapsed()); });
+    QObject::connect(&session, &shell::CategorySession::backgroundSaveFinished, [&](bool, bool editsPending) {
+        if (editsPending) // else categorySaved counted it
+            savedAt.push_back(clock.nsecsElapsed());
+    });
     QObject::connect(&session, &shell::CategorySession::saveStarted,
                      [&] { startedAt.push_back(clock.nsecsElapsed()); });
     probe.start();
@@ -176,6 +192,19 @@ int main(int argc, char **argv)
             std::printf("autosave %zu at %6.1f s: window thread %6.1f ms\n", i + 1, double(savedAt[i]) / 1e9, cost);
         longestSave = std::max(longestSave, samePause ? cost : start + cost);
     }
+    // The longest pauses and what happened in them.
+    std::vector<Pause> sorted = pauses;
+    std::sort(sorted.begin(), sorted.end(), [](const Pause &a, const Pause &b) { return a.ms > b.ms; });
+    std::printf("longest pauses:");
+    for (std::size_t i = 0; i < sorted.size() && i < 6; ++i) {
+        const qint64 begin = sorted[i].endNs - qint64(sorted[i].ms * 1e6);
+        const auto within = [&](const std::vector<qint64> &times) {
+            return std::any_of(times.begin(), times.end(), [&](qint64 t) { return t >= begin && t <= sorted[i].endNs; });
+        };
+        std::printf(" %.1f ms at %.1f s%s%s;", sorted[i].ms, double(begin) / 1e9,
+                    within(startedAt) ? " (autosave start)" : "", within(savedAt) ? " (autosave end)" : "");
+    }
+    std::printf("\n");
     double longest = 0;
     std::vector<double> all;
     for (const Pause &p : pauses) {

@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "AutoSave.h"
+#include "RescueCopies.h"
 #include "CategorySession.h"
 #include "ClipboardExchange.h"
 #include "ColumnController.h"
@@ -68,6 +69,9 @@ AppController::AppController(const QStringList &arguments, QObject *parent)
     hooks.enableDrops = [this] { m_editing->enableDrops(); };
     hooks.internationalize = [this] { m_tray->Internationalization(); };
     hooks.takeCurrentValues = [this](TUser &u) { takeCurrentValues(u); };
+    // Rescue copies of saves that failed in an earlier run, offered back before the first load.
+    m_rescueCopies = std::make_unique<RescueCopies>(rescueFolder());
+    hooks.offerRescueCopies = [this] { return m_rescueCopies->offerBack(dataFolder()); };
     hooks.clearChangedFlags = [this] {
         if (m_session)
             m_session->dropChangedFlag();
@@ -110,7 +114,7 @@ void AppController::createWindowAndControllers()
     m_view = std::make_unique<workspace::CategoryView>(m_window->notebook(), m_window->pageLayouts(), m_window->tabs(),
                                                        m_window->designer());
     m_session = std::make_unique<CategorySession>(*m_window, *m_view, m_settings, m_column, m_storage,
-                                                  m_startUp->setup(), m_run);
+                                                  m_startUp->setup(), m_run, *m_rescueCopies);
     m_context = std::make_unique<AppContext>(AppContext{*m_window, *m_view, m_settings, m_column, m_storage,
                                                         m_startUp->setup(), m_run, *m_session, m_session->locks(),
                                                         *m_messageBoxes, [this] { leaveSpecialModes(); }});

@@ -32,6 +32,7 @@ class MainWindow;
 class MessageBoxes;
 class PagesController;
 class RenameBox;
+class RescueCopies;
 class SearchController;
 class StartUp;
 class TrayController;
@@ -126,6 +127,7 @@ private:
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<MessageBoxes> m_messageBoxes;
     std::unique_ptr<workspace::CategoryView> m_view;
+    std::unique_ptr<RescueCopies> m_rescueCopies;
     std::unique_ptr<CategorySession> m_session;
     std::unique_ptr<AppContext> m_context;
     std::unique_ptr<RenameBox> m_renameBox;

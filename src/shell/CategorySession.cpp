@@ -2,6 +2,7 @@
 
 #include "CategoryButton.h"
 #include "MainWindow.h"
+#include "RescueCopies.h"
 #include "RunState.h"
 
 #include "base/MachineIdentity.h"
@@ -33,6 +34,7 @@
 #include "workspace/UnbuiltPage.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
@@ -46,19 +48,33 @@
 
 namespace lc::shell {
 
-// A save of the program's own being written on a worker thread.
+// A save of the program's own: its version is collected a few pages at a time on the window's
+// thread, then written on a worker thread.
 struct CategorySession::BackgroundSave {
     quint64 id = 0;
     int category = 0;
     QString path;
     QString fileName;
-    // The edits counted when its version was collected.
+    QString categoryName;
+    DiskVersion known;
+    // The edits counted when collecting began.
     quint64 generation = 0;
+    int tabs = 0;
+    CategoryDocument document;
+    bool writing = false;
     std::future<UnattendedCategorySave> result;
 };
 
+namespace {
+
+// How long one turn of collecting may keep the window's events waiting.
+constexpr qint64 kCollectSliceNs = 3'000'000;
+
+} // namespace
+
 CategorySession::CategorySession(MainWindow &window, workspace::CategoryView &view, UserSettings &settings,
-                                 ColumnTable &column, StorageSession &storage, DataFolderSetup &setup, RunState &run)
+                                 ColumnTable &column, StorageSession &storage, DataFolderSetup &setup, RunState &run,
+                                 RescueCopies &rescue)
     : m_window(window)
     , m_view(view)
     , m_settings(settings)
@@ -66,6 +82,7 @@ CategorySession::CategorySession(MainWindow &window, workspace::CategoryView &vi
     , m_storage(storage)
     , m_setup(setup)
     , m_run(run)
+    , m_rescue(rescue)
     , m_bases(std::make_unique<BaseVersions>(machine::perMachineFolder(dataFolder()) + u"base/"))
 {
     m_storage.bases = m_bases.get();
@@ -282,7 +299,7 @@ bool CategorySession::SaveCategory(SaveKind kind)
             messages::information(conflictCopyFailedMessage(saved, getCategoryName(), m_currentCategory, dataFolder()));
         rescueAfterFailedSave(document);
         if (kind == SaveKind::Asked)
-            messages::information(rescueMessage(m_rescuePath));
+            messages::information(rescueMessage(rescuePath()));
     }
     if (maximized && !m_run.emergencyExit())
         designer.MaximizeFieldToFullScreen(qobject_cast<workspace::TextFieldElement *>(maximized.data()));
@@ -294,13 +311,10 @@ bool CategorySession::SaveCategory(SaveKind kind)
 void CategorySession::rescueAfterFailedSave(const CategoryDocument &document)
 {
     // The file could not be written: the text goes where it can be brought back from.
-    if (m_rescueCategory != m_currentCategory)
-        m_rescuePath.clear();
-    m_rescuePath = rescueCategory(categoryFileName(m_currentCategory), document, getCategoryName(), m_rescuePath);
-    m_rescueCategory = m_currentCategory;
+    m_rescue.keep(m_currentCategory, document, getCategoryName());
     m_saveFailed = true;
     showSaveButtonState();
-    trace::note(QString(u"Save failed; rescue copy: " + m_rescuePath));
+    trace::note(u"Save failed");
 }
 
 CategorySession::BackgroundStart CategorySession::startBackgroundSave()
@@ -319,36 +333,80 @@ CategorySession::BackgroundStart CategorySession::startBackgroundSave()
     job->category = m_currentCategory;
     job->path = getCategoryFileAndPath();
     job->fileName = categoryFileName(m_currentCategory);
+    job->categoryName = getCategoryName();
+    job->known = m_categoryVersion;
     job->generation = m_editGeneration;
-    // Fields not edited since the last save give back what they wrote then.
-    CategoryDocument document = m_view.collectDocument(true);
-    const QString name = getCategoryName();
-    const quint64 id = job->id;
-    job->result = std::async(std::launch::async,
-                             [this, id, path = job->path, document = std::move(document), name,
-                              known = m_categoryVersion]() {
-                                 UnattendedCategorySave saved = saveCategoryIfUnchanged(path, document, name, known);
-                                 // Back to the window's thread; a wait there may have taken it already.
-                                 QMetaObject::invokeMethod(
-                                     this,
-                                     [this, id] {
-                                         if (m_inFlight && m_inFlight->id == id)
-                                             finishSaveInFlight();
-                                     },
-                                     Qt::QueuedConnection);
-                                 return saved;
-                             });
+    job->tabs = m_window.tabs().numberOfPages();
     m_inFlight = std::move(job);
     // What watches the folder, the autosave and the exit see a save under way.
     m_storage.savingCategory = true;
     Q_EMIT saveStarted();
+    collectForBackgroundSave(false);
     return BackgroundStart::Started;
+}
+
+void CategorySession::collectForBackgroundSave(bool all)
+{
+    // Pages are collected for a few milliseconds a turn; keys typed in between count as typed
+    // meanwhile (the edit counter was read before the first page), so they stay unsaved even
+    // where they went into a page collected after them. Whatever changes pages, tabs or the
+    // layout takes the lock first, which collects the rest at once.
+    BackgroundSave &job = *m_inFlight;
+    if (m_window.designer().maximizeMode()) {
+        // The full page view came on in between: this save is done here, the way SaveCategory does it.
+        m_inFlight.reset();
+        m_storage.savingCategory = false;
+        const bool saved = SaveCategory(SaveKind::Automatic);
+        Q_EMIT backgroundSaveFinished(saved, false);
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    TabMapping &tabs = m_window.tabs();
+    while (job.document.pages.size() < job.tabs && (all || clock.nsecsElapsed() < kCollectSliceNs)) {
+        // Fields not edited since the last save give back what they wrote then.
+        const int tab = int(job.document.pages.size());
+        job.document.pages.append(m_view.collectPage(tabs.tabToPage(tab) + 1, true));
+    }
+    if (job.document.pages.size() < job.tabs) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, id = job.id] {
+                if (m_inFlight && m_inFlight->id == id && !m_inFlight->writing)
+                    collectForBackgroundSave(false);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    job.writing = true;
+    const QString baseFolder = m_bases->folder();
+    job.result = std::async(std::launch::async, [this, id = job.id, path = job.path, fileName = job.fileName,
+                                                 document = std::move(job.document), name = job.categoryName,
+                                                 known = job.known, baseFolder]() {
+        UnattendedCategorySave saved = saveCategoryIfUnchanged(path, document, name, known);
+        // The base of the next merge goes to disk here too; the window's thread only remembers it.
+        if (saved.outcome == SaveOutcome::Saved)
+            BaseVersions::keepOnDisk(baseFolder, fileName, saved.written, saved.version);
+        // Back to the window's thread; a wait there may have taken it already.
+        QMetaObject::invokeMethod(
+            this,
+            [this, id] {
+                if (m_inFlight && m_inFlight->id == id)
+                    finishSaveInFlight();
+            },
+            Qt::QueuedConnection);
+        return saved;
+    });
 }
 
 void CategorySession::finishSaveInFlight()
 {
     if (!m_inFlight)
         return;
+    if (!m_inFlight->writing)
+        collectForBackgroundSave(true);
+    if (!m_inFlight)
+        return; // done here instead
     std::unique_ptr<BackgroundSave> job = std::move(m_inFlight);
     m_storage.savingCategory = false;
     takeBackgroundResult(*job);
@@ -363,7 +421,8 @@ void CategorySession::takeBackgroundResult(BackgroundSave &job)
     const bool editsPending = m_editGeneration != job.generation;
     if (saved.outcome == SaveOutcome::Saved) {
         m_categoryTimestamp = getFileTimestamp(job.path);
-        rememberCategoryFile(job.path, saved.written, saved.version, true);
+        // The worker kept it on disk already.
+        rememberCategoryFile(job.path, saved.written, saved.version, false);
         m_saveFailed = false;
         Q_EMIT categoryFileInStep(job.path);
         if (!editsPending) {
@@ -399,13 +458,13 @@ QString CategorySession::rescueUnsaved()
     finishSaveInFlight();
     if (!m_categoryChanged)
         return {};
-    if (m_rescueCategory != m_currentCategory)
-        m_rescuePath.clear();
     m_window.designer().TurnMaximizeModeOff();
-    m_rescuePath = rescueCategory(categoryFileName(m_currentCategory), m_view.collectDocument(true),
-                                  getCategoryName(), m_rescuePath);
-    m_rescueCategory = m_currentCategory;
-    return m_rescuePath;
+    return m_rescue.keep(m_currentCategory, m_view.collectDocument(true), getCategoryName());
+}
+
+QString CategorySession::rescuePath() const
+{
+    return m_rescue.lastPath();
 }
 
 void CategorySession::giveUpUnsavedEdits()
@@ -495,7 +554,7 @@ void CategorySession::CategorySelected(int n)
     if (!SaveCategory() && !m_run.emergencyExit()) {
         // The edits could not be written: the other category is shown only with the user's
         // consent, and the edits are in the rescue copy either way.
-        if (!messages::confirmation(switchWithUnsavedQuestion(m_rescuePath)))
+        if (!messages::confirmation(switchWithUnsavedQuestion(rescuePath())))
             return;
         giveUpUnsavedEdits();
     }
@@ -578,7 +637,7 @@ void CategorySession::showSaveButtonState()
     // text is kept.
     const bool failed = m_saveFailed && m_categoryChanged;
     button->setText(failed ? QStringLiteral("Not saved!") : m_saveButton.caption());
-    button->setToolTip(failed ? rescueMessage(m_rescuePath) : QString());
+    button->setToolTip(failed ? rescueMessage(rescuePath()) : QString());
     if (m_saveButton.timerRunning())
         m_tmrHideSavingImage.start();
     else

@@ -26,6 +26,13 @@ QString getNewGUIDString();
 // folder + prefix + "_" + GUID + ".tmp": created empty, or just named. "ERROR" on failure.
 QString createUniqueTempFile(const QString &folder, const QString &prefix);
 QString getUniqueTempFileName(const QString &folder, const QString &prefix);
+// Who made a temporary file, as its name says (this machine's id and the process's id follow the
+// GUID); none for names made before names carried them.
+struct TempFileOwner {
+    QString machineId;
+    qint64 processId = 0;
+};
+std::optional<TempFileOwner> tempFileOwner(const QString &fileName);
 // "Rename_" + GUID + ".tmp", the same name for the whole run.
 QString GetRenameFileName();
 

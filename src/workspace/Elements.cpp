@@ -385,6 +385,7 @@ void TextFieldElement::loadRtf(QByteArrayView rtf)
     m_pendingRtf.clear();
     m_hasPending = false;
     loadNow(rtf);
+    rememberOwnRtfAsWritten(rtf.toByteArray());
 }
 
 void TextFieldElement::loadRtfWhenNeeded(const QByteArray &rtf)
@@ -413,6 +414,18 @@ void TextFieldElement::ensureLoaded()
     // Those watching the document see the whole text arrive at once.
     const int length = document()->characterCount();
     Q_EMIT document()->contentsChange(0, 0, length);
+    rememberOwnRtfAsWritten(rtf);
+}
+
+void TextFieldElement::rememberOwnRtfAsWritten(const QByteArray &rtf)
+{
+    // Our own RTF, just read, is what writing the field would give (as saveRtf answers for content
+    // not yet loaded): the first save after a load need not write it again.
+    if (m_kept || !rtfReadsBackUnchanged(rtf))
+        return;
+    m_writtenRtf = rtf;
+    m_writtenRtfKnown = true;
+    m_emptyKnown = 0; // this program writes content only for fields that are not empty
 }
 
 void TextFieldElement::clear()

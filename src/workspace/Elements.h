@@ -121,6 +121,7 @@ private:
     // document, its zoom or its base font changes: a save writes again only the fields edited
     // since the last one.
     void forgetWrittenRtf();
+    void rememberOwnRtfAsWritten(const QByteArray &rtf);
     mutable QByteArray m_writtenRtf;
     mutable bool m_writtenRtfKnown = false;
     mutable signed char m_emptyKnown = -1; // -1 unknown, else 0 or 1
