@@ -119,19 +119,25 @@ int main(int argc, char **argv)
     QElapsedTimer clock;
     clock.start();
     // The probe: each tick records the pause since the one before.
+    // Wall clock and the window thread's CPU time: on a machine shared with other work the
+    // wall clock includes waiting for a core, the CPU time does not.
     struct Pause {
         qint64 endNs;
         double ms;
+        double cpuMs;
     };
     std::vector<Pause> pauses;
     qint64 lastTick = clock.nsecsElapsed();
+    double lastCpu = threadCpuMs();
     QTimer probe;
     probe.setTimerType(Qt::PreciseTimer);
     probe.setInterval(1);
     QObject::connect(&probe, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
-        pauses.push_back({now, double(now - lastTick) / 1e6});
+        const double cpu = threadCpuMs();
+        pauses.push_back({now, double(now - lastTick) / 1e6, cpu - lastCpu});
         lastTick = now;
+        lastCpu = cpu;
     });
     // The typing.
     std::vector<double> keyCost;
@@ -164,34 +170,45 @@ int main(int argc, char **argv)
     while (session.categoryChanged() && !finalDeadline.hasExpired())
         waitEvents(50);
 
-    // The pause that holds a moment: the first tick after it ends that pause.
-    const auto pauseHolding = [&](qint64 at) -> double {
-        for (const Pause &p : pauses) {
-            if (p.endNs >= at)
-                return p.ms;
-        }
-        return 0;
-    };
     std::printf("\n%d characters typed, %zu probe ticks\n", typed, pauses.size());
-    double longestSave = 0;
+    // Each autosave: the pauses from the one its start fell in to the one its end fell in (the
+    // turns of collecting, the keys typed between them, taking the result back).
+    const auto pauseIndex = [&](qint64 at) -> std::size_t {
+        for (std::size_t i = 0; i < pauses.size(); ++i) {
+            if (pauses[i].endNs >= at)
+                return i;
+        }
+        return pauses.size();
+    };
+    double longestSaveCpu = 0, longestSaveWall = 0, longestTurnCpu = 0;
+    std::size_t firstStart = 0;
     for (std::size_t i = 0; i < savedAt.size(); ++i) {
         if (savedAt[i] > lastTick)
             break; // after the typing
-        double cost = pauseHolding(savedAt[i]);
-        // The start of an autosave that is finished elsewhere: its own pause.
-        double start = 0;
-        for (qint64 s : startedAt) {
-            if (s <= savedAt[i] && (i == 0 || s > savedAt[i - 1]))
-                start = pauseHolding(s);
+        qint64 began = savedAt[i];
+        for (std::size_t k = firstStart; k < startedAt.size(); ++k) {
+            if (startedAt[k] <= savedAt[i]) {
+                began = startedAt[k];
+                firstStart = k + 1;
+                break;
+            }
         }
-        const bool samePause = start > 0 && start == cost;
-        if (start > 0 && !samePause)
-            std::printf("autosave %zu at %6.1f s: window thread %6.1f ms (start %.1f ms + finish %.1f ms)\n", i + 1,
-                        double(savedAt[i]) / 1e9, start + cost, start, cost);
-        else
-            std::printf("autosave %zu at %6.1f s: window thread %6.1f ms\n", i + 1, double(savedAt[i]) / 1e9, cost);
-        longestSave = std::max(longestSave, samePause ? cost : start + cost);
+        const std::size_t a = pauseIndex(began), b = pauseIndex(savedAt[i]);
+        double cpu = 0, wall = 0, turnCpu = 0, turnWall = 0;
+        for (std::size_t p = a; p <= b && p < pauses.size(); ++p) {
+            cpu += pauses[p].cpuMs;
+            wall += pauses[p].ms;
+            turnCpu = std::max(turnCpu, pauses[p].cpuMs);
+            turnWall = std::max(turnWall, pauses[p].ms);
+        }
+        std::printf("autosave %zu at %6.1f s: window thread cpu %6.1f ms in %zu turns over %.1f ms (longest turn: cpu "
+                    "%.1f ms, wall %.1f ms)\n",
+                    i + 1, double(savedAt[i]) / 1e9, cpu, b - a + 1, wall, turnCpu, turnWall);
+        longestSaveCpu = std::max(longestSaveCpu, cpu);
+        longestSaveWall = std::max(longestSaveWall, turnWall);
+        longestTurnCpu = std::max(longestTurnCpu, turnCpu);
     }
+    const double longestSave = longestSaveCpu;
     // The longest pauses and what happened in them.
     std::vector<Pause> sorted = pauses;
     std::sort(sorted.begin(), sorted.end(), [](const Pause &a, const Pause &b) { return a.ms > b.ms; });
@@ -201,23 +218,25 @@ int main(int argc, char **argv)
         const auto within = [&](const std::vector<qint64> &times) {
             return std::any_of(times.begin(), times.end(), [&](qint64 t) { return t >= begin && t <= sorted[i].endNs; });
         };
-        std::printf(" %.1f ms at %.1f s%s%s;", sorted[i].ms, double(begin) / 1e9,
+        std::printf(" %.1f ms (cpu %.1f) at %.1f s%s%s;", sorted[i].ms, sorted[i].cpuMs, double(begin) / 1e9,
                     within(startedAt) ? " (autosave start)" : "", within(savedAt) ? " (autosave end)" : "");
     }
     std::printf("\n");
-    double longest = 0;
+    double longest = 0, longestCpu = 0;
     std::vector<double> all;
     for (const Pause &p : pauses) {
         longest = std::max(longest, p.ms);
+        longestCpu = std::max(longestCpu, p.cpuMs);
         all.push_back(p.ms);
     }
     std::sort(all.begin(), all.end());
     const auto pct = [&](double q) { return all.empty() ? 0.0 : all[std::size_t(q * double(all.size() - 1))]; };
-    std::printf("longest window-thread cost of an autosave: %.1f ms (target < 20 ms: %s)\n", longestSave,
-                longestSave < 20 ? "met" : "MISSED");
-    std::printf("event-loop pauses while typing: longest %.1f ms, 99.9th percentile %.1f ms, 99th %.1f ms, median "
-                "%.2f ms\n",
-                longest, pct(0.999), pct(0.99), pct(0.5));
+    std::printf("window-thread cost of an autosave: at most %.1f ms cpu in all (target < 20 ms: %s); longest single "
+                "pause in one: cpu %.1f ms, wall %.1f ms\n",
+                longestSave, longestSave < 20 ? "met" : "MISSED", longestTurnCpu, longestSaveWall);
+    std::printf("event-loop pauses while typing: longest %.1f ms (the most window-thread cpu in one: %.1f ms), 99.9th "
+                "percentile %.1f ms, 99th %.1f ms, median %.2f ms\n",
+                longest, longestCpu, pct(0.999), pct(0.99), pct(0.5));
     std::printf("keystroke (key press and release into the field): median %.2f ms, longest %.2f ms cpu\n",
                 median(keyCost), keyCost.empty() ? 0.0 : *std::max_element(keyCost.begin(), keyCost.end()));
     const bool ok = !session.categoryChanged() && !savedAt.empty() && !controller->run().emergencyExit();

@@ -4,7 +4,8 @@
 #include <QList>
 #include <QString>
 
-// The temporary files "LeafcupboardTempFile_{GUID}.tmp" a save leaves behind when the program
+// The temporary files "LeafcupboardTempFile_{GUID}.<machine id>.<process id>.tmp" (older copies:
+// "LeafcupboardTempFile_{GUID}.tmp") a save leaves behind when the program
 // is ended between creating one and renaming it over its file. Most are empty or cut off and
 // worth nothing; one that is a whole category file and newer than that category's file holds
 // the last save, which never reached its place. Another copy of the program (on a shared or
