@@ -403,6 +403,12 @@ void CategorySession::finishSaveInFlight()
 {
     if (!m_inFlight)
         return;
+    if (!m_inFlight->writing && m_run.emergencyExit()) {
+        // Nothing more is written; the edits go to the rescue copy.
+        m_inFlight.reset();
+        m_storage.savingCategory = false;
+        return;
+    }
     if (!m_inFlight->writing)
         collectForBackgroundSave(true);
     if (!m_inFlight)

@@ -68,10 +68,7 @@ QString getUniqueTempFileName(const QString &folder, const QString &prefix)
     const QString guid = getNewGUIDString();
     if (guid.isEmpty())
         return QStringLiteral("ERROR");
-    // Whose it is goes into the name: a leftover of this machine whose process is gone is
-    // nobody's save under way.
-    return withTrailingSlash(folder) + prefix + u'_' + guid + u'.' + machine::machineId() + u'.'
-           + QString::number(machine::processId()) + u".tmp";
+    return withTrailingSlash(folder) + prefix + u'_' + guid + u".tmp";
 }
 
 std::optional<TempFileOwner> tempFileOwner(const QString &fileName)
@@ -94,7 +91,11 @@ std::optional<TempFileOwner> tempFileOwner(const QString &fileName)
 
 QString createUniqueTempFile(const QString &folder, const QString &prefix)
 {
-    const QString name = getUniqueTempFileName(folder, prefix);
+    QString name = getUniqueTempFileName(folder, prefix);
+    // A save's temporary file says whose it is: a leftover of this machine whose process is gone
+    // is nobody's save under way (LeftoverTempFiles).
+    if (prefix == kSaveTempPrefix && name != u"ERROR")
+        name = name.chopped(4) + u'.' + machine::machineId() + u'.' + QString::number(machine::processId()) + u".tmp";
     if (name == u"ERROR" || !fileops::createEmpty(name))
         return QStringLiteral("ERROR");
     return name;

@@ -26,8 +26,11 @@ QString getNewGUIDString();
 // folder + prefix + "_" + GUID + ".tmp": created empty, or just named. "ERROR" on failure.
 QString createUniqueTempFile(const QString &folder, const QString &prefix);
 QString getUniqueTempFileName(const QString &folder, const QString &prefix);
-// Who made a temporary file, as its name says (this machine's id and the process's id follow the
-// GUID); none for names made before names carried them.
+// The prefix of the temporary files saves write; createUniqueTempFile adds this machine's id and
+// the process's id after the GUID: "LeafcupboardTempFile_{GUID}.<machine id>.<pid>.tmp".
+inline constexpr QStringView kSaveTempPrefix = u"LeafcupboardTempFile";
+// Who made a save's temporary file, as its name says; none for names made before names carried
+// it.
 struct TempFileOwner {
     QString machineId;
     qint64 processId = 0;

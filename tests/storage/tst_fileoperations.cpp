@@ -73,12 +73,16 @@ void TestFileOperations::guidAndTempNames()
     QVERIFY2(guid.match(a).hasMatch(), qPrintable(a));
     QVERIFY(a != getNewGUIDString());
 
-    // The name says whose it is: this machine and this process.
     const QString named = getUniqueTempFileName(m_dir.path(), QStringLiteral("Column"));
     QVERIFY(named.startsWith(m_dir.path() + u"/Column_{"));
-    QVERIFY(named.endsWith(u"}." + machine::machineId() + u'.' + QString::number(machine::processId()) + u".tmp"));
+    QVERIFY(named.endsWith(u"}.tmp"));
     QVERIFY(!QFile::exists(named));
-    const std::optional<TempFileOwner> owner = tempFileOwner(QFileInfo(named).fileName());
+    // A save's temporary file says whose it is: this machine and this process.
+    const QString saveTemp = createUniqueTempFile(m_dir.path(), QStringLiteral("LeafcupboardTempFile"));
+    QVERIFY(QFileInfo(saveTemp).fileName().startsWith(u"LeafcupboardTempFile_{"));
+    QVERIFY(saveTemp.endsWith(u"}." + machine::machineId() + u'.' + QString::number(machine::processId()) + u".tmp"));
+    QFile::remove(saveTemp);
+    const std::optional<TempFileOwner> owner = tempFileOwner(QFileInfo(saveTemp).fileName());
     QVERIFY(owner);
     QCOMPARE(owner->machineId, machine::machineId());
     QCOMPARE(owner->processId, machine::processId());
