@@ -29,8 +29,13 @@ private:
 
 StderrHandler g_fallback;
 
+// A thread's own handler (HoldOnThisThread), before the seam.
+thread_local Handler *t_threadHandler = nullptr;
+
 Handler &current()
 {
+    if (t_threadHandler)
+        return *t_threadHandler;
     Handler *handler = seams().messages;
     return handler ? *handler : g_fallback;
 }
@@ -46,20 +51,59 @@ void installHandler(Handler *handler)
 
 void information(const QString &text)
 {
-    trace::message(text);
+    // A held message is traced when it is shown.
+    if (!t_threadHandler)
+        trace::message(text);
     current().information(text);
 }
 
 void error(const QString &text)
 {
-    trace::message(text);
+    if (!t_threadHandler)
+        trace::message(text);
     current().error(text);
 }
 
 bool confirmation(const QString &text, Question buttons)
 {
-    trace::message(text);
+    if (!t_threadHandler)
+        trace::message(text);
     return current().confirmation(text, buttons);
+}
+
+HoldOnThisThread::HoldOnThisThread()
+    : m_previous(std::exchange(t_threadHandler, this))
+{}
+
+HoldOnThisThread::~HoldOnThisThread()
+{
+    t_threadHandler = m_previous;
+}
+
+void HoldOnThisThread::information(const QString &text)
+{
+    m_held.append({false, text});
+}
+
+void HoldOnThisThread::error(const QString &text)
+{
+    m_held.append({true, text});
+}
+
+bool HoldOnThisThread::confirmation(const QString &text, Question)
+{
+    trace::note(QString(u"Not asked on a worker thread: " + text));
+    return false;
+}
+
+void showHeld(const QList<HeldMessage> &held)
+{
+    for (const HeldMessage &message : held) {
+        if (message.isError)
+            error(message.text);
+        else
+            information(message.text);
+    }
 }
 
 QString bugReportTextWithHead(QStringView head)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <utility>
+
 // The three message helpers every part of the program reports through. The widget layer
 // installs the real dialogs as the messages seam (base/Seams.h); tests install a Recorder, so
 // no test ever waits on a dialog.
@@ -41,6 +43,35 @@ QString bugReportText(QStringView operation);
 QString bugReportTextWithHead(QStringView head);
 void showBugReport(QStringView operation);
 void showBugReportWithHead(QStringView head);
+
+// A message held back on a thread that cannot show one.
+struct HeldMessage {
+    bool isError = false;
+    QString text;
+};
+
+// For its lifetime, the messages of the thread that made it are held back instead of shown (a
+// worker thread cannot open a dialog): kept in order, every question answered No. The window's
+// thread shows them afterwards with showHeld. Other threads are not affected.
+class HoldOnThisThread final : public Handler
+{
+public:
+    HoldOnThisThread();
+    ~HoldOnThisThread() override;
+    Q_DISABLE_COPY_MOVE(HoldOnThisThread)
+
+    void information(const QString &text) override;
+    void error(const QString &text) override;
+    bool confirmation(const QString &text, Question buttons) override;
+
+    QList<HeldMessage> take() { return std::exchange(m_held, {}); }
+
+private:
+    QList<HeldMessage> m_held;
+    Handler *m_previous = nullptr;
+};
+
+void showHeld(const QList<HeldMessage> &held);
 
 // Records every message and answers questions from a script (then with the default answer).
 // It is the messages seam for its lifetime.

@@ -1,12 +1,17 @@
 #include "Trace.h"
 
 #include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
 
 #include <memory>
 
 namespace lc::trace {
 
 namespace {
+
+// A save runs on a worker thread while the window's thread goes on: one line at a time.
+QMutex g_sinkMutex;
 
 struct Sink {
     bool initialised = false;
@@ -30,6 +35,7 @@ Sink &sink()
 
 void write(QStringView kind, QStringView text)
 {
+    const QMutexLocker lock(&g_sinkMutex);
     Sink &s = sink();
     if (!s.file)
         return;
@@ -60,6 +66,7 @@ QString escape(QStringView text)
 
 void setTraceFile(const QString &fileName)
 {
+    const QMutexLocker lock(&g_sinkMutex);
     Sink &s = sink();
     s.file.reset();
     if (fileName.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "AutoSave.h"
+#include "RescueCopies.h"
 #include "CategorySession.h"
 #include "ClipboardExchange.h"
 #include "ColumnController.h"
@@ -78,6 +79,9 @@ AppController::AppController(const QStringList &arguments, QObject *parent)
     hooks.enableDrops = [this] { m_editing->enableDrops(); };
     hooks.internationalize = [this] { m_tray->Internationalization(); };
     hooks.takeCurrentValues = [this](TUser &u) { takeCurrentValues(u); };
+    // Rescue copies of saves that failed in an earlier run, offered back before the first load.
+    m_rescueCopies = std::make_unique<RescueCopies>(rescueFolder());
+    hooks.offerRescueCopies = [this] { return m_rescueCopies->offerBack(dataFolder()); };
     hooks.clearChangedFlags = [this] {
         if (m_session)
             m_session->dropChangedFlag();
@@ -125,7 +129,7 @@ void AppController::createWindowAndControllers()
     m_versions = std::make_unique<VersionStore>(dataFolder(), machine::machineId(), machine::machineName());
     m_storage.versions = m_versions.get();
     m_session = std::make_unique<CategorySession>(*m_window, *m_view, m_settings, m_column, m_storage,
-                                                  m_startUp->setup(), m_run);
+                                                  m_startUp->setup(), m_run, *m_rescueCopies);
     m_context = std::make_unique<AppContext>(AppContext{*m_window, *m_view, m_settings, m_column, m_storage,
                                                         m_startUp->setup(), m_run, *m_session, m_session->locks(),
                                                         *m_messageBoxes, [this] { leaveSpecialModes(); },
@@ -227,6 +231,8 @@ void AppController::wireControllers()
         AutoSave::Hooks{[this] { return busyForAutoSave(); }, [this] { return autoSaveNow(); }});
     connect(m_session.get(), &CategorySession::edited, m_autoSave.get(), &AutoSave::edited);
     connect(m_session.get(), &CategorySession::categorySaved, m_autoSave.get(), &AutoSave::saved);
+    connect(m_session.get(), &CategorySession::backgroundSaveFinished, m_autoSave.get(),
+            &AutoSave::backgroundFinished);
 }
 
 bool AppController::busyForAutoSave() const
@@ -238,15 +244,19 @@ bool AppController::busyForAutoSave() const
            || m_startUp->waitingForNotes();
 }
 
-bool AppController::autoSaveNow()
+AutoSave::SaveResult AppController::autoSaveNow()
 {
-    const bool saved = m_session->SaveCategory(CategorySession::SaveKind::Automatic);
+    // The category is written off the window's thread; typing goes on meanwhile.
+    using Start = CategorySession::BackgroundStart;
+    const Start started = m_session->startBackgroundSave();
+    if (started == Start::Failed)
+        return AutoSave::SaveResult::Failed;
     // The column's own changes (names, colours) go with it; they ask no lock of the user.
-    if (saved && m_column.columnChanged && !m_run.emergencyExit()) {
+    if (m_column.columnChanged && !m_run.emergencyExit()) {
         const QScopedValueRollback<bool> quiet(m_storage.saveErrorReported, true);
         m_columnController->saveColumn1();
     }
-    return saved;
+    return started == Start::Started ? AutoSave::SaveResult::Started : AutoSave::SaveResult::Saved;
 }
 
 void AppController::leaveSpecialModes()
@@ -421,6 +431,9 @@ void AppController::leaveWithoutQuestions()
     }
     if (QWidget *popup = QApplication::activePopupWidget())
         popup->close();
+    // A save of the program's own in flight ends first; the exit's save comes after it.
+    if (m_session)
+        m_session->finishSaveInFlight();
     if (m_run.movingCategories() || (m_storage.savingCategory)) {
         QTimer::singleShot(50, this, &AppController::leaveWithoutQuestions);
         return;
@@ -436,6 +449,8 @@ void AppController::leaveWithoutQuestions()
 void AppController::saveForSessionEnd()
 {
     trace::Scope scope(u"saveForSessionEnd");
+    if (m_session)
+        m_session->finishSaveInFlight();
     if (!m_session || m_inExit || m_run.emergencyExit() || m_run.movingCategories() || m_storage.savingCategory)
         return;
     const QScopedValueRollback<bool> quiet(m_noQuestions, true);
@@ -448,12 +463,16 @@ void AppController::saveForSessionEnd()
 
 void AppController::saveAtSuddenEnd()
 {
-    if (!m_session || m_exitRequested || m_run.emergencyExit() || m_storage.savingCategory)
+    if (!m_session || m_exitRequested || m_run.emergencyExit())
         return;
     // No dialog can be shown any more: every message goes to the error output.
     Seams silent = seams();
     silent.messages = nullptr;
     installSeams(std::move(silent));
+    // A save of the program's own in flight ends first; one of the window's own is under way.
+    m_session->finishSaveInFlight();
+    if (m_storage.savingCategory)
+        return;
     m_noQuestions = true;
     m_storage.saveErrorReported = true;
     try {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AutoSave.h"
 #include "RunState.h"
 
 #include "storage/ColumnFile.h"
@@ -35,9 +36,9 @@ class MainWindow;
 class MessageBoxes;
 class PagesController;
 class RenameBox;
+class RescueCopies;
 class SearchController;
 class StartUp;
-class AutoSave;
 class TrayController;
 class VersionsController;
 
@@ -123,7 +124,7 @@ private:
     void afterMove();
     // Something a save of the program's own must not cut into is under way.
     bool busyForAutoSave() const;
-    bool autoSaveNow();
+    AutoSave::SaveResult autoSaveNow();
 
     QStringList m_arguments;
     RunState m_run;
@@ -137,6 +138,7 @@ private:
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<MessageBoxes> m_messageBoxes;
     std::unique_ptr<workspace::CategoryView> m_view;
+    std::unique_ptr<RescueCopies> m_rescueCopies;
     std::unique_ptr<CategorySession> m_session;
     std::unique_ptr<AppContext> m_context;
     std::unique_ptr<RenameBox> m_renameBox;

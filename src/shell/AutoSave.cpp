@@ -3,6 +3,7 @@
 #include "base/Trace.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace lc::shell {
 
@@ -54,8 +55,28 @@ void AutoSave::onTimer()
         return;
     }
     trace::Scope scope(u"AutoSave");
-    if (!m_hooks.save || m_hooks.save())
+    switch (m_hooks.save ? m_hooks.save() : SaveResult::Saved) {
+    case SaveResult::Saved:
         m_schedule.saved();
+        break;
+    case SaveResult::Failed:
+        m_schedule.failed(now());
+        break;
+    case SaveResult::Started:
+        // The edits stay due until the save says how it went.
+        m_startedAt = t;
+        break;
+    }
+    arm();
+}
+
+void AutoSave::backgroundFinished(bool saved, bool editsPending)
+{
+    const qint64 start = std::exchange(m_startedAt, -1);
+    if (saved && !editsPending)
+        m_schedule.saved();
+    else if (saved)
+        m_schedule.savedUpTo(start < 0 ? now() : start);
     else
         m_schedule.failed(now());
     arm();

@@ -18,11 +18,14 @@ class AutoSave final : public QObject
     Q_OBJECT
 
 public:
+    // What a save did at once: finished (saved or not), or started off the window's thread
+    // (backgroundFinished follows).
+    enum class SaveResult { Saved, Failed, Started };
     struct Hooks {
         // Something is under way that a save must not cut into (a move, a dialog, a search...).
         std::function<bool()> busy;
-        // Saves without asking anything; true when nothing unsaved is left.
-        std::function<bool()> save;
+        // Saves without asking anything.
+        std::function<SaveResult()> save;
     };
 
     explicit AutoSave(Hooks hooks, QObject *parent = nullptr);
@@ -31,6 +34,9 @@ public:
     void edited();
     // Everything was saved some other way (the user's save, a switch...).
     void saved();
+    // A save started off the window's thread ended; edits typed meanwhile are still unsaved
+    // when editsPending.
+    void backgroundFinished(bool saved, bool editsPending);
     bool pending() const { return m_schedule.pending(); }
 
 private:
@@ -42,6 +48,7 @@ private:
     workspace::AutoSaveSchedule m_schedule;
     QElapsedTimer m_clock;
     QTimer m_timer;
+    qint64 m_startedAt = -1; // when the save in flight took its version
 };
 
 } // namespace lc::shell

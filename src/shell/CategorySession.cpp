@@ -3,6 +3,7 @@
 #include "CategoryButton.h"
 #include "MainWindow.h"
 #include "OtherCopyMerge.h"
+#include "RescueCopies.h"
 #include "RunState.h"
 
 #include "base/MachineIdentity.h"
@@ -35,6 +36,7 @@
 #include "workspace/UnbuiltPage.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
@@ -42,13 +44,39 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <future>
 #include <optional>
 #include <utility>
 
 namespace lc::shell {
 
+// A save of the program's own: its version is collected a few pages at a time on the window's
+// thread, then written on a worker thread.
+struct CategorySession::BackgroundSave {
+    quint64 id = 0;
+    int category = 0;
+    QString path;
+    QString fileName;
+    QString categoryName;
+    DiskVersion known;
+    // The edits counted when collecting began.
+    quint64 generation = 0;
+    int tabs = 0;
+    CategoryDocument document;
+    bool writing = false;
+    std::future<UnattendedCategorySave> result;
+};
+
+namespace {
+
+// How long one turn of collecting may keep the window's events waiting.
+constexpr qint64 kCollectSliceNs = 3'000'000;
+
+} // namespace
+
 CategorySession::CategorySession(MainWindow &window, workspace::CategoryView &view, UserSettings &settings,
-                                 ColumnTable &column, StorageSession &storage, DataFolderSetup &setup, RunState &run)
+                                 ColumnTable &column, StorageSession &storage, DataFolderSetup &setup, RunState &run,
+                                 RescueCopies &rescue)
     : m_window(window)
     , m_view(view)
     , m_settings(settings)
@@ -56,6 +84,7 @@ CategorySession::CategorySession(MainWindow &window, workspace::CategoryView &vi
     , m_storage(storage)
     , m_setup(setup)
     , m_run(run)
+    , m_rescue(rescue)
     , m_bases(std::make_unique<BaseVersions>(machine::perMachineFolder(dataFolder()) + u"base/"))
     , m_otherCopies(std::make_unique<OtherCopyMerge>(*this))
 {
@@ -79,8 +108,13 @@ CategorySession::CategorySession(MainWindow &window, workspace::CategoryView &vi
     m_storage.unlockCategory = [this](const QString &) { m_locks->UNlockActualCategory(); };
     m_storage.asCollected = [this](const CategoryDocument &document) { return m_otherCopies->asCollected(document); };
     // A file another copy changed is merged into the window, never loaded over its edits.
-    m_locks->setCategoryChangeHooks([this] { return !unchangedSince(getCategoryFileAndPath(), m_categoryVersion); },
-                                    [this] { return m_otherCopies->mergeChangedFileIntoWindow(); });
+    m_locks->setCategoryChangeHooks(
+        [this] {
+            // This copy's own save in flight is no other copy's change.
+            finishSaveInFlight();
+            return !unchangedSince(getCategoryFileAndPath(), m_categoryVersion);
+        },
+        [this] { return m_otherCopies->mergeChangedFileIntoWindow(); });
     m_locks->setColumnChangeHook([this] {
         return m_column.columnVersion.known ? !unchangedSince(m_setup.columnFilePath(), m_column.columnVersion)
                                             : m_locks->columnTimestampChangedByTime();
@@ -97,6 +131,8 @@ CategorySession::CategorySession(MainWindow &window, workspace::CategoryView &vi
 
 CategorySession::~CategorySession()
 {
+    if (m_inFlight && m_inFlight->result.valid())
+        m_inFlight->result.wait();
     m_storage.unlockCategory = nullptr;
     m_storage.asCollected = nullptr;
     if (m_storage.bases == m_bases.get())
@@ -111,6 +147,7 @@ void CategorySession::setColumnHooks(std::function<void()> reloadColumn, std::fu
 
 void CategorySession::setCurrentCategory(int n)
 {
+    finishSaveInFlight();
     m_currentCategory = n;
     m_window.setCurrentCategory(n);
 }
@@ -128,6 +165,7 @@ QString CategorySession::getCategoryName() const
 void CategorySession::LoadCategory(CategoryReadAhead *readAhead)
 {
     trace::Scope scope(u"LoadCategory");
+    finishSaveInFlight();
     if (m_storage.savingCategory) {
         messages::showBugReportWithHead(u"Exception in LoadCategory: Already saving! ");
         m_storage.callEmergencyExit(true);
@@ -179,6 +217,7 @@ void CategorySession::LoadCategory(CategoryReadAhead *readAhead)
 
 void CategorySession::createEmptyCategoryFile(const QString &path)
 {
+    finishSaveInFlight();
     m_view.ClearWholeCategory();
     m_view.makeCategoryDesignTWO_PAGES_SQUARES_BIG();
     m_categoryTimestamp = m_setup.createEmptyCategoryFile(path);
@@ -214,6 +253,7 @@ void CategorySession::finishCategoryLoad()
 bool CategorySession::SaveCategory(SaveKind kind)
 {
     trace::Scope scope(u"SaveCategory");
+    finishSaveInFlight();
     if (!m_categoryChanged) {
         trace::note(u"Try SaveCategory...NOT Changed, Exit");
         Q_EMIT categorySaved();
@@ -260,16 +300,9 @@ bool CategorySession::SaveCategory(SaveKind kind)
         // hears of it at once when the save was theirs.
         if (saved.conflictCopyFailed && kind == SaveKind::Asked)
             messages::information(conflictCopyFailedMessage(saved, getCategoryName(), m_currentCategory, dataFolder()));
-        // The file could not be written: the text goes where it can be brought back from.
-        if (m_rescueCategory != m_currentCategory)
-            m_rescuePath.clear();
-        m_rescuePath = rescueCategory(name, document, getCategoryName(), m_rescuePath);
-        m_rescueCategory = m_currentCategory;
-        m_saveFailed = true;
-        showSaveButtonState();
-        trace::note(QString(u"Save failed; rescue copy: " + m_rescuePath));
+        rescueAfterFailedSave(document);
         if (kind == SaveKind::Asked)
-            messages::information(rescueMessage(m_rescuePath));
+            messages::information(rescueMessage(rescuePath()));
     }
     if (maximized && !m_run.emergencyExit())
         designer.MaximizeFieldToFullScreen(qobject_cast<workspace::TextFieldElement *>(maximized.data()));
@@ -278,21 +311,180 @@ bool CategorySession::SaveCategory(SaveKind kind)
     return !m_categoryChanged;
 }
 
+void CategorySession::rescueAfterFailedSave(const CategoryDocument &document)
+{
+    // The file could not be written: the text goes where it can be brought back from.
+    m_rescue.keep(m_currentCategory, document, getCategoryName());
+    m_saveFailed = true;
+    showSaveButtonState();
+    trace::note(u"Save failed");
+}
+
+CategorySession::BackgroundStart CategorySession::startBackgroundSave()
+{
+    finishSaveInFlight();
+    if (!m_categoryChanged) {
+        Q_EMIT categorySaved();
+        return BackgroundStart::NothingToSave;
+    }
+    // The full page view changes the field's place on the page: that save is done here.
+    if (m_window.designer().maximizeMode())
+        return SaveCategory(SaveKind::Automatic) ? BackgroundStart::Saved : BackgroundStart::Failed;
+    trace::Scope scope(u"startBackgroundSave");
+    auto job = std::make_unique<BackgroundSave>();
+    job->id = ++m_backgroundSaves;
+    job->category = m_currentCategory;
+    job->path = getCategoryFileAndPath();
+    job->fileName = categoryFileName(m_currentCategory);
+    job->categoryName = getCategoryName();
+    job->known = m_categoryVersion;
+    job->generation = m_editGeneration;
+    job->tabs = m_window.tabs().numberOfPages();
+    m_inFlight = std::move(job);
+    // What watches the folder, the autosave and the exit see a save under way.
+    m_storage.savingCategory = true;
+    Q_EMIT saveStarted();
+    collectForBackgroundSave(false);
+    return BackgroundStart::Started;
+}
+
+void CategorySession::collectForBackgroundSave(bool all)
+{
+    // Pages are collected for a few milliseconds a turn; keys typed in between count as typed
+    // meanwhile (the edit counter was read before the first page), so they stay unsaved even
+    // where they went into a page collected after them. Whatever changes pages, tabs or the
+    // layout takes the lock first, which collects the rest at once.
+    BackgroundSave &job = *m_inFlight;
+    if (m_window.designer().maximizeMode()) {
+        // The full page view came on in between: this save is done here, the way SaveCategory does it.
+        m_inFlight.reset();
+        m_storage.savingCategory = false;
+        const bool saved = SaveCategory(SaveKind::Automatic);
+        Q_EMIT backgroundSaveFinished(saved, false);
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    TabMapping &tabs = m_window.tabs();
+    while (job.document.pages.size() < job.tabs && (all || clock.nsecsElapsed() < kCollectSliceNs)) {
+        // Fields not edited since the last save give back what they wrote then.
+        const int tab = int(job.document.pages.size());
+        job.document.pages.append(m_view.collectPage(tabs.tabToPage(tab) + 1, true));
+    }
+    if (job.document.pages.size() < job.tabs) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, id = job.id] {
+                if (m_inFlight && m_inFlight->id == id && !m_inFlight->writing)
+                    collectForBackgroundSave(false);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    job.writing = true;
+    const QString baseFolder = m_bases->folder();
+    // What the save replaces is kept as a version by the worker, from the base this copy holds.
+    VersionStore *versions = m_storage.versions;
+    const std::optional<QByteArray> base = versions ? m_bases->base(job.fileName) : std::nullopt;
+    const QString lastWrittenBy =
+        versions && m_storage.whoLastWrote ? m_storage.whoLastWrote(job.path) : QString();
+    job.result = std::async(std::launch::async, [this, id = job.id, path = job.path, fileName = job.fileName,
+                                                 document = std::move(job.document), name = job.categoryName,
+                                                 known = job.known, baseFolder, versions, base, lastWrittenBy]() {
+        UnattendedCategorySave saved =
+            saveCategoryIfUnchanged(path, document, name, known, versions, base, lastWrittenBy);
+        // The base of the next merge goes to disk here too; the window's thread only remembers it.
+        if (saved.outcome == SaveOutcome::Saved)
+            BaseVersions::keepOnDisk(baseFolder, fileName, saved.written, saved.version);
+        // Back to the window's thread; a wait there may have taken it already.
+        QMetaObject::invokeMethod(
+            this,
+            [this, id] {
+                if (m_inFlight && m_inFlight->id == id)
+                    finishSaveInFlight();
+            },
+            Qt::QueuedConnection);
+        return saved;
+    });
+}
+
+void CategorySession::finishSaveInFlight()
+{
+    if (!m_inFlight)
+        return;
+    if (!m_inFlight->writing && m_run.emergencyExit()) {
+        // Nothing more is written; the edits go to the rescue copy.
+        m_inFlight.reset();
+        m_storage.savingCategory = false;
+        return;
+    }
+    if (!m_inFlight->writing)
+        collectForBackgroundSave(true);
+    if (!m_inFlight)
+        return; // done here instead
+    std::unique_ptr<BackgroundSave> job = std::move(m_inFlight);
+    m_storage.savingCategory = false;
+    takeBackgroundResult(*job);
+}
+
+void CategorySession::takeBackgroundResult(BackgroundSave &job)
+{
+    trace::Scope scope(u"takeBackgroundResult");
+    UnattendedCategorySave saved = job.result.get();
+    // The worker could show nothing: its messages (a file error) are shown now.
+    messages::showHeld(saved.messages);
+    const bool editsPending = m_editGeneration != job.generation;
+    if (saved.outcome == SaveOutcome::Saved) {
+        m_categoryTimestamp = getFileTimestamp(job.path);
+        // The worker kept it on disk already.
+        rememberCategoryFile(job.path, saved.written, saved.version, false);
+        m_saveFailed = false;
+        Q_EMIT categoryFileInStep(job.path);
+        if (!editsPending) {
+            // The new file is writable: the lock is released as by every save.
+            m_locks->releaseCategoryNote();
+            hideSaveButton();
+            Q_EMIT categorySaved();
+        } else {
+            // What was typed meanwhile is not in the file: this copy keeps the lock.
+            setFileReadOnly(job.path, true);
+            trace::note(u"Saved in the background; edits typed meanwhile wait for the next save");
+        }
+        Q_EMIT backgroundSaveFinished(true, editsPending);
+        return;
+    }
+    if (m_run.emergencyExit() || !m_categoryChanged) {
+        Q_EMIT backgroundSaveFinished(false, false);
+        return;
+    }
+    if (saved.needsMerge) {
+        // Another copy wrote the file: merged here, with what the window holds now.
+        const bool done = SaveCategory(SaveKind::Automatic);
+        Q_EMIT backgroundSaveFinished(done, false);
+        return;
+    }
+    // Not written: the edits stay unsaved, and the window's version goes to the rescue copy.
+    rescueAfterFailedSave(m_view.collectDocument(true));
+    Q_EMIT backgroundSaveFinished(false, editsPending);
+}
+
 QString CategorySession::rescueUnsaved()
 {
+    finishSaveInFlight();
     if (!m_categoryChanged)
         return {};
-    if (m_rescueCategory != m_currentCategory)
-        m_rescuePath.clear();
     m_window.designer().TurnMaximizeModeOff();
-    m_rescuePath = rescueCategory(categoryFileName(m_currentCategory), m_view.collectDocument(true),
-                                  getCategoryName(), m_rescuePath);
-    m_rescueCategory = m_currentCategory;
-    return m_rescuePath;
+    return m_rescue.keep(m_currentCategory, m_view.collectDocument(true), getCategoryName());
+}
+
+QString CategorySession::rescuePath() const
+{
+    return m_rescue.lastPath();
 }
 
 void CategorySession::giveUpUnsavedEdits()
 {
+    finishSaveInFlight();
     if (!m_categoryChanged)
         return;
     m_locks->UNlockActualCategory();
@@ -377,7 +569,7 @@ void CategorySession::CategorySelected(int n)
     if (!SaveCategory() && !m_run.emergencyExit()) {
         // The edits could not be written: the other category is shown only with the user's
         // consent, and the edits are in the rescue copy either way.
-        if (!messages::confirmation(switchWithUnsavedQuestion(m_rescuePath)))
+        if (!messages::confirmation(switchWithUnsavedQuestion(rescuePath())))
             return;
         giveUpUnsavedEdits();
     }
@@ -390,6 +582,7 @@ void CategorySession::CategorySelected(int n)
 
 bool CategorySession::lockActualCategory()
 {
+    finishSaveInFlight();
     if (m_run.movingCategories()) {
         QApplication::beep();
         return false;
@@ -399,6 +592,7 @@ bool CategorySession::lockActualCategory()
 
 bool CategorySession::lockBoth()
 {
+    finishSaveInFlight();
     if (m_run.movingCategories()) {
         QApplication::beep();
         return false;
@@ -408,6 +602,7 @@ bool CategorySession::lockBoth()
 
 void CategorySession::beginMove()
 {
+    finishSaveInFlight();
     m_savesInMove = 0;
     m_unsavedBeforeMove = false;
     m_editRefusedInMove = false;
@@ -457,7 +652,7 @@ void CategorySession::showSaveButtonState()
     // text is kept.
     const bool failed = m_saveFailed && m_categoryChanged;
     button->setText(failed ? QStringLiteral("Not saved!") : m_saveButton.caption());
-    button->setToolTip(failed ? rescueMessage(m_rescuePath) : QString());
+    button->setToolTip(failed ? rescueMessage(rescuePath()) : QString());
     if (m_saveButton.timerRunning())
         m_tmrHideSavingImage.start();
     else
@@ -467,6 +662,8 @@ void CategorySession::showSaveButtonState()
 
 void CategorySession::ctlOnChangeSaveTest(QWidget *element)
 {
+    if (!m_loadingCategory)
+        ++m_editGeneration;
     if (!m_loadingCategory && !m_run.startingUp() && !m_run.movingCategories())
         Q_EMIT edited();
     if (m_categoryChanged && !m_loadingCategory)
@@ -531,6 +728,7 @@ void CategorySession::rememberCategoryFileAsItIs(const QString &path)
 
 bool CategorySession::filesUnchangedForSwap(int a, int b)
 {
+    finishSaveInFlight();
     for (int position : {a, b}) {
         const QString path = dataFolder() + categoryFileName(position);
         DiskVersion seen = position == m_currentCategory ? m_categoryVersion

@@ -33,6 +33,7 @@ namespace lc::shell {
 
 class MainWindow;
 class OtherCopyMerge;
+class RescueCopies;
 class RunState;
 
 // The category shown in the window: which one it is, loading and saving it, switching to
@@ -45,7 +46,7 @@ class CategorySession final : public QObject
 
 public:
     CategorySession(MainWindow &window, workspace::CategoryView &view, UserSettings &settings, ColumnTable &column,
-                    StorageSession &storage, DataFolderSetup &setup, RunState &run);
+                    StorageSession &storage, DataFolderSetup &setup, RunState &run, RescueCopies &rescue);
     ~CategorySession() override;
 
     // How the locks reload and save the column (the column controller's work).
@@ -76,8 +77,24 @@ public:
     // written as a rescue copy (rescuePath) and the edits stay unsaved. True when nothing
     // unsaved is left.
     bool SaveCategory(SaveKind kind = SaveKind::Asked);
+    // The program's own save, written off the window's thread: the window's version is collected
+    // here a few pages at a time between the window's events (only the fields edited since the
+    // last save are written out again) and a worker writes it, checked against the version this copy read; the result comes back to this
+    // thread. Edits typed meanwhile stay unsaved (and keep the lock). A file another copy
+    // changed is merged here, on the window's thread, as by SaveCategory.
+    enum class BackgroundStart {
+        NothingToSave, // nothing unsaved: categorySaved was sent
+        Started,       // backgroundSaveFinished follows
+        Saved,         // done here at once (a case the worker cannot take): saved
+        Failed,        // done here at once: not saved
+    };
+    BackgroundStart startBackgroundSave();
+    bool saveInFlight() const { return m_inFlight != nullptr; }
+    // Waits for a save in flight and takes its result. Every other save, load, lock, switch and
+    // move calls it first, so writes keep their order.
+    void finishSaveInFlight();
     // The last failed save's rescue copy of the current category (empty: none written).
-    QString rescuePath() const { return m_rescuePath; }
+    QString rescuePath() const;
     // Writes the window's unsaved version as a rescue copy now (the emergency exit, before the
     // edits are given up); returns its path, empty when there was nothing or it failed.
     QString rescueUnsaved();
@@ -151,11 +168,22 @@ Q_SIGNALS:
     void edited();
     // The category was written, or there is nothing left to write.
     void categorySaved();
+    // A save written off the window's thread began (its version was collected).
+    void saveStarted();
+    // That save ended: saved or not, and whether edits typed meanwhile wait for the next save.
+    void backgroundSaveFinished(bool saved, bool editsPending);
 
 private:
     // Works on the session's state while it merges another copy's version.
     friend class OtherCopyMerge;
 
+    struct BackgroundSave;
+    // Collects the next pages of the save in flight (all: the rest at once); once all are there,
+    // the worker writes them.
+    void collectForBackgroundSave(bool all);
+    void takeBackgroundResult(BackgroundSave &job);
+    // The window's unsaved version goes to the rescue copy (a save failed).
+    void rescueAfterFailedSave(const CategoryDocument &document);
     void finishCategoryLoad();
     // Remembers the bytes just read from or written to the current category's file.
     void rememberCategoryFile(const QString &path, const QByteArray &bytes, const DiskVersion &version, bool keepNow);
@@ -171,6 +199,7 @@ private:
     StorageSession &m_storage;
     DataFolderSetup &m_setup;
     RunState &m_run;
+    RescueCopies &m_rescue;
     std::unique_ptr<WriteLocks> m_locks;
     std::function<void()> m_reloadColumn;
     std::function<void()> m_leaveSpecialModes;
@@ -192,9 +221,12 @@ private:
     int m_savesInMove = 0;
     bool m_unsavedBeforeMove = false;
     bool m_editRefusedInMove = false;
-    QString m_rescuePath;
-    int m_rescueCategory = 0;
     bool m_saveFailed = false;
+    // Counts the edits, so that a save finished off the window's thread knows whether anything
+    // was typed after its version was collected.
+    quint64 m_editGeneration = 0;
+    std::unique_ptr<BackgroundSave> m_inFlight;
+    quint64 m_backgroundSaves = 0;
 };
 
 } // namespace lc::shell

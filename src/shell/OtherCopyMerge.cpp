@@ -293,6 +293,11 @@ bool OtherCopyMerge::mergeChangedFileIntoWindow()
 {
     trace::Scope scope(u"mergeChangedFileIntoWindow");
     const QString path = m_session.getCategoryFileAndPath();
+    if (m_session.saveInFlight()) {
+        m_session.finishSaveInFlight();
+        if (unchangedSince(path, m_session.m_categoryVersion))
+            return true; // it was this copy's own save
+    }
     const QString name = categoryFileName(m_session.m_currentCategory);
     QByteArray theirBytes;
     DiskVersion theirVersion;
@@ -366,6 +371,7 @@ bool OtherCopyMerge::mergeChangedFileIntoWindow()
 
 bool OtherCopyMerge::mergeConflictCopy(const ConflictCopy &copy, const QString &copyPath)
 {
+    m_session.finishSaveInFlight();
     // This program's own copies hold what could not be merged; only a sync engine's are tried.
     if (copy.categoryPosition < 1 || copy.categoryPosition > 20 || copy.maker == ConflictMaker::ThisProgram)
         return false;
@@ -413,6 +419,7 @@ bool OtherCopyMerge::mergeConflictCopy(const ConflictCopy &copy, const QString &
 
 bool OtherCopyMerge::keepOtherVersionBeforeReplace()
 {
+    m_session.finishSaveInFlight();
     const QString path = m_session.getCategoryFileAndPath();
     DiskVersion seen = m_session.m_categoryVersion;
     if (!seen.known || unchangedSince(path, seen))

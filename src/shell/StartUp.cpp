@@ -41,6 +41,14 @@
 
 namespace lc::shell {
 
+namespace {
+
+// Shorter than the shortest whole category file (the five lines of an empty one): the load will
+// wait for it.
+constexpr qint64 kShortestCategoryFile = 64;
+
+} // namespace
+
 StartUp::StartUp(const QStringList &arguments, RunState &run, UserSettings &settings, StorageSession &storage,
                  Hooks hooks)
     : m_arguments(arguments)
@@ -198,14 +206,22 @@ void StartUp::tmrAnwendungsStartOnTimer()
         Q_EMIT quitRequested();
         return;
     }
-    if (takeLeftoverTempFiles())
+    bool putBack = takeLeftoverTempFiles();
+    if (m_hooks.offerRescueCopies && m_hooks.offerRescueCopies())
+        putBack = true;
+    if (putBack)
         m_categoryReadAhead.reset(); // a category file was put back: read again
+    if (!m_arguments.isEmpty() && m_arguments.first() == u"-m")
+        m_run.setStartHidden(true);
+    // A category file that is missing or holds less than a whole category is waited for (another
+    // copy may be writing it): the window is up meanwhile, the notice over it says what for.
+    const std::optional<fileops::FileStamp> stamp = fileops::stamp(m_context->session.getCategoryFileAndPath());
+    if (!m_run.startHidden() && !m_run.firstStart() && (!stamp || stamp->size < kShortestCategoryFile))
+        window.showBeforeItsText();
     m_context->session.LoadCategory(m_categoryReadAhead.get());
     m_categoryReadAhead.reset();
     if (m_run.emergencyExit())
         return;
-    if (!m_arguments.isEmpty() && m_arguments.first() == u"-m")
-        m_run.setStartHidden(true);
     if (!m_run.startHidden())
         window.showBeforeItsText();
     // The program's picture (built into the executable) comes after the window is up: decoding
@@ -243,6 +259,8 @@ bool StartUp::takeLeftoverTempFiles()
         if (bytes && (fileops::exists(rescueFolder()) || fileops::makeFolder(rescueFolder()))
             && fileops::writeFile(kept, *bytes, true)) {
             fileops::remove(leftover.path);
+            // The user chose: it is not offered again as a rescue copy.
+            declineRescueCopy(rescueFolder(), QFileInfo(kept).fileName());
             messages::information(u"The newer version is kept in this file:\r\n" + kept);
         }
     }

@@ -38,6 +38,7 @@ public:
         std::function<void(TUser &)> takeCurrentValues; // the window's state into the settings
         std::function<void()> clearChangedFlags;        // nothing to save any more
         std::function<void()> internationalize;         // Internationalization, once per run
+        std::function<bool()> offerRescueCopies;        // true when a category file was put back
     };
 
     StartUp(const QStringList &arguments, RunState &run, UserSettings &settings, StorageSession &storage, Hooks hooks);

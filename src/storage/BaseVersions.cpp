@@ -191,18 +191,25 @@ bool BaseVersions::keptMatches(const QString &fileName, const DiskVersion &versi
 
 void BaseVersions::keep(const QString &fileName, const Entry &e) const
 {
-    if (m_folder.isEmpty())
+    keepOnDisk(m_folder, fileName, e.bytes, e.version);
+}
+
+void BaseVersions::keepOnDisk(const QString &folder, const QString &fileName, const QByteArray &bytes,
+                              const DiskVersion &version)
+{
+    if (folder.isEmpty())
         return;
-    if (!QDir().mkpath(m_folder))
+    if (!QDir().mkpath(folder))
         return;
-    const QString temp = m_folder + fileName + u'.' + QUuid::createUuid().toString(QUuid::WithoutBraces) + u".tmp";
+    const QString temp = folder + fileName + u'.' + QUuid::createUuid().toString(QUuid::WithoutBraces) + u".tmp";
     QFile file(temp);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return;
-    const QByteArray header = headerOf(e.version, e.bytes.size());
-    const bool written = file.write(header) == header.size() && file.write(e.bytes) == e.bytes.size() && file.flush();
+    const QByteArray header = headerOf(version, bytes.size());
+    const bool written = file.write(header) == header.size() && file.write(bytes) == bytes.size() && file.flush();
     file.close();
-    if (!written || file.error() != QFileDevice::NoError || std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(pathOf(fileName)).constData()) != 0)
+    if (!written || file.error() != QFileDevice::NoError
+        || std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(folder + fileName).constData()) != 0)
         QFile::remove(temp);
 }
 

@@ -35,6 +35,11 @@ public:
                   Keep keep = Keep::Now);
     // Writes the bases remembered with Keep::Later.
     void keepPending();
+    // Writes bytes (seen as version) as the base of fileName into folder, replacing the one there
+    // in one step; touches no BaseVersions, so a worker thread that has just written the file can
+    // keep its base (the window's thread then remembers it with Keep::Later).
+    static void keepOnDisk(const QString &folder, const QString &fileName, const QByteArray &bytes,
+                           const DiskVersion &version);
     // The bytes of the version this copy last read or wrote; nothing when none is known.
     std::optional<QByteArray> base(const QString &fileName) const;
     // What the file looked like on disk then; not known when no base is.

@@ -2,6 +2,7 @@
 
 #include "base/Cp1252.h"
 #include "FileOps.h"
+#include "base/MachineIdentity.h"
 #include "base/Messages.h"
 #include "TaggedLine.h"
 #include "base/Trace.h"
@@ -70,9 +71,31 @@ QString getUniqueTempFileName(const QString &folder, const QString &prefix)
     return withTrailingSlash(folder) + prefix + u'_' + guid + u".tmp";
 }
 
+std::optional<TempFileOwner> tempFileOwner(const QString &fileName)
+{
+    // prefix_{GUID}.machine.pid.tmp; names made before they carried the owner end in "}.tmp".
+    if (!fileName.endsWith(u".tmp"))
+        return std::nullopt;
+    const qsizetype brace = fileName.lastIndexOf(u'}');
+    if (brace < 0)
+        return std::nullopt;
+    const QStringList parts = fileName.mid(brace + 1).chopped(4).split(u'.');
+    if (parts.size() != 3 || !parts[0].isEmpty() || parts[1].isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 pid = parts[2].toLongLong(&ok);
+    if (!ok || pid <= 0)
+        return std::nullopt;
+    return TempFileOwner{parts[1], pid};
+}
+
 QString createUniqueTempFile(const QString &folder, const QString &prefix)
 {
-    const QString name = getUniqueTempFileName(folder, prefix);
+    QString name = getUniqueTempFileName(folder, prefix);
+    // A save's temporary file says whose it is: a leftover of this machine whose process is gone
+    // is nobody's save under way (LeftoverTempFiles).
+    if (prefix == kSaveTempPrefix && name != u"ERROR")
+        name = name.chopped(4) + u'.' + machine::machineId() + u'.' + QString::number(machine::processId()) + u".tmp";
     if (name == u"ERROR" || !fileops::createEmpty(name))
         return QStringLiteral("ERROR");
     return name;

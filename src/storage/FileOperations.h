@@ -26,6 +26,16 @@ QString getNewGUIDString();
 // folder + prefix + "_" + GUID + ".tmp": created empty, or just named. "ERROR" on failure.
 QString createUniqueTempFile(const QString &folder, const QString &prefix);
 QString getUniqueTempFileName(const QString &folder, const QString &prefix);
+// The prefix of the temporary files saves write; createUniqueTempFile adds this machine's id and
+// the process's id after the GUID: "LeafcupboardTempFile_{GUID}.<machine id>.<pid>.tmp".
+inline constexpr QStringView kSaveTempPrefix = u"LeafcupboardTempFile";
+// Who made a save's temporary file, as its name says; none for names made before names carried
+// it.
+struct TempFileOwner {
+    QString machineId;
+    qint64 processId = 0;
+};
+std::optional<TempFileOwner> tempFileOwner(const QString &fileName);
 // "Rename_" + GUID + ".tmp", the same name for the whole run.
 QString GetRenameFileName();
 

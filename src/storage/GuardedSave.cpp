@@ -133,6 +133,19 @@ QString machineForMessage(const QString &machine)
     return machine.isEmpty() ? QStringLiteral("another computer") : machine;
 }
 
+std::optional<ReplacedContent> knownContentBeforeReplace(const QString &path, const std::optional<QByteArray> &base,
+                                                        const DiskVersion &known, const QString &lastWrittenBy)
+{
+    if (!base || !known.known || !known.exists || contentHash(*base) != known.hash)
+        return std::nullopt;
+    ReplacedContent replacing{true, *base, {}, std::nullopt};
+    if (!lastWrittenBy.isEmpty())
+        replacing.savedBy = lastWrittenBy;
+    if (const std::optional<QDateTime> modified = fileops::lastModified(path))
+        replacing.savedAt = modified->toUTC();
+    return replacing;
+}
+
 GuardedCategorySave saveCategoryGuarded(const QString &path, const CategoryDocument &mine,
                                         const QString &categoryName, const std::optional<QByteArray> &base,
                                         DiskVersion &known, StorageSession &session)
@@ -143,13 +156,8 @@ GuardedCategorySave saveCategoryGuarded(const QString &path, const CategoryDocum
     // What the save replaces, kept as an earlier version when versions are kept: the version this
     // copy knows (base, when it is what the file holds), or the one read from disk.
     std::optional<ReplacedContent> replacing;
-    if (session.versions && base && known.known && known.exists && contentHash(*base) == known.hash) {
-        replacing = ReplacedContent{true, *base, {}, std::nullopt};
-        if (const QString machine = who(session, path); !machine.isEmpty())
-            replacing->savedBy = machine;
-        if (const std::optional<QDateTime> modified = fileops::lastModified(path))
-            replacing->savedAt = modified->toUTC();
-    }
+    if (session.versions)
+        replacing = knownContentBeforeReplace(path, base, known, who(session, path));
     // The other version whose changes could not all be merged: kept once the merged file is in place.
     for (int round = 0; round < kMergeRounds; ++round) {
         if (!unchangedSince(path, known)) {
@@ -229,6 +237,40 @@ GuardedCategorySave saveCategoryGuarded(const QString &path, const CategoryDocum
     }
     // It kept changing: nothing replaced; the edits stay to be saved later.
     result.outcome = SaveOutcome::Failed;
+    return result;
+}
+
+UnattendedCategorySave saveCategoryIfUnchanged(const QString &path, const CategoryDocument &mine,
+                                               const QString &categoryName, DiskVersion known, VersionStore *versions,
+                                               const std::optional<QByteArray> &base, const QString &lastWrittenBy)
+{
+    trace::Scope scope(u"saveCategoryIfUnchanged");
+    UnattendedCategorySave result;
+    messages::HoldOnThisThread held;
+    if (!unchangedSince(path, known)) {
+        result.needsMerge = true;
+        return result;
+    }
+    StorageSession session;
+    // Nobody to ask: a failure keeps the edits unsaved and the window tells it.
+    session.saveErrorReported = true;
+    session.emergencyExit = [&result](bool) { result.emergencyExit = true; };
+    // What it replaces is kept as an earlier version, as with every save.
+    session.versions = versions;
+    const std::optional<ReplacedContent> replacing =
+        versions ? knownContentBeforeReplace(path, base, known, lastWrittenBy) : std::nullopt;
+    const CategorySaveResult saved = saveCategoryFile(path, mine, categoryName, session,
+                                                      [&] { return unchangedSince(path, known); },
+                                                      replacing ? &*replacing : nullptr);
+    result.outcome = saved.outcome;
+    if (saved.outcome == SaveOutcome::Changed) {
+        result.outcome = SaveOutcome::Failed;
+        result.needsMerge = true;
+    } else if (saved.outcome == SaveOutcome::Saved) {
+        result.written = saved.bytes;
+        result.version = DiskVersion::of(path, saved.bytes);
+    }
+    result.messages = held.take();
     return result;
 }
 

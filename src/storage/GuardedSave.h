@@ -6,6 +6,8 @@
 #include "DiskVersion.h"
 #include "StorageSession.h"
 
+#include "base/Messages.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -75,6 +77,34 @@ bool holdsSameCategory(const std::optional<CategoryDocument> &base, const Catego
 GuardedCategorySave saveCategoryGuarded(const QString &path, const CategoryDocument &mine,
                                         const QString &categoryName, const std::optional<QByteArray> &base,
                                         DiskVersion &known, StorageSession &session);
+
+// The part of a category save that needs no window, for a worker thread: writes mine to path
+// when the file is still the version known, checked again right before the rename. When
+// another version is there, nothing is written and needsMerge says that the save has to merge
+// on the window's thread (saveCategoryGuarded). Asks nothing: messages are held for the window's
+// thread, and a file error that would end the program is only reported (emergencyExit).
+struct UnattendedCategorySave {
+    SaveOutcome outcome = SaveOutcome::Failed;
+    bool needsMerge = false;
+    bool emergencyExit = false;
+    // After a successful save: the bytes now in the file and what the file looks like on disk.
+    QByteArray written;
+    DiskVersion version;
+    QList<messages::HeldMessage> messages;
+};
+// versions: where what the save replaces is kept (none: not kept); base and lastWrittenBy: the
+// version this copy last read or wrote and who wrote the file then, so that a file still holding
+// that version need not be read again.
+UnattendedCategorySave saveCategoryIfUnchanged(const QString &path, const CategoryDocument &mine,
+                                               const QString &categoryName, DiskVersion known,
+                                               VersionStore *versions = nullptr,
+                                               const std::optional<QByteArray> &base = std::nullopt,
+                                               const QString &lastWrittenBy = {});
+
+// What the file at path holds as a version to keep, when base is still that content (known says
+// so by its hash); none otherwise.
+std::optional<ReplacedContent> knownContentBeforeReplace(const QString &path, const std::optional<QByteArray> &base,
+                                                        const DiskVersion &known, const QString &lastWrittenBy);
 
 // Writes bytes as a conflict copy beside path (conflictCopyName with the time and machine);
 // returns its full path, empty when it could not be written.

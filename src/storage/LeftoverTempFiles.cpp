@@ -4,6 +4,9 @@
 #include "CategoryReader.h"
 #include "FileOperations.h"
 #include "FileOps.h"
+#include "LockNoteFile.h"
+
+#include "base/MachineIdentity.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -33,8 +36,15 @@ QList<LeftoverTempFile> findLeftoverTempFiles(const QString &folder, const QDate
         LeftoverTempFile leftover;
         leftover.path = folder + name;
         const std::optional<QDateTime> modified = fileops::lastModified(leftover.path);
-        if (!modified || modified->secsTo(now) < minimumAgeSeconds)
-            continue; // possibly a save under way, here or on another machine
+        // One this machine made in a process that has ended is nobody's save under way: handled
+        // at once. Another machine's, a running process's, or one whose name does not say whose
+        // it is may be a save under way until it is old.
+        const std::optional<TempFileOwner> owner = tempFileOwner(name);
+        const bool ownerGone = owner && owner->machineId == machine::machineId()
+                               && owner->processId != machine::processId()
+                               && !locknote::processRuns(owner->processId);
+        if (!modified || (!ownerGone && modified->secsTo(now) < minimumAgeSeconds))
+            continue;
         leftover.modified = *modified;
         const std::optional<QByteArray> bytes = fileops::readAll(leftover.path);
         const std::optional<QString> categoryName = bytes ? categoryNameInFile(*bytes) : std::nullopt;

@@ -4,12 +4,13 @@
 #include <QList>
 #include <QString>
 
-// The temporary files "LeafcupboardTempFile_{GUID}.tmp" a save leaves behind when the program
+// The temporary files "LeafcupboardTempFile_{GUID}.<machine id>.<process id>.tmp" (older copies:
+// "LeafcupboardTempFile_{GUID}.tmp") a save leaves behind when the program
 // is ended between creating one and renaming it over its file. Most are empty or cut off and
 // worth nothing; one that is a whole category file and newer than that category's file holds
 // the last save, which never reached its place. Another copy of the program (on a shared or
 // synced folder) may be writing such a file right now: only files older than any save takes
-// are touched.
+// are touched, unless the name says that this machine made it in a process that has ended.
 namespace lc {
 
 inline constexpr qint64 kLeftoverMinimumAgeSeconds = 120;
@@ -26,8 +27,8 @@ struct LeftoverTempFile {
     QDateTime modified;
 };
 
-// The leftovers in folder (with its trailing separator) old enough at now to be nobody's save
-// in progress, and what to do with each. A temporary file belongs to the category file of the
+// The leftovers in folder (with its trailing separator) that are nobody's save in progress (old
+// enough at now, or made on this machine by a process that has ended), and what to do with each. A temporary file belongs to the category file of the
 // same name; when several category files hold that name, or none, it is offered for none.
 QList<LeftoverTempFile> findLeftoverTempFiles(const QString &folder, const QDateTime &now,
                                               qint64 minimumAgeSeconds = kLeftoverMinimumAgeSeconds);

@@ -218,6 +218,15 @@ bool WriteLocks::UNlockActualCategory()
     }
 }
 
+void WriteLocks::releaseCategoryNote()
+{
+    try {
+        releaseNote(m_categoryNote, categoryFile(), true);
+    } catch (...) {
+        messages::showBugReport(u"UNlockActualCategory");
+    }
+}
+
 bool WriteLocks::lockColumn()
 {
     trace::Scope scope(u"lockColumn");

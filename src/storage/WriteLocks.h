@@ -87,6 +87,9 @@ public:
 
     bool lockActualCategory();
     bool UNlockActualCategory();
+    // A save that ran elsewhere (a worker thread) made the category file writable again: the
+    // lock note says so too.
+    void releaseCategoryNote();
     bool lockColumn();
     bool lockBoth();
     void UNlockColumnAndSave();

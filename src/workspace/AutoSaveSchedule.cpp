@@ -18,6 +18,16 @@ void AutoSaveSchedule::saved()
     m_notBefore = -1;
 }
 
+void AutoSaveSchedule::savedUpTo(qint64 start)
+{
+    if (!pending() || m_lastEdit <= start) {
+        saved();
+        return;
+    }
+    m_firstUnsaved = std::max(m_firstUnsaved, start);
+    m_notBefore = -1;
+}
+
 void AutoSaveSchedule::heldBack(qint64 now)
 {
     if (pending())

@@ -19,6 +19,9 @@ public:
     void edited(qint64 now);
     // Everything is saved (by this schedule or by any other save).
     void saved();
+    // A save whose version was taken at start succeeded while editing went on: what was typed
+    // after start is still unsaved, and counts as no older than start.
+    void savedUpTo(qint64 start);
     // The save was due at now but could not run (a move, a dialog...): it is tried again soon.
     void heldBack(qint64 now);
     // The save ran at now and failed: it is tried again, but not at every edit.

@@ -189,6 +189,15 @@ TextFieldElement::TextFieldElement(QWidget *parent)
     viewport()->setAutoFillBackground(true);
     setContextMenuPolicy(Qt::CustomContextMenu);
     m_highlighter = new LinkHighlighter(document());
+    // Any change of text or format, typed, undone or made by a command.
+    connect(document(), &QTextDocument::contentsChange, this, [this] { forgetWrittenRtf(); });
+}
+
+void TextFieldElement::forgetWrittenRtf()
+{
+    m_writtenRtfKnown = false;
+    m_writtenRtf.clear();
+    m_emptyKnown = -1;
 }
 
 QString TextFieldElement::linkAtViewportPoint(const QPoint &point) const
@@ -235,6 +244,7 @@ void TextFieldElement::setZoomPercent(int percent)
     percent = qBound(10, percent, 500);
     if (percent == m_zoom)
         return;
+    forgetWrittenRtf();
     // Content not yet loaded gets the zoom when it is loaded.
     if (!m_hasPending) {
         // The zoom is no edit of the user's: undoing it would bring back sizes of the old zoom,
@@ -253,6 +263,7 @@ void TextFieldElement::setZoomPercent(int percent)
 void TextFieldElement::setBaseFont(const QFont &font)
 {
     m_baseFont = font;
+    forgetWrittenRtf();
     QFont zoomed = font;
     zoomed.setPointSizeF((font.pointSizeF() > 0 ? font.pointSizeF() : 10.0) * m_zoom / 100.0);
     document()->setDefaultFont(zoomed);
@@ -295,6 +306,7 @@ qsizetype charactersBeyondShown(QByteArrayView rtf)
 
 void TextFieldElement::dropKeptText()
 {
+    forgetWrittenRtf();
     if (!m_kept)
         return;
     m_kept = false;
@@ -336,6 +348,8 @@ void TextFieldElement::insertFromMimeData(const QMimeData *source)
 void TextFieldElement::loadNow(QByteArrayView rtf)
 {
     dropKeptText();
+    // The document's own signals may be blocked while the text goes in.
+    const auto forget = qScopeGuard([this] { forgetWrittenRtf(); });
     if (const qsizetype characters = charactersBeyondShown(rtf)) {
         m_kept = true;
         m_keptRtf = rtf.toByteArray();
@@ -371,12 +385,14 @@ void TextFieldElement::loadRtf(QByteArrayView rtf)
     m_pendingRtf.clear();
     m_hasPending = false;
     loadNow(rtf);
+    rememberOwnRtfAsWritten(rtf.toByteArray());
 }
 
 void TextFieldElement::loadRtfWhenNeeded(const QByteArray &rtf)
 {
     m_pendingRtf = rtf;
     m_hasPending = true;
+    forgetWrittenRtf();
     // A field already on screen gets no show event.
     if (isVisible())
         ensureLoaded();
@@ -398,6 +414,18 @@ void TextFieldElement::ensureLoaded()
     // Those watching the document see the whole text arrive at once.
     const int length = document()->characterCount();
     Q_EMIT document()->contentsChange(0, 0, length);
+    rememberOwnRtfAsWritten(rtf);
+}
+
+void TextFieldElement::rememberOwnRtfAsWritten(const QByteArray &rtf)
+{
+    // Our own RTF, just read, is what writing the field would give (as saveRtf answers for content
+    // not yet loaded): the first save after a load need not write it again.
+    if (m_kept || !rtfReadsBackUnchanged(rtf))
+        return;
+    m_writtenRtf = rtf;
+    m_writtenRtfKnown = true;
+    m_emptyKnown = 0; // this program writes content only for fields that are not empty
 }
 
 void TextFieldElement::clear()
@@ -427,7 +455,11 @@ QByteArray TextFieldElement::saveRtf() const
             return m_pendingRtf;
         const_cast<TextFieldElement *>(this)->ensureLoaded();
     }
-    return richtext::writeRtf(*document(), m_zoom == 100 ? 1.0 : 100.0 / m_zoom);
+    if (!m_writtenRtfKnown) {
+        m_writtenRtf = richtext::writeRtf(*document(), m_zoom == 100 ? 1.0 : 100.0 / m_zoom);
+        m_writtenRtfKnown = true;
+    }
+    return m_writtenRtf;
 }
 
 void TextFieldElement::setWordWrap(bool on)
@@ -445,7 +477,9 @@ bool TextFieldElement::isEmptyField() const
             return false;
         const_cast<TextFieldElement *>(this)->ensureLoaded();
     }
-    return richtext::checkIfTextFieldIsEmpty(*document());
+    if (m_emptyKnown < 0)
+        m_emptyKnown = richtext::checkIfTextFieldIsEmpty(*document()) ? 1 : 0;
+    return m_emptyKnown == 1;
 }
 
 void TextFieldElement::focusInEvent(QFocusEvent *event)

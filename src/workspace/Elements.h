@@ -117,6 +117,14 @@ private:
     bool m_kept = false;
     qsizetype m_keptCharacters = 0;
     QSyntaxHighlighter *m_highlighter = nullptr;
+    // What saveRtf and isEmptyField last answered for the loaded document, kept until the
+    // document, its zoom or its base font changes: a save writes again only the fields edited
+    // since the last one.
+    void forgetWrittenRtf();
+    void rememberOwnRtfAsWritten(const QByteArray &rtf);
+    mutable QByteArray m_writtenRtf;
+    mutable bool m_writtenRtfKnown = false;
+    mutable signed char m_emptyKnown = -1; // -1 unknown, else 0 or 1
     int m_zoom = 100;
     QPoint m_pressPoint;
     QFont m_baseFont;

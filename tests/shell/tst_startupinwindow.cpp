@@ -35,6 +35,8 @@ private Q_SLOTS:
     void firstStartOffersASearchWord();
     void hintTimingReachesTheWidgets_data();
     void hintTimingReachesTheWidgets();
+    void windowShownWhileTheLoadWaits_data();
+    void windowShownWhileTheLoadWaits();
 
 private:
     ScopedSeams m_seams;
@@ -158,6 +160,70 @@ void TestStartUpInWindow::hintTimingReachesTheWidgets()
     if (hidePauseMs < 1000)
         QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 5000);
     QToolTip::hideText();
+}
+
+void TestStartUpInWindow::windowShownWhileTheLoadWaits_data()
+{
+    QTest::addColumn<QString>("folder"); // "empty" (a first start) or what category 1's file holds
+    QTest::addColumn<bool>("waits");
+    QTest::newRow("one byte: another copy writing it") << "one byte" << true;
+    QTest::newRow("empty file") << "empty file" << true;
+    QTest::newRow("a whole category: no wait") << "whole" << false;
+    QTest::newRow("first start in an empty folder: no wait") << "empty" << false;
+}
+
+void TestStartUpInWindow::windowShownWhileTheLoadWaits()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, waits);
+    if (folder != u"empty") {
+        TUser user;
+        setUserDefaults(user);
+        user.userStartOneInstance = false;
+        fileops::writeFile(dataFolder() + "UserLite.xml", serializeUser(user));
+        for (int n = 1; n <= 20; ++n)
+            fileops::writeFile(dataFolder() + categoryFileName(n), createdEmptyCategoryBytes());
+        TColumn column;
+        resetColumn(column);
+        fileops::writeFile(dataFolder() + "Column1.xml", serializeColumn(column));
+        if (folder == u"one byte")
+            fileops::writeFile(dataFolder() + categoryFileName(1), "<");
+        else if (folder == u"empty file")
+            fileops::writeFile(dataFolder() + categoryFileName(1), "");
+    }
+    // The waits are counted, not waited; what is on screen while the category's load waits is
+    // noted (the window exists by then).
+    QStringList waitLog;
+    bool categoryWait = false;
+    bool windowShownInWait = true;
+    QString notice;
+    m_seams->wait = [&](int milliseconds) {
+        waitLog << QStringLiteral("%1 ms: %2").arg(milliseconds).arg(notice);
+        if (notice.contains(categoryFileName(1))) {
+            categoryWait = true;
+            windowShownInWait = windowShownInWait && m_app->window().isVisible();
+        }
+    };
+    m_seams->waitNotice = [&](const QString &text) { notice = text; };
+    QTimer closer; // the welcome box of a first start
+    connect(&closer, &QTimer::timeout, this, [] {
+        if (QWidget *box = QApplication::activeModalWidget())
+            box->close();
+    });
+    closer.start(20);
+    m_app = std::make_unique<AppController>(QStringList{});
+    m_app->start();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_app->run().startingUp(), 20000);
+    closer.stop();
+    if (waits) {
+        // The window was up while the load waited, with the notice naming the file.
+        QVERIFY2(categoryWait, qPrintable(waitLog.join(u'\n')));
+        QVERIFY(windowShownInWait);
+    } else {
+        // Nothing is waited for that could take the time a notice is shown for.
+        for (const QString &wait : waitLog)
+            QVERIFY2(wait.section(u' ', 0, 0).toInt() < 500, qPrintable(waitLog.join(u'\n')));
+    }
 }
 
 QTEST_MAIN(TestStartUpInWindow)

@@ -1,6 +1,7 @@
 #include "base/Messages.h"
 #include "base/Seams.h"
 #include "storage/FileOperations.h"
+#include "base/MachineIdentity.h"
 #include "storage/FileOps.h"
 
 #include <QDir>
@@ -76,6 +77,18 @@ void TestFileOperations::guidAndTempNames()
     QVERIFY(named.startsWith(m_dir.path() + u"/Column_{"));
     QVERIFY(named.endsWith(u"}.tmp"));
     QVERIFY(!QFile::exists(named));
+    // A save's temporary file says whose it is: this machine and this process.
+    const QString saveTemp = createUniqueTempFile(m_dir.path(), QStringLiteral("LeafcupboardTempFile"));
+    QVERIFY(QFileInfo(saveTemp).fileName().startsWith(u"LeafcupboardTempFile_{"));
+    QVERIFY(saveTemp.endsWith(u"}." + machine::machineId() + u'.' + QString::number(machine::processId()) + u".tmp"));
+    QFile::remove(saveTemp);
+    const std::optional<TempFileOwner> owner = tempFileOwner(QFileInfo(saveTemp).fileName());
+    QVERIFY(owner);
+    QCOMPARE(owner->machineId, machine::machineId());
+    QCOMPARE(owner->processId, machine::processId());
+    // Names made before they said whose: no owner.
+    QVERIFY(!tempFileOwner(QStringLiteral("LeafcupboardTempFile_{0F8FAD5B-D9CB-469F-A165-70867728950E}.tmp")));
+    QVERIFY(!tempFileOwner(QStringLiteral("LeafcupboardTempFile_{0F8FAD5B-D9CB-469F-A165-70867728950E}.x.y.tmp")));
 
     const QString created = createUniqueTempFile(m_dir.path(), QStringLiteral("LeafcupboardTempFile"));
     QVERIFY(QFile::exists(created));

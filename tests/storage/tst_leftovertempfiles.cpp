@@ -2,9 +2,11 @@
 #include "storage/DataFolderSetup.h"
 #include "storage/FileOperations.h"
 #include "storage/LeftoverTempFiles.h"
+#include "base/MachineIdentity.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -54,17 +56,28 @@ void TestLeftoverTempFiles::judged_data()
     QTest::addColumn<int>("minutesAgo"); // when the leftover was written
     QTest::addColumn<bool>("listed");
     QTest::addColumn<bool>("offered");
+    QTest::addColumn<QString>("owner"); // whose, as the name says: "" (an older name) or as ownerPart
 
     const QByteArray newer = category("Home", "Newer");
-    QTest::newRow("empty, old enough: removed") << QByteArray() << 10 << true << false;
-    QTest::newRow("cut off, old enough: removed") << newer.left(newer.size() / 2) << 10 << true << false;
-    QTest::newRow("whole and newer than its file: offered") << newer << 10 << true << true;
-    QTest::newRow("whole but older than its file: removed") << newer << 90 << true << false;
-    QTest::newRow("the same as its file: removed") << category("Home", "Current") << 10 << true << false;
-    QTest::newRow("a category no file holds: removed") << category("Elsewhere", "X") << 10 << true << false;
-    QTest::newRow("a name two files hold: removed") << category("Work", "X") << 10 << true << false;
-    QTest::newRow("young: maybe another copy's save under way") << newer << 1 << false << false;
-    QTest::newRow("young and empty: left alone too") << QByteArray() << 0 << false << false;
+    QTest::newRow("empty, old enough: removed") << QByteArray() << 10 << true << false << "";
+    QTest::newRow("cut off, old enough: removed") << newer.left(newer.size() / 2) << 10 << true << false << "";
+    QTest::newRow("whole and newer than its file: offered") << newer << 10 << true << true << "";
+    QTest::newRow("whole but older than its file: removed") << newer << 90 << true << false << "";
+    QTest::newRow("the same as its file: removed") << category("Home", "Current") << 10 << true << false << "";
+    QTest::newRow("a category no file holds: removed") << category("Elsewhere", "X") << 10 << true << false << "";
+    QTest::newRow("a name two files hold: removed") << category("Work", "X") << 10 << true << false << "";
+    QTest::newRow("young: maybe another copy's save under way") << newer << 1 << false << false << "";
+    QTest::newRow("young and empty: left alone too") << QByteArray() << 0 << false << false << "";
+    // Names that say whose the file is.
+    QTest::newRow("this machine, its process gone: at once, however young")
+        << newer << 0 << true << true << "this machine, gone";
+    QTest::newRow("this machine, gone, empty: removed at once") << QByteArray() << 0 << true << false
+                                                                << "this machine, gone";
+    QTest::newRow("this machine, its process running: left alone while young")
+        << newer << 1 << false << false << "this machine, running";
+    QTest::newRow("this machine, running, old: judged") << newer << 10 << true << true << "this machine, running";
+    QTest::newRow("another machine: left alone while young") << newer << 1 << false << false << "another machine";
+    QTest::newRow("another machine, old: judged") << newer << 10 << true << true << "another machine";
 }
 
 void TestLeftoverTempFiles::judged()
@@ -73,6 +86,7 @@ void TestLeftoverTempFiles::judged()
     QFETCH(int, minutesAgo);
     QFETCH(bool, listed);
     QFETCH(bool, offered);
+    QFETCH(QString, owner);
     QTemporaryDir dir;
     const QString folder = dir.path() + u'/';
     const QDateTime now = QDateTime::currentDateTime();
@@ -81,7 +95,17 @@ void TestLeftoverTempFiles::judged()
     put(folder + getCategoryFilenameFromIndex1to20(3), category("Work", "B"), now.addSecs(-3600));
     for (int n = 4; n <= 20; ++n)
         put(folder + getCategoryFilenameFromIndex1to20(n), createdEmptyCategoryBytes(), now.addSecs(-3600));
-    const QString temp = folder + "LeafcupboardTempFile_{0F8FAD5B-D9CB-469F-A165-70867728950E}.tmp";
+    // A process id no process has (above any pid_max), and this test's own, which runs.
+    QString ownerPart;
+    if (owner == u"this machine, gone")
+        ownerPart = u'.' + machine::machineId() + u".999999999";
+    else if (owner == u"this machine, running")
+        ownerPart = u'.' + machine::machineId() + u'.' + QString::number(machine::processId());
+    else if (owner == u"another machine")
+        ownerPart = QStringLiteral(".othermachine0123.999999999");
+    const QString temp = folder + "LeafcupboardTempFile_{0F8FAD5B-D9CB-469F-A165-70867728950E}" + ownerPart + ".tmp";
+    if (!owner.isEmpty())
+        QVERIFY(tempFileOwner(QFileInfo(temp).fileName()).has_value());
     put(temp, bytes, now.addSecs(-60 * minutesAgo));
     put(folder + "Column_{0F8FAD5B-D9CB-469F-A165-70867728950E}.tmp", "not ours to judge", now.addSecs(-9999));
 

@@ -7,7 +7,8 @@ using lc::workspace::AutoSaveSchedule;
 namespace {
 
 // A story of events in milliseconds: "e" an edit, "s" saved elsewhere, "h" held back (the
-// save was due but could not run), "f" the save failed. Each at its time.
+// save was due but could not run), "f" the save failed, "u" a save whose version was taken at
+// that time succeeded (typing may have gone on meanwhile). Each at its time.
 struct Event {
     char what;
     qint64 at;
@@ -52,6 +53,19 @@ void TestAutoSaveSchedule::dueTime_data()
     QTest::newRow("failed, then saved by the user: nothing due")
         << QList<Event>{{'e', 1000}, {'f', 4000}, {'s', 6000}} << qint64(-1);
     QTest::newRow("held back with nothing to save: nothing due") << QList<Event>{{'h', 4000}} << qint64(-1);
+    QTest::newRow("saved in the background, nothing typed meanwhile: nothing due")
+        << QList<Event>{{'e', 1000}, {'u', 4000}} << qint64(-1);
+    // Typing on through the save: the rest is due 30 s after the save took its version, not at
+    // once (the oldest edit is older than that) and not never.
+    QList<Event> through;
+    for (qint64 t = 0; t <= 31000; t += 1000)
+        through.append({'e', t});
+    through.append({'u', 30000});
+    for (qint64 t = 32000; t <= 65000; t += 1000)
+        through.append({'e', t});
+    QTest::newRow("saved in the background while typing went on: the rest within 30 s") << through << qint64(60000);
+    QTest::newRow("saved in the background, one key meanwhile: a few seconds after it")
+        << QList<Event>{{'e', 1000}, {'e', 4000}, {'u', 3900}} << qint64(7000);
 }
 
 void TestAutoSaveSchedule::dueTime()
@@ -72,6 +86,9 @@ void TestAutoSaveSchedule::dueTime()
             break;
         case 'f':
             schedule.failed(event.at);
+            break;
+        case 'u':
+            schedule.savedUpTo(event.at);
             break;
         }
     }
