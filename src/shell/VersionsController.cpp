@@ -4,6 +4,7 @@
 #include "CategorySession.h"
 #include "ColumnController.h"
 #include "MainWindow.h"
+#include "OtherCopyMerge.h"
 #include "PagesController.h"
 #include "RunState.h"
 #include "VersionsWindow.h"
@@ -183,7 +184,7 @@ bool VersionsController::restoreCategory(const QByteArray &bytes)
     }
     bool written = false;
     try {
-        const bool otherVersionKept = session.keepOtherVersionBeforeReplace();
+        const bool otherVersionKept = session.otherCopies().keepOtherVersionBeforeReplace();
         m_ctx.locks.UNlockActualCategory();
         if (otherVersionKept) {
             const CategoryDocument document = parsed.document.markedEmpty ? CategoryDocument() : parsed.document;
