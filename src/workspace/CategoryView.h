@@ -4,6 +4,8 @@
 #include "storage/CategoryDocument.h"
 #include "storage/CategoryEmptiness.h"
 
+#include <memory>
+
 namespace lc {
 class TabMapping;
 }
@@ -13,6 +15,8 @@ namespace lc::workspace {
 class Notebook;
 class PageDesigner;
 class TextFieldElement;
+class ForeignRtfConversion;
+struct FieldTextSetup;
 
 // Moves a category between its file model and the controls: fills the notebook from a
 // CategoryDocument after loading, collects one from the controls for saving, clears the
@@ -21,6 +25,7 @@ class CategoryView final
 {
 public:
     CategoryView(Notebook &notebook, PageLayouts &pageLayouts, TabMapping &tabs, PageDesigner &designer);
+    ~CategoryView();
 
     // Steps 1 to 5 of clearing the notebook: every field, title and caption emptied, two pages
     // without names, identity tab order. The column entry is the caller's.
@@ -48,11 +53,19 @@ public:
     int visibleTextFieldCount(int pageNumber) const;
     bool checkIfWholeCategoryIsEmpty(const QString &categoryName) const;
 
+    // RTF of other writers on pages not built yet, converted ahead of saving (for tests).
+    ForeignRtfConversion &foreignRtf() const { return *m_foreignRtf; }
+
 private:
+    // How a text field built now would be set up for the loaded category.
+    FieldTextSetup fieldTextSetup() const;
+
     Notebook &m_notebook;
     PageLayouts &m_pageLayouts;
     TabMapping &m_tabs;
     PageDesigner &m_designer;
+    std::unique_ptr<ForeignRtfConversion> m_foreignRtf;
+    int m_loadedFieldFontSize = 10;
 };
 
 } // namespace lc::workspace
