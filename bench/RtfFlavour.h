@@ -68,22 +68,14 @@ inline constexpr char kRichEditHead[] =
 // ANSI fallback.
 inline QByteArray richEditWord(int i, const char *word)
 {
-    switch (i % 13) {
-    case 0:
-        return QByteArray("\\b ") + word + "\\b0  ";
-    case 3:
-        return QByteArray("\\cf1 ") + word + "\\cf0  ";
-    case 5:
-        return QByteArray("\\i ") + word + "\\i0  ";
-    case 7:
-        return QByteArray("\\ul ") + word + "\\ulnone  ";
-    case 9:
-        return QByteArray("M\\'e4rz ") + word + ' ';
-    case 11:
-        return QByteArray("5 \\u8364? ") + word + ' ';
-    default:
-        return QByteArray(word) + ' ';
-    }
+    static const char *const forms[13][2] = {
+        {"\\b ", "\\b0  "}, {"", " "}, {"", " "},       {"\\cf1 ", "\\cf0  "},     {"", " "},
+        {"\\i ", "\\i0  "}, {"", " "}, {"\\ul ", "\\ulnone  "}, {"", " "}, {"M\\'e4rz ", " "},
+        {"", " "},          {"5 \\u8364? ", " "},                  {"", " "}};
+    const auto &form = forms[i % 13];
+    QByteArray out(form[0]);
+    out.append(word).append(form[1]);
+    return out;
 }
 
 } // namespace lc::bench

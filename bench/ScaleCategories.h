@@ -2,7 +2,9 @@
 
 // The categories of the scale benchmarks: full ones (50 pages of 9 formatted fields), the
 // largest the files allow (50 FREEFORM pages of 64 fields with short texts), and one field of
-// many paragraphs.
+// many paragraphs; their field RTF of the kind BENCH_RTF chooses (RtfFlavour.h).
+#include "RtfFlavour.h"
+
 #include "storage/CategoryDocument.h"
 #include "storage/CategoryWriter.h"
 
