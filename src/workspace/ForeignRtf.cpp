@@ -76,6 +76,8 @@ ForeignRtfConversion::ForeignRtfConversion() = default;
 ForeignRtfConversion::~ForeignRtfConversion()
 {
     cancel();
+    for (const std::unique_ptr<QThread> &worker : m_retired)
+        worker->wait();
 }
 
 void ForeignRtfConversion::prepare(const QList<QByteArray> &texts, const FieldTextSetup &setup)
@@ -123,10 +125,12 @@ void ForeignRtfConversion::cancel()
 {
     if (m_work)
         m_work->cancelled = true;
-    if (m_worker)
-        m_worker->wait();
-    m_worker.reset();
     m_work.reset();
+    // The worker ends with the text it holds; nobody waits for it (at idle priority on a busy
+    // machine that could take long) but the end of this object.
+    if (m_worker)
+        m_retired.push_back(std::move(m_worker));
+    std::erase_if(m_retired, [](const std::unique_ptr<QThread> &t) { return t->isFinished(); });
 }
 
 void ForeignRtfConversion::convertRestNow()
@@ -134,8 +138,8 @@ void ForeignRtfConversion::convertRestNow()
     if (!m_worker)
         startWorker();
     m_work->convert();
-    // The worker ends with the text it holds.
-    m_worker->wait();
+    // The text the worker still holds is converted again where it is asked for, rather than
+    // waited for.
 }
 
 SavedFieldText ForeignRtfConversion::savedText(const QByteArray &rtf, const FieldTextSetup &setup)

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QThread;
 
@@ -55,7 +56,7 @@ public:
     // The same once the window thread has handled what it is doing now (the window shown, the
     // category on screen), with the setup of that moment.
     void startAheadSoon(std::function<FieldTextSetup()> setup);
-    // Drops the work; a text being converted ends first.
+    // Drops the work; a text being converted ends on its own.
     void cancel();
 
     // rtf as saving takes it: converted ahead when it was prepared for setup, else now.
@@ -73,6 +74,7 @@ private:
 
     std::shared_ptr<Work> m_work;
     std::unique_ptr<QThread> m_worker;
+    std::vector<std::unique_ptr<QThread>> m_retired; // cancelled, maybe still ending
     QObject m_timerContext; // a start not yet made dies with this object
 };
 
