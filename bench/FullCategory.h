@@ -2,7 +2,10 @@
 
 // Shared by the window and switch benchmarks: a full category (50 pages of 9 fields, about
 // 2 MB of RTF) with a little formatting in every paragraph, the helpers to time and summarise
-// runs, and the process's memory figures.
+// runs, and the process's memory figures. The field RTF is of the kind BENCH_RTF chooses
+// (RtfFlavour.h).
+#include "RtfFlavour.h"
+
 #include "storage/CategoryDocument.h"
 
 #include <QByteArray>
@@ -86,10 +89,30 @@ inline CategoryDocument fullCategory(qsizetype totalRtf, int variant = 0)
             CategoryField field;
             field.descriptionText = QStringLiteral("Field %1").arg(f + 1);
             field.contentEmpty = false;
-            QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Times New Roman;}"
-                             "{\\f1\\fnil\\fcharset0 Arial;}}\r\n"
-                             "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}\r\n"
-                             "\\viewkind4\\uc1\\pard\\f0\\fs20 ";
+            QByteArray rtf;
+            if (rtfFlavour() == RtfFlavour::RichEdit) {
+                rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031{\\fonttbl{\\f0\\fnil\\fcharset0 Times New Roman;}"
+                      "{\\f1\\fnil\\fcharset0 Arial;}}\r\n"
+                      "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}\r\n"
+                      "\\viewkind4\\uc1\\pard\\f0\\fs20 ";
+                static const char *words[] = {"Lorem", "ipsum", "dolor", "sit", "amet", "consectetur", "adipiscing"};
+                int n = 0;
+                while (rtf.size() < perField - 8) {
+                    for (int w = 0; w < 9; ++w)
+                        rtf += richEditWord(n * 9 + w, words[(n + w) % 7]);
+                    rtf += "\\i\\f1 elit\\i0\\f0  " + QByteArray::number(variant) + '.' + QByteArray::number(n++)
+                           + "\\par\r\n";
+                }
+                rtf += "}\r\n";
+                field.rtf = rtf;
+                page.fields.append(field);
+                continue;
+            }
+            // As the program writes it.
+            rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat{\\fonttbl{\\f0\\fnil\\fcharset0 Times New Roman;}"
+                  "{\\f1\\fnil\\fcharset0 Arial;}}\r\n"
+                  "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}\r\n"
+                  "\\viewkind4\\uc1\\pard\\f0\\fs20 ";
             int n = 0;
             while (rtf.size() < perField - 8) {
                 rtf += "Lorem ipsum {\\b dolor} sit amet, {\\cf1 consectetur} adipiscing {\\i\\f1 elit} "

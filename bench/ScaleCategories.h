@@ -2,7 +2,9 @@
 
 // The categories of the scale benchmarks: full ones (50 pages of 9 formatted fields), the
 // largest the files allow (50 FREEFORM pages of 64 fields with short texts), and one field of
-// many paragraphs.
+// many paragraphs; their field RTF of the kind BENCH_RTF chooses (RtfFlavour.h).
+#include "RtfFlavour.h"
+
 #include "storage/CategoryDocument.h"
 #include "storage/CategoryWriter.h"
 
@@ -11,17 +13,30 @@
 
 namespace lc::bench {
 
-inline constexpr char kRtfHead[] =
-    "{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}\r\n"
-    "{\\colortbl ;\\red255\\green0\\blue0;}\r\n\\viewkind4\\uc1\\pard\\f0\\fs20\\lang1031 ";
+inline const char *rtfHead()
+{
+    return rtfFlavour() == RtfFlavour::RichEdit ? kRichEditHead : kOwnRtfHead;
+}
 
-// Formatted text of about `bytes` bytes in short CR LF lines, as the editor writes them.
+// Formatted text of about `bytes` bytes: in short CR LF lines, as the editor writes them, or in
+// paragraphs of one line each, as the rich-edit control does.
 inline QByteArray noteRtf(int seed, int bytes)
 {
-    QByteArray rtf = kRtfHead;
+    QByteArray rtf = rtfHead();
     static const char *words[] = {"shopping", "meeting", "Monday", "project", "review",   "garden",  "invoice",
                                   "holiday",  "call",    "doctor", "tickets", "birthday", "library", "budget"};
     int i = seed;
+    if (rtfFlavour() == RtfFlavour::RichEdit) {
+        while (rtf.size() < bytes) {
+            QByteArray line;
+            while (line.size() < 70) {
+                line += richEditWord(i, words[(i * 7 + 3) % 14]);
+                ++i;
+            }
+            rtf += line + "\\par\r\n";
+        }
+        return rtf + "}\r\n";
+    }
     while (rtf.size() < bytes) {
         QByteArray line;
         while (line.size() < 70) {
@@ -92,9 +107,12 @@ inline QByteArray longFieldCategory(int paragraphs, const QString &name)
     page.design = ONE_FIELD;
     CategoryField field;
     field.contentEmpty = false;
-    QByteArray rtf = kRtfHead;
+    QByteArray rtf = rtfHead();
+    const bool richEdit = rtfFlavour() == RtfFlavour::RichEdit;
     for (int i = 0; i < paragraphs; ++i)
-        rtf += "Paragraph " + QByteArray::number(i) + " of a long note with {\\b some} words\\par\r\n";
+        rtf += "Paragraph " + QByteArray::number(i)
+               + (richEdit ? " of a long note with \\b some\\b0  words\\par\r\n"
+                           : " of a long note with {\\b some} words\\par\r\n");
     field.rtf = rtf + "}\r\n";
     page.fields.append(field);
     doc.pages.append(page);

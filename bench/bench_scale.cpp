@@ -235,6 +235,8 @@ void report(const char *name, const QList<Sample> &samples)
 
 int main(int argc, char **argv)
 {
+    if (const int rc = runForEachRtfFlavour(argv); rc >= 0)
+        return rc;
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
     const QString bare = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_bare_window");

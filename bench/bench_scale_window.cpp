@@ -47,6 +47,8 @@ constexpr int kLargest = 1, kFull = 2, kLong = 3;
 
 int main(int argc, char **argv)
 {
+    if (const int rc = runForEachRtfFlavour(argv); rc >= 0)
+        return rc;
     const std::string screenConfig = useOffscreenScreen(1920, 1080);
     QApplication app(argc, argv);
     if (!screenConfig.empty())

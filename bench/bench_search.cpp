@@ -38,6 +38,8 @@ double childrenCpuMs()
 
 int main(int argc, char **argv)
 {
+    if (const int rc = runForEachRtfFlavour(argv); rc >= 0)
+        return rc;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 9;

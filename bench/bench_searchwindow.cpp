@@ -37,6 +37,8 @@ using namespace lc::bench;
 
 int main(int argc, char **argv)
 {
+    if (const int rc = runForEachRtfFlavour(argv); rc >= 0)
+        return rc;
     const std::string screenConfig = useOffscreenScreen(1920, 1080);
     QApplication app(argc, argv);
     if (!screenConfig.empty())

@@ -162,6 +162,8 @@ LoadTimes floorLoad(const Fixture &fx)
 
 int main(int argc, char **argv)
 {
+    if (const int rc = runForEachRtfFlavour(argv); rc >= 0)
+        return rc;
     const std::string screenConfig = useOffscreenScreen(1920, 1080);
     QApplication app(argc, argv);
     if (!screenConfig.empty())

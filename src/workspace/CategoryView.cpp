@@ -2,6 +2,7 @@
 #include "storage/CategoryEmptiness.h"
 
 #include "Elements.h"
+#include "ForeignRtf.h"
 #include "Notebook.h"
 #include "PageDesigner.h"
 #include "TabMapping.h"
@@ -47,7 +48,16 @@ CategoryView::CategoryView(Notebook &notebook, PageLayouts &pageLayouts, TabMapp
     , m_pageLayouts(pageLayouts)
     , m_tabs(tabs)
     , m_designer(designer)
+    , m_foreignRtf(std::make_unique<ForeignRtfConversion>())
 {}
+
+CategoryView::~CategoryView() = default;
+
+FieldTextSetup CategoryView::fieldTextSetup() const
+{
+    const ElementStyle &style = m_notebook.elementStyle();
+    return {style.fontName, m_loadedFieldFontSize, style.zoomPercent};
+}
 
 void CategoryView::clearTextField(TextFieldElement *field)
 {
@@ -97,6 +107,7 @@ void CategoryView::ClearWholeCategory()
 {
     trace::Scope scope(u"ClearWholeCategory");
     m_notebook.forgetWaitingPages();
+    m_foreignRtf->cancel();
     try {
         try {
             // Pages never shown have no elements: the built ones need not follow each other.
@@ -181,6 +192,7 @@ void buildStoredPage(Notebook &notebook, PageLayouts &pageLayouts, PageDesigner 
 
 void CategoryView::showDocument(const CategoryDocument &document)
 {
+    m_foreignRtf->cancel();
     if (document.markedEmpty || document.pages.isEmpty()) {
         makeCategoryDesignTWO_PAGES_SQUARES_BIG();
         return;
@@ -196,6 +208,7 @@ void CategoryView::showDocument(const CategoryDocument &document)
     PageLayouts &pageLayouts = m_pageLayouts;
     PageDesigner &designer = m_designer;
     const int loadedFieldFontSize = notebook.elementStyle().textFieldFontSize;
+    m_loadedFieldFontSize = loadedFieldFontSize;
     notebook.setPagePreparer(
         [&notebook, &pageLayouts, &designer, loadedFieldFontSize](int j, const CategoryPage *model) {
             if (!model) {
@@ -222,6 +235,21 @@ void CategoryView::showDocument(const CategoryDocument &document)
     }
     // The page on screen is built at once.
     m_notebook.preparePage(m_notebook.currentIndex() + 1);
+
+    // Saving writes what the fields would give back: RTF of other writers is rewritten. It is
+    // converted without fields, ahead, so that saving need not build the pages.
+    QList<QByteArray> foreign;
+    for (int j = 1; j <= document.pages.size(); ++j) {
+        if (const CategoryPage *model = m_notebook.unbuiltPage(j)) {
+            for (const CategoryField &field : model->fields) {
+                if (!field.contentEmpty && !field.rtf.isEmpty() && !rtfReadsBackUnchanged(field.rtf))
+                    foreign.append(field.rtf);
+            }
+        }
+    }
+    m_foreignRtf->prepare(foreign, fieldTextSetup());
+    if (!foreign.isEmpty())
+        m_foreignRtf->startAheadSoon([this] { return fieldTextSetup(); });
 }
 
 void CategoryView::releasePagesNotShownLately()
@@ -280,8 +308,10 @@ CategoryPage CategoryView::collectPage(int pageNumber, bool withContent) const
     // are left on its notebook page.
     if (const CategoryPage *model = m_notebook.unbuiltPage(pageNumber);
         model && !m_notebook.hasElementsOnPage(pageNumber)) {
+        const FieldTextSetup setup = fieldTextSetup();
+        const auto foreignText = [this, &setup](const QByteArray &rtf) { return m_foreignRtf->savedText(rtf, setup); };
         if (std::optional<CategoryPage> page =
-                pageAsBuilt(*model, m_tabs.caption(tab), m_designer.layoutValues(), withContent))
+                pageAsBuilt(*model, m_tabs.caption(tab), m_designer.layoutValues(), withContent, foreignText))
             return std::move(*page);
     }
     m_notebook.preparePage(pageNumber);

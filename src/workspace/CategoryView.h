@@ -5,6 +5,7 @@
 #include "storage/CategoryEmptiness.h"
 
 #include <array>
+#include <memory>
 
 namespace lc {
 class TabMapping;
@@ -15,6 +16,8 @@ namespace lc::workspace {
 class Notebook;
 class PageDesigner;
 class TextFieldElement;
+class ForeignRtfConversion;
+struct FieldTextSetup;
 
 // Moves a category between its file model and the controls: fills the notebook from a
 // CategoryDocument after loading, collects one from the controls for saving, clears the
@@ -23,6 +26,7 @@ class CategoryView final
 {
 public:
     CategoryView(Notebook &notebook, PageLayouts &pageLayouts, TabMapping &tabs, PageDesigner &designer);
+    ~CategoryView();
 
     // Steps 1 to 5 of clearing the notebook: every field, title and caption emptied, two pages
     // without names, identity tab order. The column entry is the caller's.
@@ -57,13 +61,21 @@ public:
     int visibleTextFieldCount(int pageNumber) const;
     bool checkIfWholeCategoryIsEmpty(const QString &categoryName) const;
 
+    // RTF of other writers on pages not built yet, converted ahead of saving (for tests).
+    ForeignRtfConversion &foreignRtf() const { return *m_foreignRtf; }
+
 private:
+    // How a text field built now would be set up for the loaded category.
+    FieldTextSetup fieldTextSetup() const;
+
     Notebook &m_notebook;
     PageLayouts &m_pageLayouts;
     TabMapping &m_tabs;
     PageDesigner &m_designer;
     // Pages found not to be releasable, not asked again until they are shown again.
     std::array<bool, kMaxPages> m_staysBuilt{};
+    std::unique_ptr<ForeignRtfConversion> m_foreignRtf;
+    int m_loadedFieldFontSize = 10;
 };
 
 } // namespace lc::workspace

@@ -31,7 +31,7 @@ bool rtfReadsBackUnchanged(const QByteArray &rtf)
 }
 
 std::optional<CategoryPage> pageAsBuilt(const CategoryPage &stored, const QString &caption, const LayoutValues &values,
-                                        bool withContent)
+                                        bool withContent, const ForeignText &foreignText)
 {
     const int stored_count = qMin<int>(stored.fields.size(), kMaxFields);
     PageLayout layout = layoutOfStoredPage(stored);
@@ -78,11 +78,18 @@ std::optional<CategoryPage> pageAsBuilt(const CategoryPage &stored, const QStrin
                 return FreeformRect{r.left(), r.top(), r.width(), r.height()};
             }();
         if (source && !source->contentEmpty && !source->rtf.isEmpty()) {
-            if (!rtfReadsBackUnchanged(source->rtf))
+            if (rtfReadsBackUnchanged(source->rtf)) {
+                field.contentEmpty = false;
+                if (withContent)
+                    field.rtf = source->rtf;
+            } else if (foreignText) {
+                SavedFieldText saved = foreignText(source->rtf);
+                field.contentEmpty = saved.empty;
+                if (withContent && !saved.empty)
+                    field.rtf = std::move(saved.rtf);
+            } else {
                 return std::nullopt;
-            field.contentEmpty = false;
-            if (withContent)
-                field.rtf = source->rtf;
+            }
         }
         // A field whose caption the design hides hands a caption to an empty title.
         if (placement && placement->shown && !placement->descriptionShown && placement->copyCaptionToTitle

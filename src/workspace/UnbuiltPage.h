@@ -1,9 +1,12 @@
 #pragma once
 
+#include "ForeignRtf.h"
+
 #include "pagemodel/LayoutValues.h"
 #include "pagemodel/PageLayout.h"
 #include "storage/CategoryDocument.h"
 
+#include <functional>
 #include <optional>
 
 // A loaded page whose elements have not been built yet is kept as it was read. These plain
@@ -22,9 +25,12 @@ bool rtfReadsBackUnchanged(const QByteArray &rtf);
 // The page as the controls would give it back (CategoryView::collectPage) once it was built on
 // a notebook page without elements and laid out with values: what the design shows and hides,
 // the caption copied into an empty title, the freeform rectangles through the pixels and back,
-// texts of hidden lines dropped. None when only the controls can tell (content this program
-// did not write, which loading rewrites).
+// texts of hidden lines dropped. Content this program did not write is rewritten by loading it:
+// foreignText gives what the field would save; without it the answer is none (only the controls
+// can tell).
+using ForeignText = std::function<SavedFieldText(const QByteArray &rtf)>;
 std::optional<CategoryPage> pageAsBuilt(const CategoryPage &stored, const QString &caption,
-                                        const pagemodel::LayoutValues &values, bool withContent);
+                                        const pagemodel::LayoutValues &values, bool withContent,
+                                        const ForeignText &foreignText = {});
 
 } // namespace lc::workspace

@@ -211,7 +211,14 @@ void TestCategoryView::caretStandsAtTheStartAfterLoading()
         return QString();
     };
 
-    window.roundTrip(old); // read at once: the content is needed to write it
+    // Read at once: the content of built fields never shown is needed to write it (pages
+    // never built are written from their models).
+    const CategoryParseResult parsed = parseCategoryFileBytes(old);
+    window.view.ClearWholeCategory();
+    window.view.showDocument(parsed.document);
+    for (int page = 1; page <= window.tabs.numberOfPages(); ++page)
+        window.notebook.preparePage(page);
+    window.view.collectDocument(true);
     QVERIFY(loadedFields().size() > 1);
     QCOMPARE(caretsAtStart(), QString());
 

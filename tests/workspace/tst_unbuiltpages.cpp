@@ -2,6 +2,7 @@
 // must be what the page answers once its elements are built.
 #include "workspace/CategoryView.h"
 #include "workspace/Elements.h"
+#include "workspace/ForeignRtf.h"
 #include "workspace/Notebook.h"
 #include "workspace/PageDesigner.h"
 #include "workspace/TabMapping.h"
@@ -15,7 +16,9 @@
 #include "storage/CategoryReader.h"
 #include "storage/CategoryWriter.h"
 
+#include <QDir>
 #include <QFile>
+#include <QThread>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -85,6 +88,71 @@ CategoryDocument documentWith(const CategoryPage &tested, int at, int count)
     return document;
 }
 
+// The third-party corpus next to the repository (LC_CORPUS_RTF_DIR elsewhere): the files a
+// Windows rich-edit control wrote.
+QList<QPair<QString, QByteArray>> richEditCorpus()
+{
+    const QString dir = qEnvironmentVariableIsSet("LC_CORPUS_RTF_DIR")
+                            ? qEnvironmentVariable("LC_CORPUS_RTF_DIR")
+                            : QStringLiteral(LC_SOURCE_DIR "/../shared/corpus-rtf");
+    QList<QPair<QString, QByteArray>> files;
+    QFile manifest(dir + QStringLiteral("/MANIFEST.tsv"));
+    if (!manifest.open(QIODevice::ReadOnly))
+        return files;
+    const QList<QByteArray> rows = manifest.readAll().split('\n');
+    for (const QByteArray &row : rows.mid(1)) {
+        const QList<QByteArray> cols = row.split('\t');
+        if (cols.size() < 6 || !cols[5].startsWith("RICHEDIT"))
+            continue;
+        QFile file(dir + u'/' + QString::fromUtf8(cols[0]));
+        if (file.open(QIODevice::ReadOnly))
+            files.append({QString::fromUtf8(cols[0]), file.readAll()});
+    }
+    return files;
+}
+
+// Fields as the rich-edit control writes them: its header, CR LF lines, formatting switched on
+// and off by control words, characters beyond ASCII as \' and \u escapes, a NUL at the end.
+QList<QByteArray> richEditFields()
+{
+    const QByteArray head = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}"
+                            "{\\f1\\fswiss\\fcharset0 Tahoma;}}\r\n{\\colortbl ;\\red255\\green0\\blue0;"
+                            "\\red0\\green128\\blue0;}\r\n\\viewkind4\\uc1\\pard\\f0\\fs20 ";
+    return {
+        head + "text\\par\r\n}\r\n",
+        head + "\\cf1 red\\cf0  and \\b bold\\b0 , \\i italic\\i0 , \\ul under\\ul0\\par\r\n}\r\n",
+        head + "B\\'e4r \\'fcber M\\'f6hre, 5 \\u8364?\\par\r\n\\f1\\fs28 gr\\'f6\\'dfer\\f0\\fs20\\par\r\n}\r\n",
+        head + "\\qc centred\\par\r\n\\pard\\li720\\fi-360 indented\\tab tab\\par\r\n\\pard\\par\r\n}\r\n" + '\0',
+        head + "\\par\r\n\\par\r\n}\r\n", // only paragraph ends: empty
+        head + "{\\field{\\*\\fldinst{HYPERLINK \"http://example.org\"}}{\\fldrslt{\\ul\\cf2 link}}}\\f0\\fs20\\par\r\n}\r\n",
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 older note\\par}",
+        "plain text, no RTF at all\r\n",
+    };
+}
+
+// One FREEFORM page after a plain first one, its fields holding texts (64 a page).
+CategoryDocument documentOfFields(const QList<QByteArray> &texts)
+{
+    CategoryDocument document;
+    CategoryPage first;
+    first.caption = QStringLiteral("first");
+    first.design = ONE_FIELD;
+    first.fields = {field(QStringLiteral("a"), kOwnRtf)};
+    document.pages.append(first);
+    for (qsizetype at = 0; at < texts.size(); at += kMaxFields) {
+        CategoryPage page;
+        page.caption = QStringLiteral("P%1").arg(document.pages.size() + 1);
+        page.design = FREEFORM;
+        for (qsizetype i = at; i < texts.size() && i < at + kMaxFields; ++i) {
+            const int n = int(i - at);
+            page.fields.append(field(QStringLiteral("f%1").arg(i), texts[i],
+                                     {(n % 8) * 1250, (n / 8) * 1250 + 400, 1200, 1100}));
+        }
+        document.pages.append(page);
+    }
+    return document;
+}
+
 } // namespace
 
 class TestUnbuiltPages : public QObject
@@ -98,6 +166,9 @@ private Q_SLOTS:
     void operationsOnAPageNeverShown();
     void pageFirstShownAfterAResizeHasTheEagerGeometry();
     void buildingAPageIsNoEdit();
+    void foreignRtfSavedAsTheBuiltFieldsSaveIt_data();
+    void foreignRtfSavedAsTheBuiltFieldsSaveIt();
+    void foreignRtfConvertsTheSameOnAWorker();
 };
 
 void TestUnbuiltPages::modelAnswersAsTheBuiltPage_data()
@@ -310,6 +381,111 @@ void TestUnbuiltPages::buildingAPageIsNoEdit()
     QCOMPARE(edits.count(), 0);
     title->setText(QStringLiteral("typed"));
     QCOMPARE(edits.count(), 1);
+}
+
+void TestUnbuiltPages::foreignRtfSavedAsTheBuiltFieldsSaveIt_data()
+{
+    QTest::addColumn<int>("fontSize");
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<int>("zoomAfterLoading"); // the window's zoom changed before the save
+    QTest::addColumn<bool>("aheadDone");       // the worker finished before the save
+    QTest::newRow("100 %, converted ahead") << 10 << 100 << 100 << true;
+    QTest::newRow("100 %, saved at once") << 10 << 100 << 100 << false;
+    QTest::newRow("130 %, 12 pt, converted ahead") << 12 << 130 << 130 << true;
+    QTest::newRow("zoom 90 % to 115 % after converting") << 10 << 90 << 115 << true;
+}
+
+void TestUnbuiltPages::foreignRtfSavedAsTheBuiltFieldsSaveIt()
+{
+    QFETCH(int, fontSize);
+    QFETCH(int, zoom);
+    QFETCH(int, zoomAfterLoading);
+    QFETCH(bool, aheadDone);
+    messages::Recorder recorder;
+    QList<QByteArray> texts = richEditFields();
+    const QList<QPair<QString, QByteArray>> corpus = richEditCorpus();
+    if (corpus.isEmpty())
+        qWarning("corpus-rtf not found: generated fields only");
+    for (const auto &[name, bytes] : corpus)
+        texts.append(bytes);
+    texts.append(texts.first()); // one text in two fields
+    const CategoryDocument document = documentOfFields(texts);
+
+    const auto setStyle = [](Window &w, int size, int percent) {
+        ElementStyle style = w.notebook.elementStyle();
+        style.textFieldFontSize = size;
+        style.zoomPercent = percent;
+        w.notebook.setElementStyle(style);
+    };
+    Window lazy;
+    setStyle(lazy, fontSize, zoom);
+    lazy.load(document);
+    if (aheadDone) {
+        QCoreApplication::processEvents(); // the start ahead waits for the window thread to be free
+        lazy.view.foreignRtf().waitForDone();
+        QVERIFY(lazy.view.foreignRtf().convertedCount() > 0);
+    }
+    // The window's font size changes for new fields; the loaded category keeps its own.
+    setStyle(lazy, fontSize + 2, zoomAfterLoading);
+    Window eager;
+    setStyle(eager, fontSize, zoom);
+    eager.load(document);
+    setStyle(eager, fontSize + 2, zoomAfterLoading);
+    eager.buildAll();
+
+    const CategoryDocument fromModels = lazy.view.collectDocument(true);
+    const CategoryDocument fromFields = eager.view.collectDocument(true);
+    for (int page = 2; page <= lazy.tabs.numberOfPages(); ++page) {
+        QVERIFY(lazy.notebook.unbuiltPage(page));
+        QVERIFY(!lazy.notebook.hasElementsOnPage(page));
+    }
+    QCOMPARE(fromModels.pages.size(), fromFields.pages.size());
+    for (int p = 0; p < fromModels.pages.size(); ++p) {
+        for (int f = 0; f < fromModels.pages[p].fields.size(); ++f) {
+            const CategoryField &a = fromModels.pages[p].fields[f];
+            const CategoryField &b = fromFields.pages[p].fields.value(f);
+            QVERIFY2(a.contentEmpty == b.contentEmpty && a.rtf == b.rtf,
+                     qPrintable(QStringLiteral("page %1 field %2:\n%3\n%4")
+                                    .arg(p + 1)
+                                    .arg(f + 1)
+                                    .arg(QString::fromLatin1(a.rtf.left(600)), QString::fromLatin1(b.rtf.left(600)))));
+        }
+    }
+    QCOMPARE(serializeCategory(fromModels, QStringLiteral("N")), serializeCategory(fromFields, QStringLiteral("N")));
+    QCOMPARE(lazy.view.checkIfWholeCategoryIsEmpty({}), eager.view.checkIfWholeCategoryIsEmpty({}));
+    // The rewritten RTF is this program's: it reads back unchanged from now on.
+    for (const CategoryPage &page : fromModels.pages)
+        for (const CategoryField &f : page.fields)
+            QVERIFY(f.contentEmpty || rtfReadsBackUnchanged(f.rtf));
+    QVERIFY(recorder.entries().isEmpty());
+}
+
+void TestUnbuiltPages::foreignRtfConvertsTheSameOnAWorker()
+{
+    // A document of its own on a thread of its own gives what the window thread gives.
+    QList<QByteArray> texts = richEditFields();
+    for (const auto &[name, bytes] : richEditCorpus())
+        texts.append(bytes);
+    const FieldTextSetup setup{QStringLiteral("Arial"), 11, 125};
+    QList<SavedFieldText> onWorker;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        for (const QByteArray &text : texts)
+            onWorker.append(savedFieldText(text, setup));
+    }));
+    worker->start();
+    QVERIFY(worker->wait(60000));
+    QCOMPARE(onWorker.size(), texts.size());
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        TextFieldElement field;
+        QFont font(setup.fontName);
+        font.setPointSize(setup.fontSize);
+        field.setBaseFont(font);
+        field.setZoomPercent(setup.zoomPercent);
+        field.loadRtfWhenNeeded(texts[i]);
+        const SavedFieldText shown{field.isEmptyField(), field.isEmptyField() ? QByteArray() : field.saveRtf()};
+        QVERIFY2(onWorker[i] == shown, qPrintable(QStringLiteral("text %1").arg(i)));
+        QCOMPARE(savedFieldText(texts[i], setup), shown);
+    }
 }
 
 QTEST_MAIN(TestUnbuiltPages)
