@@ -412,7 +412,7 @@ void MainWindow::unlockWindowSize()
 
 void MainWindow::showBeforeItsText()
 {
-    const workspace::FieldLoadingAfterShow textAfterShow(this);
+    const workspace::FieldLoadingAfterShow textAfterShow;
     show();
 }
 

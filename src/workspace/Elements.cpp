@@ -4,7 +4,6 @@
 #include "base/Messages.h"
 #include "richtext/RichText.h"
 
-#include <QApplication>
 #include <QLocale>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -14,8 +13,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTimer>
-#include <QWindow>
 
 namespace lc::workspace {
 
@@ -470,92 +467,19 @@ void TextFieldElement::paintEvent(QPaintEvent *event)
 
 namespace {
 FieldLoadingAfterShow *s_loadingAfterShow = nullptr;
-
-void loadShownFields(const QList<QPointer<TextFieldElement>> &fields)
-{
-    for (const QPointer<TextFieldElement> &field : fields) {
-        if (field && field->isVisible())
-            field->ensureLoaded();
-    }
-}
-
-// Holds the shown fields' reading back until their window is on the screen, the user acts, or
-// the longest wait is over; then reads them in and goes.
-class LoadWhenOnScreen final : public QObject
-{
-public:
-    LoadWhenOnScreen(QWidget *window, QList<QPointer<TextFieldElement>> fields)
-        : QObject(window)
-        , m_window(window->windowHandle())
-        , m_fields(std::move(fields))
-    {
-        qApp->installEventFilter(this);
-        QTimer::singleShot(FieldLoadingAfterShow::kLongestWait, this, [this] { finish(); });
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::Expose:
-            // Seen before the window handles it, so the text is in before the first paint.
-            if (watched == m_window && m_window->isExposed())
-                finish();
-            break;
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::InputMethod:
-        case QEvent::InputMethodQuery:
-        case QEvent::FocusIn:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-        case QEvent::TouchBegin:
-        case QEvent::TabletPress:
-        case QEvent::DragEnter:
-        case QEvent::Drop:
-            finish();
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    void finish()
-    {
-        if (m_done)
-            return;
-        m_done = true;
-        qApp->removeEventFilter(this);
-        loadShownFields(m_fields);
-        deleteLater();
-    }
-
-    QPointer<QWindow> m_window;
-    QList<QPointer<TextFieldElement>> m_fields;
-    bool m_done = false;
-};
 } // namespace
 
-FieldLoadingAfterShow::FieldLoadingAfterShow(QWidget *untilShown)
+FieldLoadingAfterShow::FieldLoadingAfterShow()
     : m_outer(std::exchange(s_loadingAfterShow, this))
-    , m_untilShown(untilShown)
 {}
 
 FieldLoadingAfterShow::~FieldLoadingAfterShow()
 {
     s_loadingAfterShow = m_outer;
-    QWidget *window = m_untilShown ? m_untilShown->window() : nullptr;
-    if (!m_fields.isEmpty() && window && window->isVisible() && window->windowHandle()
-        && !window->windowHandle()->isExposed()) {
-        new LoadWhenOnScreen(window, m_fields);
-        return;
+    for (const QPointer<TextFieldElement> &field : std::as_const(m_fields)) {
+        if (field && field->isVisible())
+            field->ensureLoaded();
     }
-    loadShownFields(m_fields);
 }
 
 void TextFieldElement::showEvent(QShowEvent *event)

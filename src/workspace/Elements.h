@@ -126,23 +126,16 @@ private:
 // as it ends. Around the window's first show this lets the window go up without waiting for its
 // fields, and since the reading happens before control returns to the event loop, no key or
 // click can reach a field that is still empty.
-// Given the window being shown, the reading waits further, until the window system has put that
-// window on the screen (its first expose, before its first paint): laying out the text of a full
-// page takes the processor the window system needs to show the window meanwhile. Any input
-// event that comes first, or kLongestWait, ends the wait as well, so nothing reaches or reads a
-// field on screen that is still empty.
 class FieldLoadingAfterShow final
 {
 public:
-    static constexpr int kLongestWait = 500; // ms
-    explicit FieldLoadingAfterShow(QWidget *untilShown = nullptr);
+    FieldLoadingAfterShow();
     ~FieldLoadingAfterShow();
     FieldLoadingAfterShow(const FieldLoadingAfterShow &) = delete;
     FieldLoadingAfterShow &operator=(const FieldLoadingAfterShow &) = delete;
 
 private:
     FieldLoadingAfterShow *m_outer = nullptr;
-    QPointer<QWidget> m_untilShown;
     QList<QPointer<TextFieldElement>> m_fields;
     friend class TextFieldElement;
 };

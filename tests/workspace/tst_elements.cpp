@@ -4,7 +4,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
-#include <QWindow>
 
 using namespace lc::workspace;
 
@@ -18,8 +17,6 @@ private Q_SLOTS:
     void zoomDoesNotChangeWhatIsSaved();
     void contentIsLoadedWhenShown();
     void fieldsShownInTheFirstShowAreLoadedAfterIt();
-    void fieldsWaitForTheirWindowOnScreen_data();
-    void fieldsWaitForTheirWindowOnScreen();
     void contentNotYetLoadedIsSavedAsLoaded_data();
     void contentNotYetLoadedIsSavedAsLoaded();
     void replacingDropsContentNotYetLoaded_data();
@@ -166,49 +163,6 @@ void TestElements::fieldsShownInTheFirstShowAreLoadedAfterIt()
     QVERIFY(!hiddenAgain->isLoaded());
 
     // Outside the scope a field is read in as it is shown.
-    hiddenAgain->show();
-    QVERIFY(hiddenAgain->isLoaded());
-}
-
-// Given the window, the reading waits until the window is on the screen, but never lets a key
-// reach a field on screen that is still empty.
-void TestElements::fieldsWaitForTheirWindowOnScreen_data()
-{
-    QTest::addColumn<bool>("keyFirst");
-    QTest::newRow("window on screen first") << false;
-    QTest::newRow("key first") << true;
-}
-
-void TestElements::fieldsWaitForTheirWindowOnScreen()
-{
-    QFETCH(bool, keyFirst);
-    QWidget window;
-    window.resize(300, 200);
-    auto *shown = new TextFieldElement(&window);
-    shown->resize(300, 200);
-    auto *hiddenAgain = new TextFieldElement(&window);
-    for (TextFieldElement *field : {shown, hiddenAgain})
-        field->loadRtfWhenNeeded(ownRtf("waiting text"));
-    {
-        const FieldLoadingAfterShow afterShow(&window);
-        window.show();
-    }
-    QVERIFY(!window.windowHandle()->isExposed());
-    QVERIFY(!shown->isLoaded());
-    hiddenAgain->hide();
-    if (keyFirst) {
-        // The key lands behind the text, which is there before the key is.
-        QTest::keyClick(shown, Qt::Key_End);
-        QVERIFY(shown->isLoaded());
-        QTest::keyClick(shown, Qt::Key_X);
-        QCOMPARE(shown->toPlainText(), QStringLiteral("waiting textx"));
-    } else {
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QVERIFY(shown->isLoaded());
-        QCOMPARE(shown->toPlainText(), QStringLiteral("waiting text"));
-    }
-    // A field hidden meanwhile stays unread until it is shown.
-    QVERIFY(!hiddenAgain->isLoaded());
     hiddenAgain->show();
     QVERIFY(hiddenAgain->isLoaded());
 }
