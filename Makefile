@@ -4,6 +4,9 @@ BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
+# Tests at once: the end-to-end tests mostly wait for the program and their X server, so twice
+# as many as there are processors keep them busy.
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 # Where `make run` keeps the notes: outside the build folders, so no clean or rebuild touches them.
 DATA_DIR ?= $(CURDIR)/data
 
@@ -89,7 +92,7 @@ run: build
 test: build-tests
 	@$(asan-configure)
 	@nice -n 19 ninja -C $(ASAN_DIR) -j $(JOBS) >$(ASAN_DIR)/build.log 2>&1 & build=$$!; \
-	  (cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)); tests=$$?; \
+	  (cd $(BUILD_DIR) && ctest --output-on-failure -j $(TEST_JOBS)); tests=$$?; \
 	  if [ $$tests -ne 0 ]; then kill $$build 2>/dev/null; wait $$build; exit $$tests; fi; \
 	  echo "Waiting for the sanitizer build ($(ASAN_DIR)/build.log)..."; \
 	  if ! wait $$build; then cat $(ASAN_DIR)/build.log; exit 1; fi
@@ -97,7 +100,7 @@ test: build-tests
 
 asan-configure = cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLC_SANITIZE=ON \
 	  -DLC_UNIT_TESTS_ONLY=OFF -DLC_BENCH=OFF >/dev/null
-asan-run = cd $(ASAN_DIR) && ctest --output-on-failure -j $(JOBS) -L 'unit|widget|e2e'
+asan-run = cd $(ASAN_DIR) && ctest --output-on-failure -j $(TEST_JOBS) -L 'unit|widget|e2e'
 
 test-asan: test-deps
 	@$(asan-configure)

@@ -93,4 +93,9 @@ function(lc_add_test)
         LABELS ${T_KIND}
         TIMEOUT ${T_TIMEOUT}
         ENVIRONMENT "${env}")
+    if(T_KIND STREQUAL "e2e")
+        # The longest tests, mostly waiting: started first (before ctest has timings of its own),
+        # so the others fill the processors meanwhile instead of the suite ending on them.
+        set_tests_properties(${T_NAME} PROPERTIES COST 100)
+    endif()
 endfunction()
