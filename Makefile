@@ -4,6 +4,9 @@ BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
+# Tests at once: the end-to-end tests mostly wait for the program and their X server, so twice
+# as many as there are processors keep them busy.
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 # Where `make run` keeps the notes: outside the build folders, so no clean or rebuild touches them.
 DATA_DIR ?= $(CURDIR)/data
 
@@ -83,16 +86,26 @@ run: build
 	@$(BUILD_DIR)/bin/leafcupboard-lite --data-folder "$(DATA_DIR)"
 
 # The whole suite, then the unit, widget and end-to-end tests again on a build of the program
-# with AddressSanitizer and UBSan.
+# with AddressSanitizer and UBSan. That second build runs beside the first suite, at the lowest
+# priority: the end-to-end tests mostly wait for the program and the X server, and the build takes
+# the processor time they leave (its output goes to $(ASAN_DIR)/build.log, shown when it fails).
 test: build-tests
-	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
-	@$(MAKE) --no-print-directory test-asan
+	@$(asan-configure)
+	@nice -n 19 ninja -C $(ASAN_DIR) -j $(JOBS) >$(ASAN_DIR)/build.log 2>&1 & build=$$!; \
+	  (cd $(BUILD_DIR) && ctest --output-on-failure -j $(TEST_JOBS)); tests=$$?; \
+	  if [ $$tests -ne 0 ]; then kill $$build 2>/dev/null; wait $$build; exit $$tests; fi; \
+	  echo "Waiting for the sanitizer build ($(ASAN_DIR)/build.log)..."; \
+	  if ! wait $$build; then cat $(ASAN_DIR)/build.log; exit 1; fi
+	@$(asan-run)
+
+asan-configure = cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLC_SANITIZE=ON \
+	  -DLC_UNIT_TESTS_ONLY=OFF -DLC_BENCH=OFF >/dev/null
+asan-run = cd $(ASAN_DIR) && ctest --output-on-failure -j $(TEST_JOBS) -L 'unit|widget|e2e'
 
 test-asan: test-deps
-	@cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLC_SANITIZE=ON -DLC_UNIT_TESTS_ONLY=OFF \
-	  -DLC_BENCH=OFF >/dev/null
+	@$(asan-configure)
 	@cmake --build $(ASAN_DIR) -j $(JOBS)
-	@cd $(ASAN_DIR) && ctest --output-on-failure -j $(JOBS) -L 'unit|widget|e2e'
+	@$(asan-run)
 
 # libFuzzer targets (clang); run one with `make fuzz-run FUZZER=fuzz_rtf_roundtrip FUZZ_SECONDS=600`.
 fuzz:

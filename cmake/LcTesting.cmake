@@ -8,27 +8,44 @@
 # reports), and the tests of one folder that link the same libraries share a precompiled
 # QTest header (LC_PCH=OFF turns precompiled headers off).
 option(LC_TEST_DEBUG_INFO "Build the test programs with debug information" OFF)
+option(LC_TEST_FULL_OPTIMISATION "Optimise the test programs' own code as the build type says" OFF)
 
-# The first test of a folder with a given list of libraries makes the precompiled header; the
-# others with the same list reuse it (same folder, so the same QTest definitions). A test that
-# links more later gets different Qt definitions and quietly compiles without it.
+# The tests of a folder with the same list of libraries share a precompiled header (same folder,
+# so the same QTest definitions): the first makes it, the others reuse it. A list only one test
+# has gets none, since making the header costs more than it saves on one source; which lists
+# are shared is known once every test is registered, so the headers are assigned at the end of
+# the configuration. A test that links more later gets different Qt definitions and quietly
+# compiles without it.
 function(lc_test_pch target libs)
     if(NOT LC_PCH)
         return()
     endif()
     string(MAKE_C_IDENTIFIER "${CMAKE_CURRENT_SOURCE_DIR}|${libs}" key)
-    get_property(owner GLOBAL PROPERTY LC_TEST_PCH_${key})
-    if(owner)
-        target_precompile_headers(${target} REUSE_FROM ${owner})
-    else()
-        target_precompile_headers(${target} PRIVATE <QTest>)
-        set_property(GLOBAL PROPERTY LC_TEST_PCH_${key} ${target})
-    endif()
+    set_property(GLOBAL APPEND PROPERTY LC_TEST_PCH_KEYS ${key})
+    set_property(GLOBAL APPEND PROPERTY LC_TEST_PCH_${key} ${target})
     # moc's output is included by the test sources; the generated file that collects the rest is
     # usually empty and would only pay for loading the header.
     set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
                                 PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
+
+function(lc_assign_test_pchs)
+    get_property(keys GLOBAL PROPERTY LC_TEST_PCH_KEYS)
+    list(REMOVE_DUPLICATES keys)
+    foreach(key IN LISTS keys)
+        get_property(targets GLOBAL PROPERTY LC_TEST_PCH_${key})
+        list(LENGTH targets count)
+        if(count LESS 2)
+            continue()
+        endif()
+        list(POP_FRONT targets owner)
+        target_precompile_headers(${owner} PRIVATE <QTest>)
+        foreach(target IN LISTS targets)
+            target_precompile_headers(${target} REUSE_FROM ${owner})
+        endforeach()
+    endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL lc_assign_test_pchs)
 
 function(lc_add_test)
     cmake_parse_arguments(T "" "NAME;KIND;TIMEOUT" "SOURCES;LIBS" ${ARGN})
@@ -52,6 +69,12 @@ function(lc_add_test)
         target_compile_options(${T_NAME} PRIVATE -g0)
         target_link_options(${T_NAME} PRIVATE -Wl,--strip-debug)
     endif()
+    # The test code itself is optimised only as far as debugging allows, which compiles faster;
+    # the libraries under test keep the build's own optimisation (and the sanitizers their
+    # checks: the level changes nothing of what they instrument).
+    if(NOT LC_TEST_FULL_OPTIMISATION)
+        target_compile_options(${T_NAME} PRIVATE -Og)
+    endif()
     lc_test_pch(${T_NAME} "${T_LIBS}")
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
     set(env "LEAFCUPBOARD_TRACE=")
@@ -70,4 +93,9 @@ function(lc_add_test)
         LABELS ${T_KIND}
         TIMEOUT ${T_TIMEOUT}
         ENVIRONMENT "${env}")
+    if(T_KIND STREQUAL "e2e")
+        # The longest tests, mostly waiting: started first (before ctest has timings of its own),
+        # so the others fill the processors meanwhile instead of the suite ending on them.
+        set_tests_properties(${T_NAME} PROPERTIES COST 100)
+    endif()
 endfunction()
