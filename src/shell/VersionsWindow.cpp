@@ -7,8 +7,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QHash>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -180,8 +180,8 @@ void VersionsWindow::buildWidgets()
                           this);
     m_undo = button(QStringLiteral("&Undo last restore"), QStringLiteral("btnUndoRestore"),
                     QStringLiteral("Puts the category back as it was before the last restore"), this);
-    m_close = button(QStringLiteral("Close"), QStringLiteral("btnCloseVersions"), QStringLiteral("Esc closes too"),
-                     this);
+    m_close =
+        button(QStringLiteral("Close"), QStringLiteral("btnCloseVersions"), QStringLiteral("Esc closes too"), this);
     buttons->addWidget(m_restoreNew);
     buttons->addWidget(m_restoreOver);
     buttons->addWidget(m_restoreAll);
@@ -280,12 +280,10 @@ void VersionsWindow::findText(const QString &text)
         if (pages != pagesOfContent.constEnd())
             m_rows.append({all[i], *pages});
     }
-    m_heading->setText(hits.isEmpty()
-                           ? QStringLiteral("No version holds \"%1\"").arg(text)
-                           : QStringLiteral("%1 of %2 versions hold \"%3\", newest first")
-                                 .arg(hits.size())
-                                 .arg(all.size())
-                                 .arg(text));
+    m_heading->setText(
+        hits.isEmpty()
+            ? QStringLiteral("No version holds \"%1\"").arg(text)
+            : QStringLiteral("%1 of %2 versions hold \"%3\", newest first").arg(hits.size()).arg(all.size()).arg(text));
     fillList();
     trace::note(QStringLiteral("versions holding \"%1\": %2").arg(text).arg(m_rows.size()));
     // The newest hit is shown at once, at its page; the keyboard stays in the search box.
@@ -309,8 +307,11 @@ void VersionsWindow::fillList()
     for (const Row &row : std::as_const(m_rows)) {
         auto *item = new QTreeWidgetItem;
         item->setText(ColSaved, timeText(row.version.time));
-        item->setText(ColCategory, QStringLiteral("%1 %2").arg(row.version.position).arg(m_hooks.categoryName(row.version.position).trimmed()));
-        item->setText(ColMachine, row.version.machine.isEmpty() ? QStringLiteral("unknown machine") : row.version.machine);
+        item->setText(ColCategory, QStringLiteral("%1: %2")
+                                       .arg(row.version.position)
+                                       .arg(m_hooks.categoryName(row.version.position).trimmed()));
+        item->setText(ColMachine,
+                      row.version.machine.isEmpty() ? QStringLiteral("unknown machine") : row.version.machine);
         item->setText(ColChanges, m_searchMode ? pagesText(row.pages) : QStringLiteral("…"));
         item->setText(ColKind, kindText(row.version.kind));
         if (row.version.kind != VersionKind::Kept) {
@@ -328,7 +329,8 @@ void VersionsWindow::fillList()
     for (int c = 0; c < ColCount - 1; ++c)
         m_list->resizeColumnToContents(c);
     if (!m_searchMode)
-        m_list->setColumnWidth(ColChanges, m_list->fontMetrics().horizontalAdvance(QStringLiteral("10 pages changed")) + 12);
+        m_list->setColumnWidth(ColChanges,
+                               m_list->fontMetrics().horizontalAdvance(QStringLiteral("10 pages changed")) + 12);
     m_diskUse->setText(QStringLiteral("Versions kept on disk: %1 of %2 allowed (older versions are thinned out "
                                       "beyond that)")
                            .arg(bytesText(m_store.usedBytes()), bytesText(m_store.budgetBytes())));
@@ -374,7 +376,8 @@ void VersionsWindow::countNextRow()
         m_countNewer = readDocument(m_rows[row].version);
     std::optional<CategoryDocument> older = readDocument(m_rows[row + 1].version);
     if (m_countNewer && older)
-        item->setText(ColChanges, changedPagesText(changes::changedPageCount(changes::compareCategories(*older, *m_countNewer))));
+        item->setText(ColChanges,
+                      changedPagesText(changes::changedPageCount(changes::compareCategories(*older, *m_countNewer))));
     else
         item->setText(ColChanges, QStringLiteral("damaged"));
     m_countNewer = std::move(older);
@@ -488,7 +491,8 @@ void VersionsWindow::showChosenPage()
 
 void VersionsWindow::updateButtons()
 {
-    const bool pageShown = m_openRow >= 0 && m_tabs->currentIndex() >= 0 && m_tabs->currentIndex() < m_tabEntries.size();
+    const bool pageShown =
+        m_openRow >= 0 && m_tabs->currentIndex() >= 0 && m_tabs->currentIndex() < m_tabEntries.size();
     m_restoreNew->setEnabled(pageShown);
     m_restoreOver->setEnabled(pageShown);
     m_restoreAll->setEnabled(m_openRow >= 0 && !m_versionBytes.isEmpty());
@@ -507,8 +511,10 @@ void VersionsWindow::restorePage(bool overCurrent)
         m_hooks.showCategory(position);
     if (position != m_hooks.currentPosition() || !m_hooks.restorePage(page, overCurrent))
         return;
-    afterRestore(overCurrent ? QStringLiteral("The page \"%1\" of the version now stands over the current page.").arg(page.caption)
-                             : QStringLiteral("The page \"%1\" of the version was inserted after the current page.").arg(page.caption));
+    afterRestore(
+        overCurrent
+            ? QStringLiteral("The page \"%1\" of the version now stands over the current page.").arg(page.caption)
+            : QStringLiteral("The page \"%1\" of the version was inserted after the current page.").arg(page.caption));
 }
 
 void VersionsWindow::restoreCategory()
