@@ -4,7 +4,9 @@
 // hidden start. The time from the hot key to the window on the screen is printed.
 #include "E2eHarness.h"
 
+#include "storage/CategoryWriter.h"
 #include "storage/ColumnFile.h"
+#include "storage/FileOperations.h"
 #include "storage/UserFile.h"
 
 #include <QDeadlineTimer>
@@ -193,6 +195,9 @@ void TestE2eTray::prepare(AppRun &app, TShowInstance mode)
 {
     app.putFile(QStringLiteral("UserLite.xml"), serializeUser(user(mode)));
     app.putFile(QStringLiteral("Column1.xml"), columnFile());
+    // The shown category's file as a first start leaves it: without it the start waits for
+    // another copy to write it, and keys typed meanwhile are not taken.
+    app.putFile(categoryFileName(1), createdEmptyCategoryBytes());
 }
 
 bool TestE2eTray::mapped(const QString &id) const
@@ -328,6 +333,7 @@ void TestE2eTray::stayOnTopStaysAboveAndBoxesInFront()
     u.userWindowStayOnTop = true;
     app.putFile(QStringLiteral("UserLite.xml"), serializeUser(u));
     app.putFile(QStringLiteral("Column1.xml"), columnFile());
+    app.putFile(categoryFileName(1), createdEmptyCategoryBytes());
     QVERIFY(app.start());
     const QString id = app.waitForWindow(kTitle);
     QVERIFY2(!id.isEmpty(), qPrintable(app.output()));
