@@ -197,8 +197,8 @@ private Q_SLOTS:
         QTreeWidget *list = w.list();
         QCOMPARE(list->topLevelItemCount(), 4); // three of category 1, one of category 2
         QCOMPARE(list->topLevelItem(0)->text(0), at(20).toLocalTime().toString(QStringLiteral("yyyy-MM-dd  HH:mm:ss")));
-        QCOMPARE(list->topLevelItem(3)->text(1), QStringLiteral("1 Cat1"));
-        QCOMPARE(list->topLevelItem(2)->text(1), QStringLiteral("2 Cat2"));
+        QCOMPARE(list->topLevelItem(3)->text(1), QStringLiteral("1: Cat1"));
+        QCOMPARE(list->topLevelItem(2)->text(1), QStringLiteral("2: Cat2"));
         QCOMPARE(list->topLevelItem(0)->text(3), QStringLiteral("page 2 \"Lost\""));
         // Choosing a hit opens the version at the page that holds the text.
         list->setCurrentItem(list->topLevelItem(0));
