@@ -100,7 +100,10 @@ test: build-tests
 
 asan-configure = cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLC_SANITIZE=ON \
 	  -DLC_UNIT_TESTS_ONLY=OFF -DLC_BENCH=OFF >/dev/null
-asan-run = cd $(ASAN_DIR) && ctest --output-on-failure -j $(TEST_JOBS) -L 'unit|widget|e2e'
+# On the sanitizer build the program runs several times slower; end-to-end tests that wait for it
+# by the clock then meet each other's load, so they run one at a time there.
+asan-run = cd $(ASAN_DIR) && ctest --output-on-failure -j $(TEST_JOBS) -L 'unit|widget' \
+	  && ctest --output-on-failure -L e2e
 
 test-asan: test-deps
 	@$(asan-configure)
