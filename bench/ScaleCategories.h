@@ -5,8 +5,14 @@
 // many paragraphs; their field RTF of the kind BENCH_RTF chooses (RtfFlavour.h).
 #include "RtfFlavour.h"
 
+#include "base/Seams.h"
 #include "storage/CategoryDocument.h"
 #include "storage/CategoryWriter.h"
+#include "storage/ColumnFile.h"
+#include "storage/DataFolderSetup.h"
+#include "storage/FileOperations.h"
+#include "storage/FileOps.h"
+#include "storage/UserFile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -117,6 +123,20 @@ inline QByteArray longFieldCategory(int paragraphs, const QString &name)
     page.fields.append(field);
     doc.pages.append(page);
     return serializeCategory(doc, name);
+}
+
+// A data folder (dataFolder()) that starts on the largest category at position 1, the column
+// naming the positions by their numbers. False when a file could not be written.
+inline bool writeLargestCategoryFolder()
+{
+    TUser user;
+    user.userColumn1.columnLastSelectedCategory = 1;
+    TColumn column;
+    for (int i = 0; i < 20; ++i)
+        column.columnCategories[size_t(i)].categoryName = QString::number(i + 1);
+    return saveUserFile(user, dataFolder() + kUserFileName, true) == 0
+           && saveColumnFile(column, dataFolder() + kColumnFileName, true) == 0
+           && fileops::writeFile(dataFolder() + categoryFileName(1), largestCategory(QStringLiteral("1")), true);
 }
 
 } // namespace lc::bench

@@ -58,19 +58,9 @@ int main(int argc, char **argv)
     QDir().mkpath(folder);
     ScopedSeams seams;
     seams->dataFolder = folder;
-    {
-        TUser user;
-        user.userColumn1.columnLastSelectedCategory = 1;
-        TColumn column;
-        for (int i = 0; i < 20; ++i)
-            column.columnCategories[size_t(i)].categoryName = QString::number(i + 1);
-        bool ok = saveUserFile(user, dataFolder() + kUserFileName, true) == 0
-                  && saveColumnFile(column, dataFolder() + kColumnFileName, true) == 0;
-        ok = ok && fileops::writeFile(dataFolder() + categoryFileName(1), largestCategory(QStringLiteral("1")), true);
-        if (!ok) {
-            std::printf("could not write the data folder %s\n", qPrintable(folder));
-            return 1;
-        }
+    if (!writeLargestCategoryFolder()) {
+        std::printf("could not write the data folder %s\n", qPrintable(folder));
+        return 1;
     }
     std::printf("largest category %.2f MB, platform %s, %d s of typing\n",
                 QFileInfo(dataFolder() + categoryFileName(1)).size() / 1048576.0,
