@@ -452,10 +452,8 @@ void TestStart::nearlyEmptyCategorySaysWhatItWaitsFor()
     QVERIFY(app.start());
     const QString notice = u"wait notice: " + waitingForFileText(app.filePath(file), 10000);
     QVERIFY2(app.waitForTrace("note", trace::escape(notice), 5000), qPrintable(app.trace().join('\n')));
-    int code = -1;
-    const QString shown = m_x->run("xdotool", {"search", "--onlyvisible", "--name", "^Leafcupboard Lite$"}, &code);
-    QCOMPARE(code, 0);
-    QVERIFY(!shown.trimmed().isEmpty());
+    // The trace is written before the notice is shown; the window manager maps it a moment later.
+    QVERIFY(!findWindow(QStringLiteral("Leafcupboard Lite"), 5000).isEmpty());
     app.kill();
     app.waitForExit();
     QCOMPARE(app.fileBytes(file), bytes);
