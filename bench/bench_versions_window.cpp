@@ -14,7 +14,9 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 
 using namespace lc;
 using namespace lc::bench;
@@ -43,6 +45,43 @@ void writeCategoryFile(const QString &folder, int position, int variant)
     QFile file(folder + categoryFileName(position));
     if (file.open(QIODevice::WriteOnly))
         file.write(fullCategoryBytes(position, variant));
+}
+
+// Each search run: when the first hit was listed, when all were, and the longest the window
+// thread was busy in one go meanwhile (what keys typed during the search wait at most).
+void searchRuns(shell::VersionsWindow &w, std::initializer_list<const char *> words, int runs)
+{
+    for (const char *word : words) {
+        std::vector<double> firstHit;
+        std::vector<double> times;
+        std::vector<double> cpus;
+        std::vector<double> longestTurn;
+        int hits = 0;
+        for (int run = 0; run < runs; ++run) {
+            const double cpu = cpuMs();
+            const auto start = Clock::now();
+            w.findText(QString::fromLatin1(word));
+            double first = -1;
+            double longest = ms(Clock::now() - start);
+            while (w.searching()) {
+                // CPU time of this thread: a turn also waits for the next event, which is no work.
+                const double turn = threadCpuMs();
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                longest = std::max(longest, threadCpuMs() - turn);
+                if (first < 0 && w.list()->topLevelItemCount() > 0)
+                    first = ms(Clock::now() - start);
+            }
+            times.push_back(ms(Clock::now() - start));
+            cpus.push_back(cpuMs() - cpu);
+            firstHit.push_back(first < 0 ? times.back() : first);
+            longestTurn.push_back(longest);
+            hits = w.list()->topLevelItemCount();
+        }
+        std::printf("  search for \"%s\" (%d versions hold it): all listed after median %.0f ms wall (target < 1000 "
+                    "ms), first hit listed after %.0f ms; %.0f ms CPU of all threads; window thread busy at most "
+                    "%.0f ms in one go\n",
+                    word, hits, median(times), median(firstHit), median(cpus), median(longestTurn));
+    }
 }
 
 } // namespace
@@ -114,22 +153,26 @@ int main(int argc, char **argv)
         }
         shell::VersionsWindow w(store, hooksFor(folder));
         w.showVersionsOfCurrentCategory();
-        for (const char *word : {"Zzyzxqwv", "(7005)", "Lorem"}) {
-            std::vector<double> times;
-            std::vector<double> cpus;
-            int hits = 0;
-            for (int run = 0; run < 5; ++run) {
-                const double cpu = cpuMs();
-                const auto start = Clock::now();
-                w.findText(QString::fromLatin1(word));
-                times.push_back(ms(Clock::now() - start));
-                cpus.push_back(cpuMs() - cpu);
-                hits = w.list()->topLevelItemCount();
-            }
-            std::printf("  search for \"%s\" (%d versions hold it): median %.0f ms wall, %.0f ms CPU of all threads "
-                        "(target < 1000 ms)\n",
-                        word, hits, median(times), median(cpus));
-        }
+        searchRuns(w, {"Zzyzxqwv", "(7005)", "Lorem"}, 5);
+    }
+
+    {
+        // As users' versions are: every one a different content (a few words changed each time),
+        // so that no content is searched once for several versions.
+        QTemporaryDir dir;
+        const QString folder = dir.path() + u'/';
+        VersionFixtureOptions options;
+        options.distinct = options.count;
+        const auto writeStart = Clock::now();
+        const qint64 bytes = writeLargestCategoryVersions(folder, options);
+        writeCategoryFile(folder, 1, 99);
+        std::printf("500 versions of the largest category, each a different content (%.1f MB stored, written in "
+                    "%.0f s)\n",
+                    bytes / 1048576.0, ms(Clock::now() - writeStart) / 1000.0);
+        VersionStore store(folder, QStringLiteral("bench"), QStringLiteral("Bench machine"));
+        shell::VersionsWindow w(store, hooksFor(folder));
+        w.showVersionsOfCurrentCategory();
+        searchRuns(w, {"Zzyzxqwv", "(7005)", "Lorem"}, 3);
     }
     return 0;
 }

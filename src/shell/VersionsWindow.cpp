@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,7 @@ namespace lc::shell {
 namespace {
 
 constexpr int kCountDelayMs = 150;
+constexpr qsizetype kRowsListedPerTurn = 400;
 
 enum Column { ColSaved, ColCategory, ColMachine, ColChanges, ColKind, ColCount };
 
@@ -90,7 +92,10 @@ VersionsWindow::VersionsWindow(VersionStore &store, Hooks hooks, QWidget *parent
     connect(&m_countTimer, &QTimer::timeout, this, &VersionsWindow::countNextRow);
 }
 
-VersionsWindow::~VersionsWindow() = default;
+VersionsWindow::~VersionsWindow()
+{
+    stopSearch();
+}
 
 void VersionsWindow::buildWidgets()
 {
@@ -223,11 +228,12 @@ void VersionsWindow::buildWidgets()
 void VersionsWindow::showVersionsOfCurrentCategory()
 {
     trace::Scope scope(u"showVersionsOfCurrentCategory");
+    stopSearch();
     const int position = m_hooks.currentPosition();
     m_searchMode = false;
     m_rows.clear();
     for (const CategoryVersion &v : m_store.versions(position))
-        m_rows.append({v, {}});
+        m_rows.append({v, {}, {}});
     const QString name = m_hooks.categoryName(position).trimmed();
     m_heading->setText(name.isEmpty() ? QStringLiteral("Versions of category %1").arg(position)
                                       : QStringLiteral("Versions of \"%1\"").arg(name));
@@ -236,21 +242,17 @@ void VersionsWindow::showVersionsOfCurrentCategory()
     trace::note(QStringLiteral("versions of category %1: %2").arg(position).arg(m_rows.size()));
 }
 
-void VersionsWindow::findText(const QString &text)
+namespace {
+
+// Which versions a search reads: a content kept more than once (the same file saved on two
+// machines, a category saved back to an earlier state) is searched once, as the names of kept
+// versions carry their content's hash.
+VersionsWindow::SearchPlan planSearch(QList<CategoryVersion> all)
 {
-    trace::Scope scope(u"findTextInVersions");
-    if (text.isEmpty()) {
-        showVersionsOfCurrentCategory();
-        return;
-    }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QList<CategoryVersion> all = m_store.allVersions();
-    // A content kept more than once (the same file saved on two machines, a category saved back
-    // to an earlier state) is searched once: the names of kept versions carry their content's hash.
-    QList<int> unique;
-    QList<int> contentOf;
+    VersionsWindow::SearchPlan plan;
+    plan.all = std::move(all);
     QHash<QPair<int, quint64>, int> seen;
-    for (const CategoryVersion &v : all) {
+    for (const CategoryVersion &v : std::as_const(plan.all)) {
         std::optional<VersionStore::NameParts> parts;
         if (v.kind == VersionKind::Kept)
             parts = VersionStore::parseVersionFileName(QFileInfo(v.path).fileName());
@@ -258,37 +260,160 @@ void VersionsWindow::findText(const QString &text)
             const auto key = qMakePair(v.position, parts->hash);
             const auto found = seen.constFind(key);
             if (found != seen.constEnd()) {
-                contentOf << *found;
+                plan.contentOf << *found;
                 continue;
             }
-            seen.insert(key, int(unique.size()));
+            seen.insert(key, int(plan.unique.size()));
         }
-        contentOf << int(unique.size());
-        unique << int(contentOf.size() - 1);
+        plan.contentOf << int(plan.unique.size());
+        plan.unique << int(plan.contentOf.size() - 1);
     }
-    const QList<VersionTextHit> hits = searchVersions(
-        int(unique.size()), [&](int i) { return m_store.read(all[unique[i]]); }, text);
-    QHash<int, QList<ConflictCopyPageHit>> pagesOfContent;
-    for (const VersionTextHit &hit : hits)
-        pagesOfContent.insert(hit.index, hit.pages);
-    QApplication::restoreOverrideCursor();
+    return plan;
+}
+
+} // namespace
+
+void VersionsWindow::findText(const QString &text)
+{
+    trace::Scope scope(u"findTextInVersions");
+    stopSearch();
+    if (text.isEmpty()) {
+        showVersionsOfCurrentCategory();
+        return;
+    }
+    m_search = {};
     m_searchMode = true;
     m_searchText = text;
     m_rows.clear();
-    for (int i = 0; i < all.size(); ++i) {
-        const auto pages = pagesOfContent.constFind(contentOf[i]);
-        if (pages != pagesOfContent.constEnd())
-            m_rows.append({all[i], *pages});
-    }
-    m_heading->setText(
-        hits.isEmpty()
-            ? QStringLiteral("No version holds \"%1\"").arg(text)
-            : QStringLiteral("%1 of %2 versions hold \"%3\", newest first").arg(hits.size()).arg(all.size()).arg(text));
     fillList();
-    trace::note(QStringLiteral("versions holding \"%1\": %2").arg(text).arg(m_rows.size()));
-    // The newest hit is shown at once, at its page; the keyboard stays in the search box.
-    if (!m_rows.isEmpty())
+    m_searching = true;
+    const int generation = ++m_searchGeneration;
+    showSearchProgress(0);
+
+    // Listing and searching run beside the window, which lists the hits newest first as they are
+    // known and stays free for keys: over years of versions a search can take a while.
+    m_searchStop = std::make_shared<std::atomic_bool>(false);
+    m_searchThread = std::thread([this, text, stop = m_searchStop, generation] {
+        // Posted events die with the window; the window joins this thread before it goes.
+        const auto post = [this](auto call) { QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection); };
+        auto plan = std::make_shared<const SearchPlan>(planSearch(m_store.allVersions()));
+        if (stop->load())
+            return;
+        post([this, generation, plan] {
+            if (generation == m_searchGeneration)
+                m_search.plan = plan;
+        });
+        searchVersions(
+            int(plan->unique.size()), [&](int i) { return m_store.read(plan->all[plan->unique[i]]); }, text,
+            stop.get(), [&post, this, generation](int decided, QList<VersionTextHit> hits) {
+                post([this, generation, decided, hits = std::move(hits)] {
+                    takeSearchProgress(generation, decided, hits);
+                });
+            });
+    });
+}
+
+void VersionsWindow::takeSearchProgress(int generation, int decided, const QList<VersionTextHit> &hits)
+{
+    if (generation != m_searchGeneration || !m_searching || !m_search.plan)
+        return;
+    const SearchPlan &plan = *m_search.plan;
+    for (const VersionTextHit &hit : hits)
+        m_search.hitOfContent.insert(hit.index, {hit.pages, pagesText(hit.pages)});
+    // Every entry before the first content not yet searched is decided (a repeated content points
+    // back to an earlier, newer entry).
+    const qsizetype limit = decided < plan.unique.size() ? plan.unique[decided] : plan.all.size();
+    for (; m_search.nextEntry < limit; ++m_search.nextEntry) {
+        const auto hit = m_search.hitOfContent.constFind(plan.contentOf[m_search.nextEntry]);
+        if (hit != m_search.hitOfContent.constEnd())
+            m_rows.append({plan.all[m_search.nextEntry], hit->pages, hit->text});
+    }
+    m_search.decided = decided;
+    listFoundRows();
+}
+
+void VersionsWindow::listFoundRows()
+{
+    m_search.listScheduled = false;
+    if (!m_searching || !m_search.plan)
+        return;
+
+    // Thousands of hits at once are listed a slice a turn, so keys wait for no more than one.
+    const qsizetype firstNew = m_list->topLevelItemCount();
+    const qsizetype upTo = std::min(m_rows.size(), firstNew + kRowsListedPerTurn);
+    const bool finished = m_search.decided >= m_search.plan->unique.size() && upTo == m_rows.size();
+    if (finished)
+        m_searching = false;
+    // The columns are fitted to the first hits and again at the end, not at every slice.
+    appendItems(firstNew, upTo, firstNew == 0 || finished);
+    showSearchProgress(m_search.decided);
+    if (upTo < m_rows.size() && !m_search.listScheduled) {
+        m_search.listScheduled = true;
+        QTimer::singleShot(0, this, [this, generation = m_searchGeneration] {
+            if (generation == m_searchGeneration)
+                listFoundRows();
+        });
+    }
+    if (finished)
+        trace::note(QStringLiteral("versions holding \"%1\": %2").arg(m_searchText).arg(m_rows.size()));
+    // The newest hit is shown at once, at its page, unless the user has already chosen another;
+    // the keyboard stays in the search box.
+    if (firstNew == 0 && upTo > 0 && m_openRow < 0)
         openRow(0);
+    if (finished && m_rows.isEmpty())
+        m_legend->setText(QStringLiteral("No version holds the text."));
+}
+
+void VersionsWindow::showSearchProgress(int decided)
+{
+    const qsizetype total = m_search.plan ? m_search.plan->unique.size() : 0;
+    if (m_searching) {
+        m_heading->setText(total == 0 ? QStringLiteral("Searching every version for \"%1\"…").arg(m_searchText)
+                                      : QStringLiteral("Searching every version for \"%1\": %2 of %3 searched, "
+                                                       "%4 found so far…")
+                                            .arg(m_searchText)
+                                            .arg(decided)
+                                            .arg(total)
+                                            .arg(m_rows.size()));
+        if (m_rows.isEmpty())
+            m_legend->setText(QStringLiteral("Searching…"));
+    } else {
+        m_heading->setText(m_rows.isEmpty() ? QStringLiteral("No version holds \"%1\"").arg(m_searchText)
+                                            : QStringLiteral("%1 of %2 versions hold \"%3\", newest first")
+                                                  .arg(m_rows.size())
+                                                  .arg(m_search.plan ? m_search.plan->all.size() : 0)
+                                                  .arg(m_searchText));
+    }
+    m_heading->setAccessibleName(m_heading->text());
+}
+
+void VersionsWindow::stopSearch()
+{
+    if (m_searchStop)
+        m_searchStop->store(true);
+    if (m_searchThread.joinable())
+        m_searchThread.join();
+    m_searchStop.reset();
+    if (m_searching) {
+        m_searching = false;
+        ++m_searchGeneration;
+        if (m_searchMode)
+            m_heading->setText(QStringLiteral("Search for \"%1\" stopped: %2 versions found before it stopped")
+                                   .arg(m_searchText)
+                                   .arg(m_rows.size()));
+    }
+}
+
+void VersionsWindow::waitForSearch()
+{
+    while (m_searching)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void VersionsWindow::hideEvent(QHideEvent *event)
+{
+    stopSearch();
+    QDialog::hideEvent(event);
 }
 
 void VersionsWindow::fillList()
@@ -297,40 +422,15 @@ void VersionsWindow::fillList()
     m_countRow = 0;
     m_countNewer.reset();
     m_openRow = -1;
-    const QSignalBlocker block(m_list);
-    m_list->clear();
+    {
+        const QSignalBlocker block(m_list);
+        m_list->clear();
+    }
     m_list->setHeaderLabels({QStringLiteral("Saved"), QStringLiteral("Category"), QStringLiteral("Machine"),
                              m_searchMode ? QStringLiteral("Found on") : QStringLiteral("Changes"),
                              QStringLiteral("Kind")});
     m_list->setColumnHidden(ColCategory, !m_searchMode);
-    QList<QTreeWidgetItem *> items;
-    for (const Row &row : std::as_const(m_rows)) {
-        auto *item = new QTreeWidgetItem;
-        item->setText(ColSaved, timeText(row.version.time));
-        item->setText(ColCategory, QStringLiteral("%1: %2")
-                                       .arg(row.version.position)
-                                       .arg(m_hooks.categoryName(row.version.position).trimmed()));
-        item->setText(ColMachine,
-                      row.version.machine.isEmpty() ? QStringLiteral("unknown machine") : row.version.machine);
-        item->setText(ColChanges, m_searchMode ? pagesText(row.pages) : QStringLiteral("…"));
-        item->setText(ColKind, kindText(row.version.kind));
-        if (row.version.kind != VersionKind::Kept) {
-            // A conflict copy stands out in the list: bold, in the change colour.
-            QFont bold = item->font(ColKind);
-            bold.setBold(true);
-            for (int c = 0; c < ColCount; ++c) {
-                item->setFont(c, bold);
-                item->setForeground(c, workspace::VersionPagePreview::changeColor().darker(130));
-            }
-        }
-        items.append(item);
-    }
-    m_list->addTopLevelItems(items);
-    for (int c = 0; c < ColCount - 1; ++c)
-        m_list->resizeColumnToContents(c);
-    if (!m_searchMode)
-        m_list->setColumnWidth(ColChanges,
-                               m_list->fontMetrics().horizontalAdvance(QStringLiteral("10 pages changed")) + 12);
+    appendItems(0, m_rows.size(), true);
     m_diskUse->setText(QStringLiteral("Versions kept on disk: %1 of %2 allowed (older versions are thinned out "
                                       "beyond that)")
                            .arg(bytesText(m_store.usedBytes()), bytesText(m_store.budgetBytes())));
@@ -355,6 +455,49 @@ void VersionsWindow::fillList()
             if (!m_searchMode && m_rows.size() == rows && m_countRow == 0)
                 m_countTimer.start();
         });
+}
+
+void VersionsWindow::appendItems(qsizetype fromRow, qsizetype toRow, bool fitColumns)
+{
+    if (fromRow >= toRow)
+        return;
+    const QSignalBlocker block(m_list);
+    QList<QTreeWidgetItem *> items;
+    for (qsizetype i = fromRow; i < toRow; ++i) {
+        const Row &row = m_rows[i];
+        auto *item = new QTreeWidgetItem;
+        item->setText(ColSaved, timeText(row.version.time));
+        item->setText(ColCategory, QStringLiteral("%1: %2")
+                                       .arg(row.version.position)
+                                       .arg(m_hooks.categoryName(row.version.position).trimmed()));
+        item->setText(ColMachine,
+                      row.version.machine.isEmpty() ? QStringLiteral("unknown machine") : row.version.machine);
+        item->setText(ColChanges, m_searchMode ? row.foundOn : QStringLiteral("…"));
+        if (m_searchMode)
+            item->setToolTip(ColChanges, row.foundOn);
+        item->setText(ColKind, kindText(row.version.kind));
+        if (row.version.kind != VersionKind::Kept) {
+            // A conflict copy stands out in the list: bold, in the change colour.
+            QFont bold = item->font(ColKind);
+            bold.setBold(true);
+            for (int c = 0; c < ColCount; ++c) {
+                item->setFont(c, bold);
+                item->setForeground(c, workspace::VersionPagePreview::changeColor().darker(130));
+            }
+        }
+        items.append(item);
+    }
+    m_list->addTopLevelItems(items);
+    if (!fitColumns)
+        return;
+    for (int c = 0; c < ColChanges; ++c)
+        m_list->resizeColumnToContents(c);
+    // The pages a hit names can run long: the column keeps a sensible width, the cell elides, and
+    // its tool tip and the legend of the opened version give the whole text. Measuring long texts
+    // of thousands of rows would also hold up the window.
+    const QString widest = m_searchMode ? QStringLiteral("page 10 \"A caption\", page 12 \"Another caption\"")
+                                        : QStringLiteral("10 pages changed");
+    m_list->setColumnWidth(ColChanges, m_list->fontMetrics().horizontalAdvance(widest) + 12);
 }
 
 void VersionsWindow::countNextRow()

@@ -6,11 +6,16 @@
 #include "workspace/VersionSearch.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QTimer>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <thread>
 
+class QHideEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -53,12 +58,24 @@ public:
 
     // Lists the versions of the main window's category (again: after a restore).
     void showVersionsOfCurrentCategory();
-    // Searches every version of every category for text; the hits replace the list.
+    // Starts the search of every version of every category for text; the hits replace the list
+    // as they are found, newest first. A new search, "Show all versions" or hiding the window
+    // stops the one running.
     void findText(const QString &text);
+    // Waits until the running search has listed all its hits (tests, benchmarks).
+    void waitForSearch();
+    bool searching() const { return m_searching; }
     // Opens the version in list row at page (0-based; -1: the page the row names or the first).
     void openRow(int row, int page = -1);
     // Waits until every row's count of changed pages is known (tests, benchmarks).
     void finishCounts();
+
+    // Which versions a search reads (worked out beside the window).
+    struct SearchPlan {
+        QList<CategoryVersion> all; // every version, newest first
+        QList<int> unique;          // the entries of all whose content is searched
+        QList<int> contentOf;       // entry of all → index into unique of its content
+    };
 
     // For tests and the benchmark.
     QTreeWidget *list() const { return m_list; }
@@ -74,10 +91,18 @@ private:
     struct Row {
         CategoryVersion version;
         QList<ConflictCopyPageHit> pages; // search hits
+        QString foundOn;                  // what the list says of them
     };
+
+    void hideEvent(QHideEvent *event) override;
 
     void buildWidgets();
     void fillList();
+    void appendItems(qsizetype fromRow, qsizetype toRow, bool fitColumns);
+    void listFoundRows();
+    void takeSearchProgress(int generation, int decided, const QList<VersionTextHit> &hits);
+    void showSearchProgress(int decided);
+    void stopSearch();
     void countNextRow();
     void showChosenPage();
     void updateButtons();
@@ -92,6 +117,24 @@ private:
     QList<Row> m_rows;
     bool m_searchMode = false;
     QString m_searchText;
+
+    // The running search, on its own thread.
+    struct Search {
+        std::shared_ptr<const SearchPlan> plan; // known once the versions are listed
+        struct Hit {
+            QList<ConflictCopyPageHit> pages;
+            QString text;
+        };
+        QHash<int, Hit> hitOfContent; // by index into plan->unique
+        qsizetype nextEntry = 0;      // the first entry of plan->all not yet decided
+        int decided = 0;              // contents searched, from the newest on
+        bool listScheduled = false;
+    };
+    Search m_search;
+    bool m_searching = false;
+    int m_searchGeneration = 0;
+    std::shared_ptr<std::atomic_bool> m_searchStop;
+    std::thread m_searchThread;
 
     // The shown version.
     int m_openRow = -1;

@@ -4,13 +4,21 @@
 #include "storage/CategoryReader.h"
 #include "workspace/SearchPreCheck.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <algorithm>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 namespace lc {
+
+namespace {
+// How often a running search tells how far it is: often enough for a list that fills as one
+// watches, seldom enough that telling costs nothing.
+constexpr qint64 kProgressEveryMs = 40;
+} // namespace
 
 QList<ConflictCopyPageHit> versionPagesHolding(QByteArray bytes, const QString &text)
 {
@@ -30,25 +38,56 @@ QList<ConflictCopyPageHit> versionPagesHolding(QByteArray bytes, const QString &
 }
 
 QList<VersionTextHit> searchVersions(int count, const std::function<std::optional<QByteArray>(int)> &read,
-                                     const QString &text, const std::atomic_bool *stop)
+                                     const QString &text, const std::atomic_bool *stop,
+                                     const VersionSearchProgress &progress)
 {
-    if (text.isEmpty() || count <= 0)
+    if (text.isEmpty() || count <= 0) {
+        if (progress && count >= 0 && !(stop && stop->load()))
+            progress(count, {});
         return {};
+    }
     std::vector<std::optional<QList<ConflictCopyPageHit>>> perVersion(static_cast<size_t>(count));
+    std::vector<char> done(static_cast<size_t>(count), 0);
     std::atomic_int next{0};
+    // Versions 0..decided-1 are searched; the progress callback was last told of 0..told-1.
+    std::mutex progressMutex;
+    int decided = 0;
+    int told = 0;
+    QElapsedTimer sinceTold;
+    sinceTold.start();
+    const auto tell = [&](bool last) {
+        // The caller holds progressMutex.
+        while (decided < count && done[size_t(decided)])
+            ++decided;
+        if (decided == told || (!last && decided < count && sinceTold.elapsed() < kProgressEveryMs))
+            return;
+        QList<VersionTextHit> hits;
+        for (int i = told; i < decided; ++i)
+            if (perVersion[size_t(i)])
+                hits.append({i, *perVersion[size_t(i)]});
+        told = decided;
+        sinceTold.restart();
+        progress(decided, std::move(hits));
+    };
     auto work = [&] {
         for (int i = next++; i < count; i = next++) {
             if (stop && stop->load())
                 return;
             try {
                 std::optional<QByteArray> bytes = read(i);
-                if (!bytes)
-                    continue;
-                QList<ConflictCopyPageHit> pages = versionPagesHolding(std::move(*bytes), text);
-                if (!pages.isEmpty())
-                    perVersion[size_t(i)] = std::move(pages);
+                if (bytes) {
+                    QList<ConflictCopyPageHit> pages = versionPagesHolding(std::move(*bytes), text);
+                    if (!pages.isEmpty())
+                        perVersion[size_t(i)] = std::move(pages);
+                }
             } catch (...) {
                 // A version that cannot be read is no hit.
+            }
+            if (progress) {
+                const std::lock_guard lock(progressMutex);
+                done[size_t(i)] = 1;
+                if (!(stop && stop->load()))
+                    tell(false);
             }
         }
     };
@@ -59,6 +98,11 @@ QList<VersionTextHit> searchVersions(int count, const std::function<std::optiona
     work();
     for (std::thread &t : threads)
         t.join();
+    if (progress && !(stop && stop->load())) {
+        const std::lock_guard lock(progressMutex);
+        if (told < count)
+            tell(true);
+    }
 
     QList<VersionTextHit> hits;
     for (int i = 0; i < count; ++i)

@@ -32,7 +32,15 @@ QList<ConflictCopyPageHit> versionPagesHolding(QByteArray bytes, const QString &
 // same time: it must be safe for that), and answers the hits in index order: the caller lists
 // the versions newest first, so the answer is too. A version read() cannot give is left out.
 // stop, when set to true by another thread, ends the search early with the hits so far.
+//
+// progress, when given, hears how far the answer is known while the search runs, so that a
+// window can list the hits as they come: decided is how many versions from index 0 on are
+// searched, hits the new hits among them (in index order, each told once). It is called on the
+// worker threads, one call at a time, at most every few milliseconds, and once more at the end
+// with decided == count (unless stopped).
+using VersionSearchProgress = std::function<void(int decided, QList<VersionTextHit> hits)>;
 QList<VersionTextHit> searchVersions(int count, const std::function<std::optional<QByteArray>(int)> &read,
-                                     const QString &text, const std::atomic_bool *stop = nullptr);
+                                     const QString &text, const std::atomic_bool *stop = nullptr,
+                                     const VersionSearchProgress &progress = {});
 
 } // namespace lc

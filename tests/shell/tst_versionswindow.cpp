@@ -194,6 +194,8 @@ private Q_SLOTS:
         w.findBox()->setText(QStringLiteral("PRECIOUS"));
         QTest::keyClick(w.findBox(), Qt::Key_Return);
         QVERIFY(w.searchShown());
+        w.waitForSearch();
+        QVERIFY(w.findChild<QLabel *>(QStringLiteral("lblVersionsHeading"))->text().startsWith(u"4 of "));
         QTreeWidget *list = w.list();
         QCOMPARE(list->topLevelItemCount(), 4); // three of category 1, one of category 2
         QCOMPARE(list->topLevelItem(0)->text(0), at(20).toLocalTime().toString(QStringLiteral("yyyy-MM-dd  HH:mm:ss")));
@@ -207,6 +209,14 @@ private Q_SLOTS:
         QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("btnAllVersions")), Qt::LeftButton);
         QVERIFY(!w.searchShown());
         QCOMPARE(list->topLevelItemCount(), 4);
+
+        // A search started over a running one replaces it: only the second one's hits are listed.
+        w.findText(QStringLiteral("PRECIOUS"));
+        w.findText(QStringLiteral("no version holds this"));
+        w.waitForSearch();
+        QCOMPARE(list->topLevelItemCount(), 0);
+        QCOMPARE(w.findChild<QLabel *>(QStringLiteral("lblVersionsHeading"))->text(),
+                 QStringLiteral("No version holds \"no version holds this\""));
     }
 
     void keyboardReachesEverythingAndEscapeCloses()

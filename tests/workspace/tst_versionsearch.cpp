@@ -2,6 +2,7 @@
 #include "workspace/VersionSearch.h"
 
 #include <QTest>
+#include <QThread>
 
 using namespace lc;
 
@@ -83,8 +84,25 @@ private Q_SLOTS:
             if (holds)
                 expected << i;
         }
+        // The hits are told as they are known, in order, each once, before the search returns.
+        QList<VersionTextHit> told;
+        int decided = 0;
         const QList<VersionTextHit> hits = searchVersions(
-            int(versions.size()), [&](int i) { return versions[i]; }, QStringLiteral("Lost Words"));
+            int(versions.size()),
+            [&](int i) {
+                QThread::usleep(1000); // slow enough that some hits wait for a later telling
+                return versions[i];
+            },
+            QStringLiteral("Lost Words"), nullptr,
+            [&](int nowDecided, const QList<VersionTextHit> &newHits) {
+                QVERIFY(nowDecided > decided);
+                for (const VersionTextHit &hit : newHits)
+                    QVERIFY(hit.index >= decided && hit.index < nowDecided);
+                decided = nowDecided;
+                told << newHits;
+            });
+        QCOMPARE(decided, int(versions.size()));
+        QCOMPARE(told, hits);
         QList<int> found;
         for (const VersionTextHit &hit : hits) {
             found << hit.index;
