@@ -24,6 +24,7 @@
 #include "workspace/TabMapping.h"
 
 #include <QAction>
+#include <QScopeGuard>
 #include <QMenu>
 #include <QTreeWidget>
 
@@ -111,6 +112,15 @@ bool VersionsController::saveFirst()
     return m_ctx.session.SaveCategory();
 }
 
+void VersionsController::savingARestore(const std::function<void()> &save)
+{
+    // What the restore replaces is kept as such, so that the thinning of versions does not take
+    // it for one of a burst of saves that the next one sums up.
+    m_ctx.storage.savingARestore = true;
+    const auto reset = qScopeGuard([this] { m_ctx.storage.savingARestore = false; });
+    save();
+}
+
 bool VersionsController::restorePage(const CategoryPage &page, bool overCurrent)
 {
     trace::Scope scope(u"restorePageFromVersion");
@@ -146,7 +156,7 @@ bool VersionsController::restorePage(const CategoryPage &page, bool overCurrent)
         tabs.selectTab(tab);
         m_pages.advTabSetClick();
         // Written at once: the file it replaces becomes the version an undo goes back to.
-        session.SaveCategory();
+        savingARestore([&] { session.SaveCategory(); });
         m_beforeRestore = before;
         m_restoredPosition = session.currentCategory();
         return true;
@@ -188,9 +198,11 @@ bool VersionsController::restoreCategory(const QByteArray &bytes)
         m_ctx.locks.UNlockActualCategory();
         if (otherVersionKept) {
             const CategoryDocument document = parsed.document.markedEmpty ? CategoryDocument() : parsed.document;
-            const CategorySaveResult saved = saveCategoryFile(
-                path, document, m_ctx.column.column.columnCategories[index].categoryName, m_ctx.storage);
-            written = saved.outcome == SaveOutcome::Saved;
+            savingARestore([&] {
+                const CategorySaveResult saved = saveCategoryFile(
+                    path, document, m_ctx.column.column.columnCategories[index].categoryName, m_ctx.storage);
+                written = saved.outcome == SaveOutcome::Saved;
+            });
         }
         session.hideSaveButton();
     } catch (...) {

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <optional>
 
 namespace lc {
@@ -43,6 +44,8 @@ public:
     bool undoLastRestore();
 
 private:
+    // Runs save as the save of a restore (StorageSession::savingARestore).
+    void savingARestore(const std::function<void()> &save);
     void addMenuItem();
     // Writes the unsaved edits, so that what a restore replaces is on disk and becomes a version.
     bool saveFirst();

@@ -475,7 +475,8 @@ void VersionsWindow::appendItems(qsizetype fromRow, qsizetype toRow, bool fitCol
         item->setText(ColChanges, m_searchMode ? row.foundOn : QStringLiteral("…"));
         if (m_searchMode)
             item->setToolTip(ColChanges, row.foundOn);
-        item->setText(ColKind, kindText(row.version.kind));
+        item->setText(ColKind, row.version.beforeRestore ? QStringLiteral("version before a restore")
+                                                         : kindText(row.version.kind));
         if (row.version.kind != VersionKind::Kept) {
             // A conflict copy stands out in the list: bold, in the change colour.
             QFont bold = item->font(ColKind);

@@ -174,15 +174,15 @@ namespace {
 
 // The replaced content goes to the versions, unless the save wrote the same bytes again.
 void keepReplaced(const QString &path, const ReplacedContent &replaced, const QByteArray &written,
-                  VersionStore &versions)
+                  VersionStore &versions, bool beforeRestore)
 {
     const int position = versions.positionOf(path);
     if (position == 0 || !replaced.exists || replaced.bytes == written)
         return;
     if (replaced.savedBy)
-        versions.keep(position, replaced.bytes, replaced.savedAt, *replaced.savedBy);
+        versions.keep(position, replaced.bytes, replaced.savedAt, *replaced.savedBy, beforeRestore);
     else
-        versions.keep(position, replaced.bytes, replaced.savedAt);
+        versions.keep(position, replaced.bytes, replaced.savedAt, beforeRestore);
 }
 
 } // namespace
@@ -268,7 +268,7 @@ CategorySaveResult saveCategoryFile(const QString &path, const CategoryDocument 
     result.bytes = std::move(bytes);
     session.saveErrorReported = false;
     if (replaced)
-        keepReplaced(path, *replaced, result.bytes, *session.versions);
+        keepReplaced(path, *replaced, result.bytes, *session.versions, session.savingARestore);
     return result;
 }
 

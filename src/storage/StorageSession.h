@@ -37,6 +37,9 @@ struct StorageSession {
     // Where what a category save replaced is kept as an earlier version (not owned); unset:
     // nothing is kept.
     VersionStore *versions = nullptr;
+    // Set while a save puts an earlier version back: what it replaces is kept as replaced by a
+    // restore, which the thinning of versions spares longer.
+    bool savingARestore = false;
     // A category read from a file as the window would give it back once shown (what a page
     // design hides, and the like), so that it compares alike with the window's where nobody
     // changed anything. Unset: as read.

@@ -58,6 +58,10 @@ QList<bool> versionsToKeep(const QList<RetentionEntry> &entries, qint64 nowMs, q
         } else {
             continue;
         }
+        if (e.beforeRestore) {
+            keep[i] = true;
+            continue;
+        }
         const auto winner = slotWinner.constFind(key);
         if (winner == slotWinner.constEnd() || newer(entries, i, *winner))
             slotWinner.insert(key, i);

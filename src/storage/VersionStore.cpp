@@ -32,6 +32,9 @@ namespace lc {
 namespace {
 
 constexpr QLatin1StringView kSuffix(".lcv");
+// Marks what a restore replaced. The machine name before it is percent-encoded down to its dots,
+// so the mark cannot be part of it; a copy that does not know the mark reads it as part of the name.
+constexpr QLatin1StringView kBeforeRestoreMark(".before-restore");
 constexpr QLatin1StringView kTimeFormat("yyyyMMdd-HHmmss-zzz");
 // The stored form: this mark, the content's hash (8 bytes, big-endian), then qCompress's output.
 constexpr QByteArrayView kMagic("LCV1");
@@ -67,6 +70,7 @@ struct Job {
     QByteArray bytes;
     QDateTime savedAt;
     QString savedBy;
+    bool beforeRestore = false;
     // The file fault rule in force when the version was handed over (tests make the disk
     // "full"); the worker never reads the seams themselves, which the window thread may replace.
     FaultRule fault;
@@ -147,14 +151,17 @@ QString VersionStore::versionFileName(const NameParts &parts)
     }
     return parts.time.toUTC().toString(kTimeFormat) + u'_'
            + QStringLiteral("%1").arg(parts.hash, 16, 16, QChar(u'0')) + u'_' + parts.keeperId + u'_'
-           + QString::fromLatin1(savedBy) + kSuffix;
+           + QString::fromLatin1(savedBy) + (parts.beforeRestore ? kBeforeRestoreMark : QLatin1StringView()) + kSuffix;
 }
 
 std::optional<VersionStore::NameParts> VersionStore::parseVersionFileName(const QString &fileName)
 {
     if (!fileName.endsWith(kSuffix))
         return std::nullopt;
-    const QStringView name = QStringView(fileName).chopped(kSuffix.size());
+    QStringView name = QStringView(fileName).chopped(kSuffix.size());
+    const bool beforeRestore = name.endsWith(kBeforeRestoreMark);
+    if (beforeRestore)
+        name.chop(kBeforeRestoreMark.size());
     // "yyyyMMdd-HHmmss-zzz_<16 hex>_<keeper>_<saved by>": read by hand, since listing thousands
     // of versions is mostly this.
     if (name.size() < 19 + 1 + 16 + 3 || name[8] != u'-' || name[15] != u'-' || name[19] != u'_' || name[36] != u'_')
@@ -181,6 +188,7 @@ std::optional<VersionStore::NameParts> VersionStore::parseVersionFileName(const 
     parts.time = QDateTime(date, time, Qt::UTC);
     parts.keeperId = name.sliced(37, keeperEnd - 37).toString();
     parts.savedBy = QString::fromUtf8(QByteArray::fromPercentEncoding(name.sliced(keeperEnd + 1).toLatin1()));
+    parts.beforeRestore = beforeRestore;
     return parts;
 }
 
@@ -232,17 +240,17 @@ VersionStore::~VersionStore()
         m_shared->worker.join();
 }
 
-void VersionStore::keep(int position, QByteArray replaced, QDateTime savedAt)
+void VersionStore::keep(int position, QByteArray replaced, QDateTime savedAt, bool beforeRestore)
 {
-    keep(position, std::move(replaced), std::move(savedAt), m_shared->machineName);
+    keep(position, std::move(replaced), std::move(savedAt), m_shared->machineName, beforeRestore);
 }
 
-void VersionStore::keep(int position, QByteArray replaced, QDateTime savedAt, QString savedBy)
+void VersionStore::keep(int position, QByteArray replaced, QDateTime savedAt, QString savedBy, bool beforeRestore)
 {
     if (position < 1 || position > 20 || m_shared->dataFolder.isEmpty())
         return;
-    Job job{position, std::move(replaced), savedAt.isValid() ? savedAt.toUTC() : m_shared->now(),
-            std::move(savedBy), seams().fileFault};
+    Job job{position,      std::move(replaced), savedAt.isValid() ? savedAt.toUTC() : m_shared->now(),
+            std::move(savedBy), beforeRestore, seams().fileFault};
     {
         const std::lock_guard lock(m_shared->queueMutex);
         if (m_shared->stop)
@@ -327,11 +335,11 @@ void VersionStore::Shared::run()
 void VersionStore::Shared::write(Job job)
 {
     const quint64 hash = contentHash(job.bytes);
-    const QString name = versionFileName({job.savedAt, hash, machineId, job.savedBy});
+    const QString name = versionFileName({job.savedAt, hash, machineId, job.savedBy, job.beforeRestore});
     // The same content of the same moment is there already (another machine kept it too). Looked
     // at without the lock: a move meanwhile only makes a duplicate that the listing hides.
     for (const Listed &kept : listKept(position())) {
-        if (kept.parts.hash == hash && kept.parts.time == job.savedAt)
+        if (kept.parts.hash == hash && kept.parts.time == job.savedAt && (kept.parts.beforeRestore || !job.beforeRestore))
             return;
     }
     // The slow part, outside the lock: compressing and writing under a temporary name.
@@ -409,7 +417,7 @@ void VersionStore::Shared::prune()
     QList<RetentionEntry> entries;
     entries.reserve(kept.size());
     for (const Listed &k : kept)
-        entries << RetentionEntry{k.parts.time.toMSecsSinceEpoch(), k.size, k.position};
+        entries << RetentionEntry{k.parts.time.toMSecsSinceEpoch(), k.size, k.position, k.parts.beforeRestore};
     const QList<bool> keep = versionsToKeep(entries, now().toMSecsSinceEpoch(), budgetBytes());
     const std::lock_guard lock(filesMutex);
     if (currentGeneration() != listedAt) {
@@ -438,7 +446,8 @@ QList<CategoryVersion> collectVersions(const QList<Listed> &kept, const QString 
         if (seen.contains(key))
             continue;
         seen.insert(key);
-        out << CategoryVersion{k.path, k.position, k.parts.time, k.parts.savedBy, VersionKind::Kept, k.size};
+        out << CategoryVersion{k.path,         k.position, k.parts.time, k.parts.savedBy, VersionKind::Kept,
+                               k.size,         k.parts.beforeRestore};
     }
     for (const ConflictCopy &copy : findConflictCopies(dataFolder)) {
         if (copy.categoryPosition < 1 || (position != 0 && copy.categoryPosition != position))

@@ -29,6 +29,7 @@ struct CategoryVersion {
     QString machine;   // machine name that saved it; empty when unknown
     VersionKind kind = VersionKind::Kept;
     qint64 storedBytes = 0;
+    bool beforeRestore = false; // what a restore replaced (kept longer, see VersionRetention.h)
 };
 
 class VersionStore
@@ -46,10 +47,11 @@ public:
 
     // The category at position was replaced by a save; replaced: the bytes it held, savedAt:
     // when they were saved. Returns at once; the write happens on a worker thread; never fails
-    // the caller. Taken as saved by this machine.
-    void keep(int position, QByteArray replaced, QDateTime savedAt);
+    // the caller. Taken as saved by this machine. beforeRestore: a restore of an earlier version
+    // replaced these bytes.
+    void keep(int position, QByteArray replaced, QDateTime savedAt, bool beforeRestore = false);
     // The same, with the machine that saved the replaced bytes (empty: unknown).
-    void keep(int position, QByteArray replaced, QDateTime savedAt, QString savedBy);
+    void keep(int position, QByteArray replaced, QDateTime savedAt, QString savedBy, bool beforeRestore = false);
     void waitForWrites(); // tests, exit
     // Waits at most msecs; false when writes were still pending then.
     bool waitForWrites(int msecs);
@@ -84,6 +86,7 @@ public:
         quint64 hash = 0;
         QString keeperId; // the machine that wrote the file
         QString savedBy;  // the machine that saved the content; empty when unknown
+        bool beforeRestore = false; // the name ends in ".before-restore" before the suffix
     };
     static QString versionFileName(const NameParts &parts);
     static std::optional<NameParts> parseVersionFileName(const QString &fileName);

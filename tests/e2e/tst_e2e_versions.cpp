@@ -246,6 +246,20 @@ void TestE2eVersions::pastedCategoryIsTakenBack()
     QCOMPARE(app.fileBytes(kCategoryFile), original());
     // Only the paste asked something; the restores and their undos ask nothing.
     QCOMPARE(app.traceMessages().size(), 1);
+
+    // What the restores replaced (the pasted category among them) is kept marked, so that the
+    // thinning of a burst of saves spares it.
+    const QDir kept(app.filePath(QStringLiteral(".leafcupboard-lite/versions/01")));
+    QStringList pastedKept;
+    for (const QString &name : kept.entryList({QStringLiteral("*.before-restore.lcv")}, QDir::Files)) {
+        QFile stored(kept.filePath(name));
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        const std::optional<QByteArray> bytes = VersionStore::decodeVersion(stored.readAll());
+        QVERIFY(bytes);
+        if (parseCategoryFileBytes(*bytes).document.pages.value(0).caption == u"New")
+            pastedKept << name;
+    }
+    QVERIFY2(!pastedKept.isEmpty(), qPrintable(kept.entryList().join(u'\n')));
 }
 
 void TestE2eVersions::deletedWordIsFoundThroughTheVersions()

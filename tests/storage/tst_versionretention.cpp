@@ -30,6 +30,7 @@ struct V {
     qint64 ageMinutes; // before now; negative: after now
     qint64 bytes = 10;
     int category = 1;
+    bool beforeRestore = false;
 };
 
 } // namespace
@@ -94,6 +95,16 @@ void TestVersionRetention::keeps_data()
     QTest::newRow("the budget takes the oldest of all categories, never a newest")
         << QList<V>{{hours(1), 10, 1}, {days(2), 10, 1}, {days(10), 10, 2}, {days(20), 10, 2}} << qint64(25)
         << QList<bool>{true, false, true, false};
+    QTest::newRow("what a restore replaced stays beside its ten minutes' last")
+        << QList<V>{{minutes(1)}, {minutes(3), 10, 1, true}, {minutes(9)}} << none << QList<bool>{true, true, false};
+    QTest::newRow("what a restore replaced stays beside its day's and week's last")
+        << QList<V>{{minutes(1)}, {days(3), 10, 1, true}, {days(3) - 5}, {days(100), 10, 1, true}, {days(100) - 5}}
+        << none << QList<bool>{true, true, true, true, true};
+    QTest::newRow("what a restore replaced goes after a year")
+        << QList<V>{{minutes(1)}, {days(366), 10, 1, true}} << none << QList<bool>{true, false};
+    QTest::newRow("over the budget what a restore replaced goes like any other, oldest first")
+        << QList<V>{{minutes(1)}, {days(3), 10, 1, true}, {days(5), 10, 1, true}} << qint64(20)
+        << QList<bool>{true, true, false};
     QTest::newRow("what the slots drop does not count against the budget")
         << QList<V>{{minutes(1), 10}, {minutes(2), 1000}, {hours(1), 10}} << qint64(20)
         << QList<bool>{true, false, true};
@@ -106,7 +117,7 @@ void TestVersionRetention::keeps()
     QFETCH(QList<bool>, kept);
     QList<RetentionEntry> entries;
     for (const V &v : versions)
-        entries << RetentionEntry{kNow - v.ageMinutes * kRetentionMinute, v.bytes, v.category};
+        entries << RetentionEntry{kNow - v.ageMinutes * kRetentionMinute, v.bytes, v.category, v.beforeRestore};
     QCOMPARE(versionsToKeep(entries, kNow, budget), kept);
 }
 

@@ -143,17 +143,22 @@ void TestVersionStore::keptVersionReadsBack()
 void TestVersionStore::fileNamesRoundTrip_data()
 {
     QTest::addColumn<QString>("savedBy");
-    QTest::newRow("plain") << "LAPTOP";
-    QTest::newRow("unknown") << "";
-    QTest::newRow("separators and dots") << "my_pc.local_2";
-    QTest::newRow("not ASCII, slashes, percent") << "Jürgen's Rechner / 100% ✓";
+    QTest::addColumn<bool>("beforeRestore");
+    QTest::newRow("plain") << "LAPTOP" << false;
+    QTest::newRow("unknown") << "" << false;
+    QTest::newRow("separators and dots") << "my_pc.local_2" << false;
+    QTest::newRow("not ASCII, slashes, percent") << "Jürgen's Rechner / 100% ✓" << false;
+    QTest::newRow("replaced by a restore") << "LAPTOP" << true;
+    QTest::newRow("a machine named like the restore mark") << "pc.before-restore" << false;
+    QTest::newRow("unknown machine, replaced by a restore") << "" << true;
 }
 
 void TestVersionStore::fileNamesRoundTrip()
 {
     QFETCH(QString, savedBy);
+    QFETCH(bool, beforeRestore);
     const VersionStore::NameParts parts{QDateTime(QDate(2026, 3, 29), QTime(2, 30, 5, 7), Qt::UTC),
-                                        0x00ab'cdef'0123'4567ULL, QStringLiteral("a1B2"), savedBy};
+                                        0x00ab'cdef'0123'4567ULL, QStringLiteral("a1B2"), savedBy, beforeRestore};
     const QString name = VersionStore::versionFileName(parts);
     QVERIFY2(!name.contains(u'/') && !name.contains(u' ') && name.size() < 200, qPrintable(name));
     const std::optional<VersionStore::NameParts> back = VersionStore::parseVersionFileName(name);
@@ -162,6 +167,7 @@ void TestVersionStore::fileNamesRoundTrip()
     QCOMPARE(back->hash, parts.hash);
     QCOMPARE(back->keeperId, parts.keeperId);
     QCOMPARE(back->savedBy, savedBy);
+    QCOMPARE(back->beforeRestore, beforeRestore);
     QVERIFY(!VersionStore::parseVersionFileName(QStringLiteral("01-03-Category.lcw")));
     QVERIFY(!VersionStore::parseVersionFileName(name + QStringLiteral(".tmp")));
     QVERIFY(!VersionStore::parseVersionFileName(QString(name).replace(0, 1, u'x')));
@@ -183,6 +189,15 @@ void TestVersionStore::burstOfSavesIsCoalesced()
     QCOMPARE(kept[0].time, kNoon.addSecs(-60));
     QCOMPARE(contents(*versions, 1), (QList<QByteArray>{content(5), content(0)}));
     QCOMPARE(filesUnder(versions->folder()).size(), 2);
+
+    // What a restore replaced is no step of a burst: the later versions grew out of another one.
+    versions->keep(1, content(6), kNoon.addSecs(-50), true);
+    versions->keep(1, content(7), kNoon.addSecs(-40));
+    versions->keep(1, content(8), kNoon.addSecs(-30));
+    versions->waitForWrites();
+    QCOMPARE(contents(*versions, 1), (QList<QByteArray>{content(8), content(6), content(0)}));
+    QVERIFY(versions->versions(1)[1].beforeRestore);
+    QVERIFY(!versions->versions(1)[0].beforeRestore);
 }
 
 void TestVersionStore::budgetDropsOldestNeverNewest()
