@@ -109,52 +109,6 @@ struct Pict {
     bool inText = false;
 };
 
-int codePageForCharset(int charset, int ansiCp)
-{
-    switch (charset) {
-    case 0:
-        return 1252;
-    case 2:
-        return 42; // symbol
-    case 77:
-        return 10000;
-    case 128:
-        return 932;
-    case 129:
-        return 949;
-    case 130:
-        return 1361;
-    case 134:
-        return 936;
-    case 136:
-        return 950;
-    case 161:
-        return 1253;
-    case 162:
-        return 1254;
-    case 163:
-        return 1258;
-    case 177:
-        return 1255;
-    case 178:
-        return 1256;
-    case 186:
-        return 1257;
-    case 204:
-        return 1251;
-    case 222:
-        return 874;
-    case 238:
-        return 1250;
-    case 254:
-        return 437;
-    case 255:
-        return 850;
-    default:
-        return ansiCp;
-    }
-}
-
 bool isDoubleByteCp(int cp)
 {
     return cp == 932 || cp == 936 || cp == 949 || cp == 950;
@@ -419,7 +373,7 @@ private:
             return it->cpg;
         if (it->charset == 1 || it->charset < 0)
             return ansiCp_;
-        return codePageForCharset(it->charset, ansiCp_);
+        return rtf::codePageForCharset(it->charset, ansiCp_);
     }
 
     QString decode(const QByteArray &bytes, int cp)
@@ -675,7 +629,7 @@ private:
             if (i > start) {
                 auto it = fonts_.find(fontEntry_);
                 if (it != fonts_.end() && !it->done && it->name.size() < rtf::MaxFontNameLength) {
-                    int cp = it->cpg > 0 ? it->cpg : codePageForCharset(it->charset < 0 ? 1 : it->charset, ansiCp_);
+                    int cp = it->cpg > 0 ? it->cpg : rtf::codePageForCharset(it->charset < 0 ? 1 : it->charset, ansiCp_);
                     appendToFontName(*it, decode(bytes.mid(start, i - start), cp == 42 ? 1252 : cp));
                 }
             }

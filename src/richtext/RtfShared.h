@@ -4,7 +4,8 @@
 #include <QStringView>
 
 // What the RTF reader and writer must agree on so that a document written and read back is
-// written the same way again.
+// written the same way again, and what the reader and the text scanner (RtfTextScan.h) must agree
+// on so that the scanner finds exactly the text the reader makes.
 namespace lc::richtext::rtf {
 
 // Font names longer than this are cut, on reading and on writing alike.
@@ -30,6 +31,53 @@ inline QString storedLinkTarget(QStringView href)
         out += c;
     }
     return out;
+}
+
+// The code page of a font's \fcharset; an unknown charset falls back to the document's \ansicpg.
+inline int codePageForCharset(int charset, int ansiCp)
+{
+    switch (charset) {
+    case 0:
+        return 1252;
+    case 2:
+        return 42; // symbol
+    case 77:
+        return 10000;
+    case 128:
+        return 932;
+    case 129:
+        return 949;
+    case 130:
+        return 1361;
+    case 134:
+        return 936;
+    case 136:
+        return 950;
+    case 161:
+        return 1253;
+    case 162:
+        return 1254;
+    case 163:
+        return 1258;
+    case 177:
+        return 1255;
+    case 178:
+        return 1256;
+    case 186:
+        return 1257;
+    case 204:
+        return 1251;
+    case 222:
+        return 874;
+    case 238:
+        return 1250;
+    case 254:
+        return 437;
+    case 255:
+        return 850;
+    default:
+        return ansiCp;
+    }
 }
 
 } // namespace lc::richtext::rtf

@@ -3,6 +3,8 @@
 // depth limit); only what decides the characters of the document is kept.
 #include "richtext/RtfTextScan.h"
 
+#include "richtext/RtfShared.h"
+
 #include "base/Cp1252.h"
 
 #include <algorithm>
@@ -285,52 +287,6 @@ const WordTable &words()
     return table;
 }
 
-int codePageForCharset(int charset, int ansiCp)
-{
-    switch (charset) {
-    case 0:
-        return 1252;
-    case 2:
-        return 42;
-    case 77:
-        return 10000;
-    case 128:
-        return 932;
-    case 129:
-        return 949;
-    case 130:
-        return 1361;
-    case 134:
-        return 936;
-    case 136:
-        return 950;
-    case 161:
-        return 1253;
-    case 162:
-        return 1254;
-    case 163:
-        return 1258;
-    case 177:
-        return 1255;
-    case 178:
-        return 1256;
-    case 186:
-        return 1257;
-    case 204:
-        return 1251;
-    case 222:
-        return 874;
-    case 238:
-        return 1250;
-    case 254:
-        return 437;
-    case 255:
-        return 850;
-    default:
-        return ansiCp;
-    }
-}
-
 // Single-byte code pages whose printable ASCII bytes are ASCII characters whichever decoder
 // reads them (or, without that decoder, its Windows-1252 stand-in).
 bool asciiCompatible(int cp)
@@ -495,7 +451,7 @@ int RtfTextScanner::codePage()
         if (it->second.cpg > 0)
             cp = it->second.cpg;
         else if (it->second.charset != 1 && it->second.charset >= 0)
-            cp = codePageForCharset(it->second.charset, m_ansiCp);
+            cp = rtf::codePageForCharset(it->second.charset, m_ansiCp);
     }
     cached = {f, m_fontsVersion, cp};
     return cp;
