@@ -1,3 +1,5 @@
+#include "../storage/CategorySwapTesting.h"
+
 #include "base/Messages.h"
 #include "base/Seams.h"
 #include "storage/FileOperations.h"
@@ -13,90 +15,11 @@
 #include <QTest>
 
 using namespace lc;
+using namespace lc::testing;
 using namespace lc::categorymove;
 using fileops::Op;
 
 namespace {
-
-const QString kMail = messages::kSupportEmail.toString();
-
-// The exact message texts, spelled out here so that a changed text in the program shows.
-QString message(const QString &code)
-{
-    const QString medium = " Please check the medium where you save the files and check your Leafcupboard database "
-                           "for integry.";
-    if (code.startsWith("F") && code.size() == 2)
-        return "FATAL ERROR! Could not move Category!\r\nPlease contact " + kMail + " " + code.mid(1);
-    if (code == "F")
-        return "FATAL ERROR! Could not move Category!\r\nPlease contact " + kMail;
-    if (code == "C1same")
-        return "ERROR: While moving the categories a checksum1 error has occured! Both checksums of the moved files "
-               "are the same!"
-               + medium;
-    if (code == "C1switched")
-        return "ERROR: While moving the categories a checksum1 error has occured! Both checksums of the moved files "
-               "are switched!"
-               + medium;
-    if (code == "C1wrong")
-        return "ERROR: While moving the categories a checksum1 error has occured! checksum1 of the moved files is "
-               "not correct!"
-               + medium;
-    if (code == "C2same")
-        return "ERROR: While moving the categories a checksum2 error has occured! Both checksums of the moved files "
-               "are the same!"
-               + medium;
-    if (code == "C2wrong")
-        return "ERROR: While moving the categories a checksum2 error has occured! checksum2 of the moved files is "
-               "not correct!"
-               + medium;
-    if (code == "again")
-        return "If this bug occurs again, please report this bug to the Leafcupboard team:\r\n" + kMail;
-    if (code == "unsolved")
-        return "FATAL ERROR: While moving the categories a checksum error has occured that could not be solved! "
-               "Please check the medium where you save the files and check your Leafcupboard database for integry."
-               "Please report this bug and all the circumstances to the Leafcupboard team:\r\n"
-               + kMail;
-    if (code == "exception")
-        return "FATAL EXCEPTION in Checksum Check. ";
-    if (code.startsWith("protected:"))
-        return "Cannot access " + dataFolder() + categoryFileName(code.mid(10).toInt())
-               + " because it is write protected. If you work in a network, another user may write in this "
-                 "Category at this time. Wait a while and try again. If you do not work in a network, remove the "
-                 "write protection manually.";
-    return "unknown code " + code;
-}
-
-QStringList messagesFor(const QStringList &codes)
-{
-    QStringList out;
-    for (const QString &c : codes)
-        out << message(c);
-    return out;
-}
-
-// Fails the renames with these 1-based numbers, counted over the whole swap.
-fileops::FaultRule failRenames(QSet<int> numbers)
-{
-    struct State {
-        int count = 0;
-        bool secondPath = false;
-    };
-    auto state = std::make_shared<State>();
-    return [state, numbers](Op op, const QString &) {
-        if (op != Op::Rename)
-            return false;
-        // A rename asks once for its source and, when that passes, once for its target.
-        if (state->secondPath) {
-            state->secondPath = false;
-            return false;
-        }
-        ++state->count;
-        if (numbers.contains(state->count))
-            return true;
-        state->secondPath = true;
-        return false;
-    };
-}
 
 struct Entry {
     QString categoryName;
