@@ -1,62 +1,14 @@
+#include "DocumentNotation.h"
+
 #include "storage/CategoryChanges.h"
 
 #include <QTest>
 
 using namespace lc;
 using namespace lc::changes;
+using namespace lc::testing;
 
 namespace {
-
-// Documents are written as "Caption^Title:field,field|Caption:field": pages split by '|', a
-// field's word is its text ("_" for an empty field), the design follows the number of fields.
-CategoryField textField(const QString &text)
-{
-    CategoryField field;
-    if (text != u"_") {
-        field.contentEmpty = false;
-        field.rtf = "{\\rtf1 " + text.toUtf8() + "}\r\n";
-    }
-    return field;
-}
-
-int designFor(int fieldCount)
-{
-    switch (fieldCount) {
-    case 1:
-        return ONE_FIELD;
-    case 2:
-        return TWO_FIELDS_HORIZONTAL;
-    case 3:
-        return THREE_FIELDS_VERTICAL;
-    case 4:
-        return FOUR_FIELDS_SQUARES;
-    default:
-        return FREEFORM;
-    }
-}
-
-CategoryPage pageOf(const QString &notation)
-{
-    CategoryPage page;
-    const qsizetype colon = notation.indexOf(u':');
-    const QString head = notation.left(colon);
-    const qsizetype caret = head.indexOf(u'^');
-    page.caption = caret < 0 ? head : head.left(caret);
-    if (caret >= 0)
-        page.title.text = head.mid(caret + 1);
-    for (const QString &text : notation.mid(colon + 1).split(u','))
-        page.fields.append(textField(text));
-    page.design = designFor(int(page.fields.size()));
-    return page;
-}
-
-CategoryDocument doc(const QString &notation)
-{
-    CategoryDocument document;
-    for (const QString &page : notation.split(u'|'))
-        document.pages.append(pageOf(page));
-    return document;
-}
 
 // The comparison as "=A ~B(t,c,f2) -C +D": same, changed (what), only older, only newer; each
 // page named by its caption.

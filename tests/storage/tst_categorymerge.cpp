@@ -1,3 +1,5 @@
+#include "DocumentNotation.h"
+
 #include "storage/CategoryMerge.h"
 #include "storage/CategoryPageMatch.h"
 
@@ -5,67 +7,11 @@
 #include <QTest>
 
 using namespace lc;
+using namespace lc::testing;
 
 Q_DECLARE_METATYPE(lc::CategoryDocument)
 
 namespace {
-
-// Documents are written as "Caption^Title:field,field|Caption:field": pages split by '|', a
-// field's word is its text ("_" for an empty field), the design follows the number of fields.
-QByteArray rtfOf(const QString &text)
-{
-    return "{\\rtf1 " + text.toUtf8() + "}\r\n";
-}
-
-CategoryField textField(const QString &text)
-{
-    CategoryField field;
-    if (text != u"_") {
-        field.contentEmpty = false;
-        field.rtf = rtfOf(text);
-    }
-    return field;
-}
-
-int designFor(int fieldCount)
-{
-    switch (fieldCount) {
-    case 1:
-        return ONE_FIELD;
-    case 2:
-        return TWO_FIELDS_HORIZONTAL;
-    case 3:
-        return THREE_FIELDS_VERTICAL;
-    case 4:
-        return FOUR_FIELDS_SQUARES;
-    default:
-        return FREEFORM;
-    }
-}
-
-CategoryPage pageOf(const QString &notation)
-{
-    CategoryPage page;
-    const qsizetype colon = notation.indexOf(u':');
-    const QString head = notation.left(colon);
-    const qsizetype caret = head.indexOf(u'^');
-    page.caption = caret < 0 ? head : head.left(caret);
-    if (caret >= 0)
-        page.title.text = head.mid(caret + 1);
-    const QStringList fields = notation.mid(colon + 1).split(u',');
-    for (const QString &text : fields)
-        page.fields.append(textField(text));
-    page.design = designFor(int(page.fields.size()));
-    return page;
-}
-
-CategoryDocument doc(const QString &notation)
-{
-    CategoryDocument document;
-    for (const QString &page : notation.split(u'|'))
-        document.pages.append(pageOf(page));
-    return document;
-}
 
 QString describe(const CategoryField &field)
 {
