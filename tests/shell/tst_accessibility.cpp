@@ -1,6 +1,8 @@
 // What a screen reader finds in the real window, read the way it reads it: through the
 // accessibility interfaces, not the widgets. And every control of the window can be reached
 // without a mouse.
+#include "WindowTestFolder.h"
+
 #include "base/Seams.h"
 #include "shell/AppController.h"
 #include "shell/Artwork.h"
@@ -38,6 +40,7 @@
 #include <QTest>
 
 using namespace lc;
+using namespace lc::testing;
 using namespace lc::shell;
 using lc::pagemodel::descriptionLineName;
 using lc::pagemodel::textFieldName;
@@ -121,16 +124,8 @@ void TestAccessibility::cleanup()
 
 void TestAccessibility::start()
 {
-    TUser user;
-    setUserDefaults(user);
-    user.userStartOneInstance = false;
-    fileops::writeFile(dataFolder() + "UserLite.xml", serializeUser(user));
-    TColumn column;
-    resetColumn(column);
-    column.columnCategories[0].categoryName = "Work";
-    column.columnCategories[1].categoryName = "Home";
-    column.columnCategories[2].categoryName = "  ";
-    fileops::writeFile(dataFolder() + "Column1.xml", serializeColumn(column));
+    writeTestSettings();
+    writeTestColumn({"Work", "Home", "  "});
     CategoryDocument doc;
     doc.pages = {page("Plans", "Plans for May", TWO_FIELDS_VERTICAL, {"Monday", ""}), page("-", "", ONE_FIELD, {""}),
                  page("Ideas", "Ideas", THREE_FIELDS_VERTICAL, {"A", "  ", "C"})};

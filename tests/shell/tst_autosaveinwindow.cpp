@@ -2,6 +2,8 @@
 // on: what is typed meanwhile is never taken for saved, a failed write keeps the edits and a
 // rescue copy, another machine's version is merged as by the user's save, and the user's save,
 // a switch and the exit wait for the save in flight.
+#include "WindowTestFolder.h"
+
 #include "base/Seams.h"
 #include "shell/AppController.h"
 #include "shell/CategoryButton.h"
@@ -33,6 +35,7 @@
 #include <optional>
 
 using namespace lc;
+using namespace lc::testing;
 using namespace lc::shell;
 
 namespace {
@@ -118,15 +121,8 @@ void TestAutoSaveInWindow::cleanup()
 
 void TestAutoSaveInWindow::start()
 {
-    TUser user;
-    setUserDefaults(user);
-    user.userStartOneInstance = false;
-    fileops::writeFile(dataFolder() + kUserFileName, serializeUser(user));
-    TColumn column;
-    resetColumn(column);
-    column.columnCategories[0].categoryName = QStringLiteral("Work");
-    column.columnCategories[1].categoryName = QStringLiteral("Home");
-    fileops::writeFile(dataFolder() + kColumnFileName, serializeColumn(column));
+    writeTestSettings();
+    writeTestColumn({QStringLiteral("Work"), QStringLiteral("Home")});
     fileops::writeFile(path(), serializeCategory(twoPages(QStringLiteral("Base")), QStringLiteral("Work")));
     fileops::writeFile(dataFolder() + categoryFileName(2),
                        serializeCategory(twoPages(QStringLiteral("Other")), QStringLiteral("Home")));

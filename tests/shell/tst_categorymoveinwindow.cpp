@@ -1,6 +1,8 @@
 // Moving a category in the real window while events arrive between the file swaps: the window
 // is closed and a field typed into in the middle of a three-step move. The close waits for the
 // end of the move, the typing is refused, and every category ends under its right name.
+#include "WindowTestFolder.h"
+
 #include "base/Seams.h"
 #include "shell/AppController.h"
 #include "shell/CategorySession.h"
@@ -26,6 +28,7 @@
 #include <QTest>
 
 using namespace lc;
+using namespace lc::testing;
 using namespace lc::shell;
 
 class TestCategoryMoveInWindow : public QObject
@@ -72,16 +75,13 @@ void TestCategoryMoveInWindow::cleanup()
 
 void TestCategoryMoveInWindow::startWithFiveCategories()
 {
-    TUser user;
-    setUserDefaults(user);
-    user.userStartOneInstance = false;
-    user.userShowInstance = TASKBAR;
-    user.userColumn1.columnLastSelectedCategory = 1;
-    fileops::writeFile(dataFolder() + kUserFileName, serializeUser(user));
-    TColumn column;
-    resetColumn(column);
+    writeTestSettings([](TUser &user) {
+        user.userShowInstance = TASKBAR;
+        user.userColumn1.columnLastSelectedCategory = 1;
+    });
+    QStringList names;
     for (int n = 1; n <= 5; ++n) {
-        column.columnCategories[std::size_t(n - 1)].categoryName = QStringLiteral("C%1").arg(n);
+        names << QStringLiteral("C%1").arg(n);
         CategoryDocument doc;
         CategoryPage page;
         page.caption = QStringLiteral("P%1").arg(n);
@@ -91,7 +91,7 @@ void TestCategoryMoveInWindow::startWithFiveCategories()
         doc.pages.append(page);
         fileops::writeFile(dataFolder() + categoryFileName(n), serializeCategory(doc, QStringLiteral("C%1").arg(n)));
     }
-    fileops::writeFile(dataFolder() + kColumnFileName, serializeColumn(column));
+    writeTestColumn(names);
 
     m_app = std::make_unique<AppController>(QStringList{});
     m_app->start();
@@ -309,7 +309,6 @@ void TestCategoryMoveInWindow::keyOnCategoryLockedElsewhereAsks()
         QCOMPARE(m_app->session().currentCategory(), from);
     }
 }
-
 
 void TestCategoryMoveInWindow::versionsFollowTheMovedCategory()
 {

@@ -2,6 +2,8 @@
 // without the write lock): the keystroke that asks for the lock and the other side's text both
 // survive, and a save ends with every text in the category file or in a conflict copy the
 // message names.
+#include "WindowTestFolder.h"
+
 #include "base/Seams.h"
 #include "shell/AppController.h"
 #include "shell/CategorySession.h"
@@ -25,6 +27,7 @@
 #include <QTest>
 
 using namespace lc;
+using namespace lc::testing;
 using namespace lc::shell;
 
 namespace {
@@ -97,15 +100,8 @@ void TestChangedElsewhereInWindow::cleanup()
 
 void TestChangedElsewhereInWindow::start()
 {
-    TUser user;
-    setUserDefaults(user);
-    user.userStartOneInstance = false;
-    fileops::writeFile(dataFolder() + kUserFileName, serializeUser(user));
-    TColumn column;
-    resetColumn(column);
-    column.columnCategories[0].categoryName = QStringLiteral("Work");
-    column.columnCategories[1].categoryName = QStringLiteral("Home");
-    fileops::writeFile(dataFolder() + kColumnFileName, serializeColumn(column));
+    writeTestSettings();
+    writeTestColumn({QStringLiteral("Work"), QStringLiteral("Home")});
     CategoryDocument work = twoPages("W");
     work.pages[0].fields[0].contentEmpty = false;
     work.pages[0].fields[0].rtf = rtfOf(QStringLiteral("Base"));

@@ -1,5 +1,7 @@
 // Pages and categories through the clipboard in the real window, the text menu's paste items,
 // and double clicks on links written in notes.
+#include "WindowTestFolder.h"
+
 #include "base/Seams.h"
 #include "shell/AppController.h"
 #include "shell/CategorySession.h"
@@ -26,15 +28,16 @@
 #include "workspace/TabMapping.h"
 
 #include <QClipboard>
-#include <QMimeData>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 using namespace lc;
+using namespace lc::testing;
 using namespace lc::shell;
 
 namespace {
@@ -157,16 +160,9 @@ void TestClipboardInWindow::cleanup()
 void TestClipboardInWindow::start(const CategoryDocument &first, const CategoryDocument &second,
                                   const QString &secondName)
 {
-    TUser user;
-    setUserDefaults(user);
-    user.userStartOneInstance = false;
-    fileops::writeFile(dataFolder() + "UserLite.xml", serializeUser(user));
-    TColumn column;
-    resetColumn(column);
-    column.columnCategories[0].categoryName = "Source";
-    column.columnCategories[0].categoryColor = CATEGORYRED;
-    column.columnCategories[1].categoryName = secondName;
-    fileops::writeFile(dataFolder() + "Column1.xml", serializeColumn(column));
+    writeTestSettings();
+    writeTestColumn({"Source", secondName},
+                    [](TColumn &column) { column.columnCategories[0].categoryColor = CATEGORYRED; });
     fileops::writeFile(dataFolder() + categoryFileName(1), serializeCategory(first, "Source"));
     fileops::writeFile(dataFolder() + categoryFileName(2), serializeCategory(second, secondName));
     m_app = std::make_unique<AppController>(QStringList{});

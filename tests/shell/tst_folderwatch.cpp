@@ -2,6 +2,8 @@
 // on screen is shown within 2 s with the page, the field and the caret kept; with unsaved edits
 // nothing is reloaded and the merge is asked for instead; a conflict copy is told once, also
 // across a restart; the search finds text that only a conflict copy holds.
+#include "WindowTestFolder.h"
+
 #include "base/Seams.h"
 #include "shell/AppController.h"
 #include "shell/CategoryButton.h"
@@ -27,6 +29,7 @@
 #include <QTextCursor>
 
 using namespace lc;
+using namespace lc::testing;
 using namespace lc::shell;
 
 namespace {
@@ -152,10 +155,7 @@ void TestFolderWatch::deliver(Delivery how, const QString &fileName, const QByte
 
 void TestFolderWatch::start()
 {
-    TUser user;
-    setUserDefaults(user);
-    user.userStartOneInstance = false;
-    fileops::writeFile(dataFolder() + "UserLite.xml", serializeUser(user));
+    writeTestSettings();
     fileops::writeFile(dataFolder() + "Column1.xml", serializeColumn(m_column));
     m_app = std::make_unique<AppController>(QStringList{});
     m_app->start();

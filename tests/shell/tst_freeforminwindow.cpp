@@ -2,6 +2,8 @@
 // lock, takes the page controls away while it runs, Ok stores the arrangement in the file,
 // Cancel and any change of category give the former layout back; the movement keys take the
 // caret to the neighbouring field.
+#include "WindowTestFolder.h"
+
 #include "base/Seams.h"
 #include "shell/AppController.h"
 #include "shell/Artwork.h"
@@ -34,6 +36,7 @@
 #include <QTest>
 
 using namespace lc;
+using namespace lc::testing;
 using namespace lc::shell;
 using namespace lc::workspace;
 
@@ -82,15 +85,8 @@ void TestFreeformInWindow::cleanup()
 
 void TestFreeformInWindow::startWith(int design)
 {
-    TUser user;
-    setUserDefaults(user);
-    user.userStartOneInstance = false;
-    fileops::writeFile(dataFolder() + "UserLite.xml", serializeUser(user));
-    TColumn column;
-    resetColumn(column);
-    column.columnCategories[0].categoryName = "First";
-    column.columnCategories[1].categoryName = "Second";
-    fileops::writeFile(dataFolder() + "Column1.xml", serializeColumn(column));
+    writeTestSettings();
+    writeTestColumn({"First", "Second"});
     for (int category = 1; category <= 2; ++category) {
         CategoryDocument doc;
         for (int i = 1; i <= 2; ++i) {

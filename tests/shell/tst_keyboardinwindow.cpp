@@ -2,6 +2,8 @@
 // keys, sent as key presses to the control that has the focus, in and out of freeform mode,
 // during and after the start, with a search running and paused. Each row checks what the key
 // did, whether the window used it up and whether it reached the control.
+#include "WindowTestFolder.h"
+
 #include "base/Seams.h"
 #include "shell/AppController.h"
 #include "shell/CategorySession.h"
@@ -38,6 +40,7 @@
 #include <QTest>
 
 using namespace lc;
+using namespace lc::testing;
 using namespace lc::shell;
 using namespace lc::workspace;
 
@@ -147,18 +150,11 @@ void TestKeyboardInWindow::cleanup()
 
 void TestKeyboardInWindow::writeData(bool escExits)
 {
-    TUser user;
-    setUserDefaults(user);
-    user.userStartOneInstance = false;
-    user.userClosingWithESC = escExits;
-    user.userColumn1.columnLastSelectedCategory = 2;
-    fileops::writeFile(dataFolder() + "UserLite.xml", serializeUser(user));
-    TColumn column;
-    resetColumn(column);
-    column.columnCategories[0].categoryName = "First";
-    column.columnCategories[1].categoryName = "Second";
-    column.columnCategories[2].categoryName = "Third";
-    fileops::writeFile(dataFolder() + "Column1.xml", serializeColumn(column));
+    writeTestSettings([escExits](TUser &user) {
+        user.userClosingWithESC = escExits;
+        user.userColumn1.columnLastSelectedCategory = 2;
+    });
+    writeTestColumn({"First", "Second", "Third"});
     fileops::writeFile(dataFolder() + categoryFileName(1),
                        serializeCategory(documentOf(3, FOUR_FIELDS_SQUARES, QStringLiteral("first")), "First"));
     fileops::writeFile(dataFolder() + categoryFileName(2),

@@ -1,5 +1,7 @@
 // The pages of a category in the real window: after every page command the notebook shows the
 // page of the selected tab, the scroll bar stands at that tab and the strip has one tab a page.
+#include "WindowTestFolder.h"
+
 #include "base/Seams.h"
 #include "shell/AppController.h"
 #include "shell/CategorySession.h"
@@ -29,6 +31,7 @@
 #include <QTest>
 
 using namespace lc;
+using namespace lc::testing;
 using namespace lc::shell;
 
 class TestPagesInWindow : public QObject
@@ -74,14 +77,8 @@ void TestPagesInWindow::cleanup()
 
 void TestPagesInWindow::startWith(int pages)
 {
-    TUser user;
-    setUserDefaults(user);
-    user.userStartOneInstance = false;
-    fileops::writeFile(dataFolder() + "UserLite.xml", serializeUser(user));
-    TColumn column;
-    resetColumn(column);
-    column.columnCategories[0].categoryName = "Tests";
-    fileops::writeFile(dataFolder() + "Column1.xml", serializeColumn(column));
+    writeTestSettings();
+    writeTestColumn({"Tests"});
     CategoryDocument doc;
     for (int i = 1; i <= pages; ++i) {
         CategoryPage page;

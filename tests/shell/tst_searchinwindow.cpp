@@ -1,6 +1,8 @@
 // The search in the real window: the order of the walk over pages and categories, what ends or
 // resets it, the stop, an edit made while paused, and the file test that keeps categories
 // without the text from being loaded.
+#include "WindowTestFolder.h"
+
 #include "base/Seams.h"
 #include "shell/AppController.h"
 #include "shell/Artwork.h"
@@ -26,6 +28,7 @@
 #include <QTest>
 
 using namespace lc;
+using namespace lc::testing;
 using namespace lc::shell;
 
 namespace {
@@ -130,11 +133,7 @@ void TestSearchInWindow::writeCategory(int position, const QList<PageSpec> &page
 
 void TestSearchInWindow::start(int category, int tab)
 {
-    TUser user;
-    setUserDefaults(user);
-    user.userStartOneInstance = false;
-    user.userClosingWithESC = true;
-    fileops::writeFile(dataFolder() + "UserLite.xml", serializeUser(user));
+    writeTestSettings([](TUser &user) { user.userClosingWithESC = true; });
     fileops::writeFile(dataFolder() + "Column1.xml", serializeColumn(m_column));
     m_app = std::make_unique<AppController>(QStringList{});
     m_app->start();

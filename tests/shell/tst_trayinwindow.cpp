@@ -1,5 +1,7 @@
 // The tray, the symbol menu and its configuration items in the real window: what each item
 // changes in the settings, in the window and in the saved settings file.
+#include "WindowTestFolder.h"
+
 #include "base/Messages.h"
 #include "base/Seams.h"
 #include "base/WebAddresses.h"
@@ -42,6 +44,7 @@
 #include <QTimer>
 
 using namespace lc;
+using namespace lc::testing;
 using namespace lc::shell;
 
 class TestTrayInWindow : public QObject
@@ -113,15 +116,8 @@ void TestTrayInWindow::cleanup()
 
 void TestTrayInWindow::start(const std::function<void(TUser &)> &adjust, bool waitForStartUp)
 {
-    TUser user;
-    setUserDefaults(user);
-    user.userStartOneInstance = false;
-    if (adjust)
-        adjust(user);
-    fileops::writeFile(dataFolder() + "UserLite.xml", serializeUser(user));
-    TColumn column;
-    resetColumn(column);
-    fileops::writeFile(dataFolder() + "Column1.xml", serializeColumn(column));
+    writeTestSettings(adjust);
+    writeTestColumn({});
     // The category on screen exists: a missing one is waited for, ten seconds, before it is made.
     CategoryDocument category;
     CategoryPage page;
@@ -130,7 +126,7 @@ void TestTrayInWindow::start(const std::function<void(TUser &)> &adjust, bool wa
     page.fields = {CategoryField{}};
     category.pages = {page};
     fileops::writeFile(dataFolder() + categoryFileName(1),
-                       serializeCategory(category, column.columnCategories[0].categoryName));
+                       serializeCategory(category, QString()));
     m_app = std::make_unique<AppController>(QStringList{});
     m_app->start();
     m_app->tray().setRestartCommand([this] { ++m_restarts; });
