@@ -1,12 +1,16 @@
 #pragma once
 
-// What the tests of moving categories share: the exact texts of the move's messages and a fault
-// rule that fails chosen renames of a swap.
+// What the tests of moving categories share: the exact texts of the move's messages, a fault
+// rule that fails chosen renames of a swap, and category files to move.
 #include "base/Messages.h"
 #include "storage/FileOperations.h"
 #include "storage/FileOps.h"
 
+#include <QDir>
+#include <QFile>
+#include <QMap>
 #include <QSet>
+#include <QTest>
 #include <QString>
 #include <QStringList>
 
@@ -92,6 +96,39 @@ inline fileops::FaultRule failRenames(QSet<int> numbers)
         state->secondPath = true;
         return false;
     };
+}
+
+// A category file's bytes that tell its first position; not ASCII, so that no conversion hides.
+inline QByteArray content(int position)
+{
+    return "<?xml category " + QByteArray::number(position) + " ?>\r\nText \xe4\xf6\xfc \x80\r\n";
+}
+
+inline QString path(int position)
+{
+    return dataFolder() + categoryFileName(position);
+}
+
+inline void writeCategories(int from, int to)
+{
+    for (int p = from; p <= to; ++p) {
+        QFile f(path(p));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content(p));
+    }
+}
+
+// File name -> bytes of everything in the data folder.
+inline QMap<QString, QByteArray> folder()
+{
+    QMap<QString, QByteArray> out;
+    const QDir dir(dataFolder());
+    for (const QString &name : dir.entryList(QDir::Files)) {
+        QFile f(dir.filePath(name));
+        if (f.open(QIODevice::ReadOnly))
+            out.insert(name, f.readAll());
+    }
+    return out;
 }
 
 } // namespace lc::testing

@@ -63,31 +63,6 @@ private Q_SLOTS:
     void unreadableFileStopsBeforeAnything();
 
 private:
-    QByteArray content(int position) const
-    {
-        return "<?xml category " + QByteArray::number(position) + " ?>\r\nText \xe4\xf6\xfc \x80\r\n";
-    }
-    QString path(int position) const { return dataFolder() + categoryFileName(position); }
-    void writeCategories(int from, int to)
-    {
-        for (int p = from; p <= to; ++p) {
-            QFile f(path(p));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(content(p));
-        }
-    }
-    // File name -> bytes of everything in the data folder.
-    QMap<QString, QByteArray> folder() const
-    {
-        QMap<QString, QByteArray> out;
-        const QDir dir(dataFolder());
-        for (const QString &name : dir.entryList(QDir::Files)) {
-            QFile f(dir.filePath(name));
-            if (f.open(QIODevice::ReadOnly))
-                out.insert(name, f.readAll());
-        }
-        return out;
-    }
     QString md5(int position) const { return *getFileMD5Hash(path(position)); }
 
     ScopedSeams m_seams;
