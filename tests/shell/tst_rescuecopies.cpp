@@ -1,6 +1,8 @@
 // Rescue copies of saves that failed are offered back at the next start when they are newer
 // than their category's file: Yes puts the copy in place with the replaced file kept aside, No
 // leaves it where it is, says so and does not ask again.
+#include "../storage/DatedCategoryFiles.h"
+
 #include "base/Messages.h"
 #include "shell/RescueCopies.h"
 #include "storage/CategoryDocument.h"
@@ -18,32 +20,7 @@
 #include <QTest>
 
 using namespace lc;
-
-namespace {
-
-QByteArray category(const QString &name, const QString &title)
-{
-    CategoryDocument document;
-    CategoryPage page;
-    page.caption = "Notes";
-    page.title.text = title;
-    page.design = ONE_FIELD;
-    page.fields = {CategoryField{}};
-    document.pages = {page};
-    return serializeCategory(document, name);
-}
-
-void put(const QString &path, const QByteArray &bytes, const QDateTime &modified)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    file.close();
-    QVERIFY(file.open(QIODevice::ReadWrite));
-    QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
-}
-
-} // namespace
+using namespace lc::testing;
 
 class TestRescueCopies : public QObject
 {

@@ -1,3 +1,5 @@
+#include "DatedCategoryFiles.h"
+
 #include "storage/CategoryWriter.h"
 #include "storage/DataFolderSetup.h"
 #include "storage/FileOperations.h"
@@ -11,32 +13,7 @@
 #include <QTest>
 
 using namespace lc;
-
-namespace {
-
-QByteArray category(const QString &name, const QString &title)
-{
-    CategoryDocument document;
-    CategoryPage page;
-    page.caption = "Notes";
-    page.title.text = title;
-    page.design = ONE_FIELD;
-    page.fields = {CategoryField{}};
-    document.pages = {page};
-    return serializeCategory(document, name);
-}
-
-void put(const QString &path, const QByteArray &bytes, const QDateTime &modified)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    file.close();
-    QVERIFY(file.open(QIODevice::ReadWrite));
-    QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
-}
-
-} // namespace
+using namespace lc::testing;
 
 class TestLeftoverTempFiles : public QObject
 {
