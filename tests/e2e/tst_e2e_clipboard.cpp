@@ -2,6 +2,7 @@
 // copied in one copy with Ctrl+Shift+C is read with xclip and pasted in the other with Ctrl+V;
 // a category pasted over a category with content asks first, naming it.
 #include "E2eHarness.h"
+#include "WindowAtOrigin.h"
 
 #include "richtext/RichText.h"
 #include "storage/CategoryDocument.h"
@@ -27,38 +28,21 @@ const QString kCategoryFile = QStringLiteral("01-01-Category.lcw");
 // Two copies run at once, so neither is a single instance.
 const QString kTitle = QStringLiteral("Leafcupboard Organizer");
 
-CategoryPage onePage(const QString &caption, const QString &text)
+// Colours on the page, so that a copy between programs shows whether they travel.
+CategoryPage colouredPage(const QString &caption, const QString &text)
 {
-    CategoryPage page;
-    page.caption = caption;
-    page.title.text = caption + QStringLiteral(" notes");
+    CategoryPage page = onePage(caption, text);
     page.title.fontColor = colors::clRed;
-    page.design = ONE_FIELD;
-    CategoryField field;
-    field.background = colors::clYellow;
-    field.contentEmpty = false;
-    field.rtf = QByteArray("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\f0\\fs20 ")
-                + text.toLatin1() + "}\r\n";
-    page.fields = {field};
+    page.fields[0].background = colors::clYellow;
     return page;
 }
 
 void prepare(AppRun &app, const QString &categoryName, const CategoryDocument &doc)
 {
-    TUser u;
-    setUserDefaults(u);
+    TUser u = userAtOrigin();
     u.userStartOneInstance = false;
-    u.userFormPositionLeft = 0;
-    u.userFormPositionTop = 0;
-    u.userZoomWindowHorizontal = 10000;
-    u.userZoomWindowVertical = 10000;
-    u.userColumn1.columnLastSelectedCategory = 1;
-    u.userColumn1.columnLastSelectedPage = 1;
     app.putFile("UserLite.xml", serializeUser(u));
-    TColumn column;
-    resetColumn(column);
-    column.columnCategories[0].categoryName = categoryName;
-    app.putFile("Column1.xml", serializeColumn(column));
+    app.putFile("Column1.xml", columnNaming({categoryName}));
     app.putFile(kCategoryFile, serializeCategory(doc, categoryName));
 }
 
@@ -104,11 +88,11 @@ void TestE2eClipboard::pageFromOneCopyToAnother()
     QVERIFY2(x.isRunning(), qPrintable(x.errorString()));
     AppRun a(x);
     CategoryDocument source;
-    source.pages = {onePage("Alpha", "alpha words"), onePage("Beta", "beta words")};
+    source.pages = {colouredPage("Alpha", "alpha words"), colouredPage("Beta", "beta words")};
     prepare(a, "Source", source);
     AppRun b(x);
     CategoryDocument target;
-    target.pages = {onePage("Old", "old words")};
+    target.pages = {colouredPage("Old", "old words")};
     prepare(b, "Target", target);
 
     QVERIFY2(startAndWait(a), qPrintable(a.output() + a.trace().join(u'\n')));
@@ -153,7 +137,7 @@ void TestE2eClipboard::pageFromOneCopyToAnother()
         QFile out(file);
         QVERIFY(out.open(QIODevice::WriteOnly));
         CategoryDocument other;
-        other.pages = {onePage("New", "new words")};
+        other.pages = {colouredPage("New", "new words")};
         out.write(clipboard::copyCategoryText("Other", CATEGORYBLUE, serializeCategory(other, "Other")).toLatin1());
     }
     x.run(QStringLiteral("xclip"),

@@ -3,6 +3,7 @@
 // Delete, Color and drag-move worked with the mouse in the real window. Judged by the window
 // on the X server and by the files the program leaves.
 #include "E2eHarness.h"
+#include "WindowAtOrigin.h"
 
 #include "pagemodel/LayoutValues.h"
 #include "storage/CategoryDocument.h"
@@ -28,14 +29,7 @@ const QString kTitle = QStringLiteral("Leafcupboard Organizer"); // copies that 
 
 TUser user()
 {
-    TUser u;
-    setUserDefaults(u);
-    u.userFormPositionLeft = 0;
-    u.userFormPositionTop = 0;
-    u.userZoomWindowHorizontal = 10000;
-    u.userZoomWindowVertical = 10000;
-    u.userColumn1.columnLastSelectedCategory = 1;
-    u.userColumn1.columnLastSelectedPage = 1;
+    TUser u = userAtOrigin();
     u.userStartOneInstance = false;
     u.userShowInstance = TASKBAR;
     return u;

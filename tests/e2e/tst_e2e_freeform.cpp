@@ -3,6 +3,7 @@
 // is FREEFORM with the dragged rectangles and every text in its field. Then Cancel after a drag
 // leaves the saved arrangement as it was.
 #include "E2eHarness.h"
+#include "WindowAtOrigin.h"
 
 #include "pagemodel/LayoutValues.h"
 #include "pagemodel/PageDesignGeometry.h"
@@ -32,32 +33,17 @@ const QString kCategoryFile = QStringLiteral("01-01-Category.lcw");
 
 TUser user()
 {
-    TUser u;
-    setUserDefaults(u);
-    u.userFormPositionLeft = 0;
-    u.userFormPositionTop = 0;
-    u.userZoomWindowHorizontal = 10000;
-    u.userZoomWindowVertical = 10000;
-    u.userColumn1.columnLastSelectedCategory = 1;
-    u.userColumn1.columnLastSelectedPage = 1;
-    return u;
+    return userAtOrigin();
 }
 
 QByteArray columnFile()
 {
-    TColumn column;
-    resetColumn(column);
-    column.columnCategories[0].categoryName = QStringLiteral("Freeform");
-    return serializeColumn(column);
+    return columnNaming({QStringLiteral("Freeform")});
 }
 
 CategoryField textField(const QString &text)
 {
-    CategoryField field;
-    field.contentEmpty = false;
-    field.rtf = QByteArray("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\f0\\fs20 ")
-                + text.toLatin1() + "}\r\n";
-    return field;
+    return arialTextField(text);
 }
 
 QString plain(const CategoryField &field)

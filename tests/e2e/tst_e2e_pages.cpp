@@ -1,6 +1,7 @@
 // Pages and tabs with the mouse, as a user works them: the insert icon, renaming in place by a
 // double click, dragging tabs, the delete icon with its question; then the saved order.
 #include "E2eHarness.h"
+#include "WindowAtOrigin.h"
 
 #include "pagemodel/LayoutValues.h"
 #include "richtext/RichText.h"
@@ -28,39 +29,14 @@ constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 1024;
 const QString kCategoryFile = QStringLiteral("01-01-Category.lcw");
 
-CategoryPage onePage(const QString &caption, const QString &text)
-{
-    CategoryPage page;
-    page.caption = caption;
-    page.title.text = caption + QStringLiteral(" notes");
-    page.design = ONE_FIELD;
-    CategoryField field;
-    field.contentEmpty = false;
-    field.rtf = QByteArray("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\f0\\fs20 ")
-                + text.toLatin1() + "}\r\n";
-    page.fields = {field};
-    return page;
-}
-
 TUser user()
 {
-    TUser u;
-    setUserDefaults(u);
-    u.userFormPositionLeft = 0;
-    u.userFormPositionTop = 0;
-    u.userZoomWindowHorizontal = 10000;
-    u.userZoomWindowVertical = 10000;
-    u.userColumn1.columnLastSelectedCategory = 1;
-    u.userColumn1.columnLastSelectedPage = 1;
-    return u;
+    return userAtOrigin();
 }
 
 QByteArray columnFile()
 {
-    TColumn column;
-    resetColumn(column);
-    column.columnCategories[0].categoryName = QStringLiteral("Pages");
-    return serializeColumn(column);
+    return columnNaming({QStringLiteral("Pages")});
 }
 
 QString plain(const CategoryField &field)

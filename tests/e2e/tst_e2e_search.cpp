@@ -2,6 +2,7 @@
 // categories, the end back where it began; Escape during a long walk; an edit made at a hit is
 // in the file once the search goes on.
 #include "E2eHarness.h"
+#include "WindowAtOrigin.h"
 
 #include "pagemodel/LayoutValues.h"
 #include "storage/CategoryDocument.h"
@@ -55,15 +56,8 @@ QByteArray category(const QList<CategoryPage> &pages, const QString &name)
 
 TUser user(int category, int page)
 {
-    TUser u;
-    setUserDefaults(u);
-    u.userFormPositionLeft = 0;
-    u.userFormPositionTop = 0;
-    u.userZoomWindowHorizontal = 10000;
-    u.userZoomWindowVertical = 10000;
+    TUser u = userAtOrigin(category, page);
     u.userClosingWithESC = true; // an Escape that reached the window would end the program
-    u.userColumn1.columnLastSelectedCategory = std::uint8_t(category);
-    u.userColumn1.columnLastSelectedPage = std::uint8_t(page);
     return u;
 }
 

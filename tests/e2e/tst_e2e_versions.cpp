@@ -2,6 +2,7 @@
 // new start, byte for byte; a category pasted over another is taken back; a deleted word is found
 // through the versions search and its page restored.
 #include "E2eHarness.h"
+#include "WindowAtOrigin.h"
 
 #include "storage/CategoryDocument.h"
 #include "storage/CategoryReader.h"
@@ -26,20 +27,6 @@ namespace {
 const QString kCategoryFile = QStringLiteral("01-01-Category.lcw");
 const QString kTitle = QStringLiteral("Leafcupboard 1.4 Lite (64bit)");
 
-CategoryPage onePage(const QString &caption, const QString &text)
-{
-    CategoryPage page;
-    page.caption = caption;
-    page.title.text = caption + QStringLiteral(" notes");
-    page.design = ONE_FIELD;
-    CategoryField field;
-    field.contentEmpty = false;
-    field.rtf = QByteArray("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\f0\\fs20 ")
-                + text.toLatin1() + "}\r\n";
-    page.fields = {field};
-    return page;
-}
-
 QByteArray original()
 {
     CategoryDocument doc;
@@ -50,19 +37,8 @@ QByteArray original()
 
 void prepare(AppRun &app, int selectedPage)
 {
-    TUser u;
-    setUserDefaults(u);
-    u.userFormPositionLeft = 0;
-    u.userFormPositionTop = 0;
-    u.userZoomWindowHorizontal = 10000;
-    u.userZoomWindowVertical = 10000;
-    u.userColumn1.columnLastSelectedCategory = 1;
-    u.userColumn1.columnLastSelectedPage = selectedPage;
-    app.putFile("UserLite.xml", serializeUser(u));
-    TColumn column;
-    resetColumn(column);
-    column.columnCategories[0].categoryName = QStringLiteral("Pages");
-    app.putFile("Column1.xml", serializeColumn(column));
+    app.putFile("UserLite.xml", serializeUser(userAtOrigin(1, selectedPage)));
+    app.putFile("Column1.xml", columnNaming({QStringLiteral("Pages")}));
     app.putFile(kCategoryFile, original());
 }
 
