@@ -15,7 +15,7 @@ DATA_DIR ?= $(CURDIR)/data
 # `make run` install only these. The desktop portal's interface description is read at build time
 # (the hot key on Wayland); qt6-wayland lets the program run natively on a Wayland desktop.
 PACKAGES := cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev \
-            libx11-dev libxcb1-dev libx11-xcb-dev libfontconfig-dev xdg-desktop-portal-dev qt6-wayland \
+            libx11-dev libxcb1-dev libx11-xcb-dev libfontconfig-dev xdg-desktop-portal-dev qt6-wayland zlib1g-dev \
             fonts-dejavu-core fonts-liberation2
 
 # What only the tests need (the X server, window manager and tools the end-to-end tests drive

@@ -27,6 +27,8 @@
 #include <mutex>
 #include <thread>
 
+#include <zlib.h>
+
 namespace lc {
 
 namespace {
@@ -202,6 +204,47 @@ QByteArray VersionStore::encodeVersion(const QByteArray &content)
     return out;
 }
 
+namespace {
+
+// qCompress's form (the length, big-endian, then a zlib stream) read back without zlib's own
+// checksum: the content's hash in the header checks the whole result anyway, and the search over
+// thousands of versions would spend a fifth of its time in that checksum.
+std::optional<QByteArray> inflateStored(QByteArrayView compressed)
+{
+    constexpr qsizetype kLengthBytes = 4;
+    constexpr qsizetype kZlibHeader = 2;
+    constexpr qsizetype kZlibTrailer = 4;
+    if (compressed.size() < kLengthBytes + kZlibHeader + kZlibTrailer)
+        return std::nullopt;
+    const auto *bytes = reinterpret_cast<const uchar *>(compressed.data());
+    const quint32 length = (quint32(bytes[0]) << 24) | (quint32(bytes[1]) << 16) | (quint32(bytes[2]) << 8) | bytes[3];
+    // The deflate method, a valid header check, no preset dictionary.
+    const uchar cmf = bytes[4];
+    const uchar flags = bytes[5];
+    if ((cmf & 0x0f) != Z_DEFLATED || ((cmf << 8) | flags) % 31 != 0 || (flags & 0x20) != 0)
+        return std::nullopt;
+    // No category file comes near this; a damaged length must not ask for gigabytes.
+    constexpr quint32 kMaxLength = 1u << 30;
+    if (length > kMaxLength)
+        return std::nullopt;
+    QByteArray out(qsizetype(length), Qt::Uninitialized);
+    z_stream stream{};
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+        return std::nullopt;
+    stream.next_in = const_cast<Bytef *>(bytes + kLengthBytes + kZlibHeader);
+    stream.avail_in = uInt(compressed.size() - kLengthBytes - kZlibHeader);
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(length);
+    const int result = inflate(&stream, Z_FINISH);
+    const uLong written = stream.total_out;
+    inflateEnd(&stream);
+    if (result != Z_STREAM_END || written != length)
+        return std::nullopt;
+    return out;
+}
+
+} // namespace
+
 std::optional<QByteArray> VersionStore::decodeVersion(const QByteArray &stored)
 {
     const qsizetype head = kMagic.size() + 8;
@@ -210,8 +253,8 @@ std::optional<QByteArray> VersionStore::decodeVersion(const QByteArray &stored)
     quint64 hash = 0;
     for (qsizetype i = kMagic.size(); i < head; ++i)
         hash = (hash << 8) | quint8(stored[i]);
-    QByteArray content = qUncompress(reinterpret_cast<const uchar *>(stored.constData() + head), stored.size() - head);
-    if (contentHash(content) != hash)
+    std::optional<QByteArray> content = inflateStored(QByteArrayView(stored).sliced(head));
+    if (!content || contentHash(*content) != hash)
         return std::nullopt;
     return content;
 }

@@ -280,6 +280,10 @@ void TestVersionStore::damagedVersionReadsAsNone_data()
     QTest::newRow("a byte changed") << "flip";
     QTest::newRow("empty") << "empty";
     QTest::newRow("gone") << "gone";
+    QTest::newRow("the length says more than there is") << "longer";
+    QTest::newRow("the length says gigabytes") << "huge";
+    QTest::newRow("the compressed stream's header changed") << "stream";
+    QTest::newRow("the content's hash changed") << "hash";
 }
 
 void TestVersionStore::damagedVersionReadsAsNone()
@@ -296,6 +300,16 @@ void TestVersionStore::damagedVersionReadsAsNone()
         stored[stored.size() - 10] = char(stored[stored.size() - 10] ^ 0x55);
     else if (damage == u"empty")
         stored.clear();
+    // The magic word (4 bytes) and the content's hash (8), then the length (4) and the stream.
+    constexpr qsizetype head = 12;
+    if (damage == u"longer")
+        stored[head + 3] = char(stored[head + 3] + 1);
+    else if (damage == u"huge")
+        stored[head] = char(0x7f);
+    else if (damage == u"stream")
+        stored[head + 4] = char(stored[head + 4] ^ 0x01);
+    else if (damage == u"hash")
+        stored[head - 1] = char(stored[head - 1] ^ 0x01);
     QVERIFY(damage == u"gone" ? QFile::remove(version.path) : fileops::writeFile(version.path, stored));
     QCOMPARE(versions->read(version), std::nullopt);
 }
