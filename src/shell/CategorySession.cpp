@@ -752,6 +752,10 @@ void CategorySession::filesSwapped(int a, int b)
     m_bases->swap(categoryFileName(a), categoryFileName(b));
     if (m_storage.versions)
         m_storage.versions->swap(a, b);
+    // The conflict copies go along too, or the versions window would list them with the
+    // category that now holds the other position.
+    for (const QString &name : swapConflictCopies(dataFolder(), a, b))
+        trace::note(QString(u"Conflict copy renamed with its category: " + name));
 }
 
 } // namespace lc::shell

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QUuid>
 
 #include <algorithm>
 #include <array>
@@ -165,6 +166,48 @@ QList<ConflictCopy> findConflictCopies(const QString &folder)
     std::sort(found.begin(), found.end(),
               [](const ConflictCopy &a, const ConflictCopy &b) { return a.fileName < b.fileName; });
     return found;
+}
+
+QStringList swapConflictCopies(const QString &folder, int a, int b)
+{
+    QStringList renamed;
+    if (a == b)
+        return renamed;
+    struct Move {
+        QString from;
+        QString to;
+        QString aside;
+    };
+    QList<Move> moves;
+    for (const ConflictCopy &copy : findConflictCopies(folder)) {
+        if (copy.categoryPosition != a && copy.categoryPosition != b)
+            continue;
+        const QString ownBase = categoryFileName(copy.categoryPosition).chopped(4); // without ".lcw"
+        const QString otherBase = categoryFileName(copy.categoryPosition == a ? b : a).chopped(4);
+        if (!copy.fileName.startsWith(ownBase))
+            continue;
+        moves.append({copy.fileName, otherBase + copy.fileName.mid(ownBase.size()),
+                      QStringLiteral(".conflict-copy-moving-%1.tmp").arg(QUuid::createUuid().toString(QUuid::WithoutBraces))});
+    }
+    // Out of the way first, so that no copy of a is renamed over one of b that waits its turn.
+    QList<Move> aside;
+    for (const Move &move : std::as_const(moves)) {
+        if (fileops::rename(folder + move.from, folder + move.aside))
+            aside.append(move);
+    }
+    AnnouncedConflictCopies announced(folder);
+    for (const Move &move : std::as_const(aside)) {
+        const bool free = !fileops::exists(folder + move.to);
+        const QString name = free && fileops::rename(folder + move.aside, folder + move.to) ? move.to : move.from;
+        if (name == move.from && !fileops::rename(folder + move.aside, folder + move.from))
+            continue; // stays under the temporary name: the next start's leftovers do not touch it
+        if (name == move.to) {
+            renamed << move.to;
+            if (announced.contains(move.from))
+                announced.add(move.to);
+        }
+    }
+    return renamed;
 }
 
 QString conflictMakerName(ConflictMaker maker)

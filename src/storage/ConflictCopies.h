@@ -55,6 +55,13 @@ QString conflictMakerName(ConflictMaker maker);
 // when, where it is, and that it is kept and searched.
 QString conflictCopyAnnouncement(const ConflictCopy &copy, const QString &folder, const QString &categoryName);
 
+// Categories a and b changed places (a move): their conflict copies in folder change names with
+// them, "01-03-Category…" becoming "01-04-Category…", so that each copy stays with the notes it
+// is a version of. One that cannot be renamed keeps its name (and its place in the list of the
+// other position); a renamed copy this machine has told about counts as told. Answers the new
+// names of the copies renamed.
+QStringList swapConflictCopies(const QString &folder, int a, int b);
+
 // The conflict copies this machine has told its user about, one file name a line (UTF-8), kept
 // in the machine's own folder inside the data folder so that each machine tells its own user.
 class AnnouncedConflictCopies

@@ -15,6 +15,7 @@
 #include "storage/CategoryReader.h"
 #include "storage/CategoryWriter.h"
 #include "storage/ColumnFile.h"
+#include "storage/ConflictCopies.h"
 #include "storage/DataFolderSetup.h"
 #include "storage/FileOperations.h"
 #include "storage/FileOps.h"
@@ -312,6 +313,11 @@ void TestCategoryMoveInWindow::keyOnCategoryLockedElsewhereAsks()
 
 void TestCategoryMoveInWindow::versionsFollowTheMovedCategory()
 {
+    // A conflict copy of category 1 the user was told about on an earlier run.
+    const QString copy = conflictCopyName(categoryFileName(1), QDateTime(QDate(2026, 12, 1), QTime(9, 0)),
+                                          QStringLiteral("LAPTOP"));
+    QVERIFY(fileops::writeFile(dataFolder() + copy, "the other machine's notes"));
+    QVERIFY(AnnouncedConflictCopies(dataFolder()).add(copy));
     startWithFiveCategories();
     workspace::TextFieldElement *field = m_app->window().notebook().getFirstTextFieldOfPage(1);
     QVERIFY(field);
@@ -320,20 +326,28 @@ void TestCategoryMoveInWindow::versionsFollowTheMovedCategory()
     QVERIFY(m_app->session().SaveCategory());
     VersionStore &versions = m_app->versions();
     versions.waitForWrites();
-    // The save kept what it replaced: category 1 as it was.
-    QCOMPARE(versions.versions(1).size(), 1);
+    const auto kinds = [&versions](int position) {
+        QList<VersionKind> out;
+        for (const CategoryVersion &v : versions.versions(position))
+            out << v.kind;
+        return out;
+    };
+    // The save kept what it replaced: category 1 as it was; its conflict copy is listed beside it.
+    QCOMPARE(kinds(1), (QList<VersionKind>{VersionKind::Kept, VersionKind::ThisProgramConflictCopy}));
     const QByteArray before = *versions.read(versions.versions(1)[0]);
     QCOMPARE(parseCategoryFileBytes(before).document.pages.first().title.text, QStringLiteral("Title 1"));
     QVERIFY(!before.contains("typed"));
 
-    // Moved two down, the category takes its versions along; the move's own saves write the same
-    // content again and keep nothing more.
+    // Moved two down, the category takes its versions and its conflict copy along; the move's own
+    // saves write the same content again and keep nothing more.
     QCOMPARE(m_app->columnController().moveCategory(2, +1), 2);
     versions.waitForWrites();
     QCOMPARE(m_app->session().currentCategory(), 3);
-    QCOMPARE(versions.versions(1).size(), 0);
-    QCOMPARE(versions.versions(3).size(), 1);
+    QCOMPARE(kinds(1), QList<VersionKind>{});
+    QCOMPARE(kinds(3), (QList<VersionKind>{VersionKind::Kept, VersionKind::ThisProgramConflictCopy}));
     QCOMPARE(*versions.read(versions.versions(3)[0]), before);
+    QCOMPARE(*versions.read(versions.versions(3)[1]), QByteArray("the other machine's notes"));
+    // Renamed, the copy is not announced again.
     QVERIFY(m_recorder->entries().isEmpty());
 }
 

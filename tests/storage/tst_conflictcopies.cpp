@@ -23,6 +23,7 @@ private Q_SLOTS:
     void findsCopiesInAFolder();
     void announcementSaysWhatWhoWhenWhere();
     void announcedListSurvivesARestart();
+    void copiesFollowAMove();
 };
 
 void TestConflictCopies::recognises_data()
@@ -209,6 +210,47 @@ void TestConflictCopies::announcedListSurvivesARestart()
         QVERIFY(restarted.contains(QString::fromLatin1(name)));
     QVERIFY(restarted.contains(QStringLiteral("Anna’s b.lcw")));
     QVERIFY(AnnouncedConflictCopies::listFile(folder).startsWith(machine::perMachineFolder(folder)));
+}
+
+void TestConflictCopies::copiesFollowAMove()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + u'/';
+    const QStringList before{"01-03-Category.conflict-20261213-104200-LAPTOP.lcw",
+                             "01-03-Category.sync-conflict-20261213-101010-ABCDEF7.lcw",
+                             "01-04-Category (Anna's conflicted copy 2026-12-13).lcw",
+                             "01-05-Category.sync-conflict-20261213-101010-ABCDEF7.lcw",
+                             "Column1.sync-conflict-20250101-000000-Q2W3E4R.xml"};
+    for (const QString &name : before)
+        QVERIFY(fileops::writeFile(folder + name, name.toUtf8()));
+    AnnouncedConflictCopies told(folder);
+    QVERIFY(told.add(before[0]));
+
+    QStringList renamed = swapConflictCopies(folder, 3, 4);
+    renamed.sort();
+    QCOMPARE(renamed, QStringList({"01-03-Category (Anna's conflicted copy 2026-12-13).lcw",
+                                   "01-04-Category.conflict-20261213-104200-LAPTOP.lcw",
+                                   "01-04-Category.sync-conflict-20261213-101010-ABCDEF7.lcw"}));
+    QStringList names;
+    for (const ConflictCopy &copy : findConflictCopies(folder))
+        names << copy.fileName;
+    QCOMPARE(names, QStringList({"01-03-Category (Anna's conflicted copy 2026-12-13).lcw",
+                                 "01-04-Category.conflict-20261213-104200-LAPTOP.lcw",
+                                 "01-04-Category.sync-conflict-20261213-101010-ABCDEF7.lcw",
+                                 "01-05-Category.sync-conflict-20261213-101010-ABCDEF7.lcw",
+                                 "Column1.sync-conflict-20250101-000000-Q2W3E4R.xml"}));
+    // Each holds what it held, and only real copies are in the folder: nothing left aside.
+    QCOMPARE(*fileops::readAll(folder + "01-04-Category.conflict-20261213-104200-LAPTOP.lcw"), before[0].toUtf8());
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(u".tmp").size(), 0);
+    // The copy told about before the move is not told again under its new name.
+    QVERIFY(AnnouncedConflictCopies(folder).contains("01-04-Category.conflict-20261213-104200-LAPTOP.lcw"));
+
+    // A move back puts every name back.
+    swapConflictCopies(folder, 4, 3);
+    names.clear();
+    for (const ConflictCopy &copy : findConflictCopies(folder))
+        names << copy.fileName;
+    QCOMPARE(names, before);
 }
 
 QTEST_GUILESS_MAIN(TestConflictCopies)
