@@ -1,8 +1,9 @@
 // The versions window: how long it takes to open on 500 versions of the largest category (up
 // and showing the newest version against the category now), and how long its search for a lost
 // text takes over 500 versions of each of the 20 full categories, for a text no version holds and
-// for one that only a few hold.
+// for one that only a few hold; on the program's own field RTF and on the rich-edit control's.
 #include "FullCategory.h"
+#include "RtfFlavour.h"
 #include "VersionFixtures.h"
 
 #include "shell/VersionsWindow.h"
@@ -88,6 +89,8 @@ void searchRuns(shell::VersionsWindow &w, std::initializer_list<const char *> wo
 
 int main(int argc, char **argv)
 {
+    if (const int rc = runForEachRtfFlavour(argv); rc >= 0)
+        return rc;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
