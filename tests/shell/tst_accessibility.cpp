@@ -437,7 +437,7 @@ void TestAccessibility::hiddenControlsAreNotInTheTree()
         QVERIFY2(static_cast<QWidget *>(object)->isVisible(), qPrintable(object->objectName()));
         names.append(accessible(object)->text(QAccessible::Name));
     }
-    for (const QString &command : {"Insert a field", "Split the field", "Delete the field", "Show or hide the caption"})
+    for (const char *command : {"Insert a field", "Split the field", "Delete the field", "Show or hide the caption"})
         QCOMPARE(names.count(command), 1);
     // The panel's children are found from the pictures too.
     QAccessibleInterface *first = accessible(panelChildren.first());
@@ -590,7 +590,7 @@ void TestAccessibility::everyControlIsReachedWithoutAMouse()
     QCOMPARE(left.first().first().toPoint(), symbol->mapToGlobal(QPoint(0, symbol->height())));
     QTest::keyClick(symbol, Qt::Key_F10, Qt::ShiftModifier);
     closeMenu();
-    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(2, 2));
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(2, 2), symbol->mapToGlobal(QPoint(2, 2)));
     QApplication::sendEvent(symbol, &menuKey);
     closeMenu();
     QCOMPARE(right.size(), 2);

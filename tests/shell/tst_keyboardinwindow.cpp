@@ -532,7 +532,8 @@ QString TestKeyboardInWindow::checkEffect(const QString &effect)
     if (effect == u"maximised")
         return expect(w.isMaximized(), QStringLiteral("not maximised"));
     if (effect == u"saved") {
-        QTest::qWaitFor([&session] { return !session.categoryChanged(); }, 2000);
+        // The wait's own answer is not needed: the check below says what went wrong.
+        (void)QTest::qWaitFor([&session] { return !session.categoryChanged(); }, 2000);
         return expect(!session.categoryChanged(), QStringLiteral("still changed"));
     }
     if (effect == u"freeform" || effect == u"freeform by the menu")
@@ -585,7 +586,7 @@ QString TestKeyboardInWindow::checkEffect(const QString &effect)
                       QStringLiteral("neither a field nor the message"));
     }
     if (effect == u"paused at two") {
-        QTest::qWaitFor([this] { return m_app->search().searchState() == 2; }, 3000);
+        (void)QTest::qWaitFor([this] { return m_app->search().searchState() == 2; }, 3000);
         return expect(m_app->search().searchState() == 2 && f1->textCursor().selectedText() == u"two",
                       f1->textCursor().selectedText());
     }

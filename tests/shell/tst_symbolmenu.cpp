@@ -454,7 +454,8 @@ void TestSymbolMenu::configurationItems()
     context.user = before;
     menu.pmnSymbolMenuOnPopup(context);
 
-    UserSettings settings{before, false};
+    UserSettings settings;
+    settings.user = before;
     ConfigurationEffects seen;
     int choices = 0;
     connect(&menu, &SymbolMenu::configurationChosen, this, [&](const ConfigurationChoice &choice) {
