@@ -7,9 +7,9 @@
 #include "DiskVersion.h"
 #include "FileOperations.h"
 #include "FileOps.h"
+#include "TaggedLine.h"
 #include "VersionStore.h"
 #include "base/Messages.h"
-#include "TaggedLine.h"
 #include "base/Trace.h"
 
 #include <QFileInfo>
@@ -179,10 +179,11 @@ void keepReplaced(const QString &path, const ReplacedContent &replaced, const QB
     const int position = versions.positionOf(path);
     if (position == 0 || !replaced.exists || replaced.bytes == written)
         return;
+    const auto by = beforeRestore ? VersionStore::ReplacedBy::Restore : VersionStore::ReplacedBy::Save;
     if (replaced.savedBy)
-        versions.keep(position, replaced.bytes, replaced.savedAt, *replaced.savedBy, beforeRestore);
+        versions.keep(position, replaced.bytes, replaced.savedAt, *replaced.savedBy, by);
     else
-        versions.keep(position, replaced.bytes, replaced.savedAt, beforeRestore);
+        versions.keep(position, replaced.bytes, replaced.savedAt, by);
 }
 
 } // namespace

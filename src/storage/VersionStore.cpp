@@ -21,9 +21,9 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
-#include <atomic>
 #include <mutex>
 #include <thread>
 
@@ -64,7 +64,8 @@ bool syncToDisk(QFile &file)
 void traceFromWorker(const QString &text)
 {
     if (QCoreApplication *app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, [text] { trace::note(text); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [text] { trace::note(text); }, Qt::QueuedConnection);
 }
 
 struct Job {
@@ -151,9 +152,9 @@ QString VersionStore::versionFileName(const NameParts &parts)
         if (percent >= savedBy.size() - 2)
             savedBy.truncate(percent);
     }
-    return parts.time.toUTC().toString(kTimeFormat) + u'_'
-           + QStringLiteral("%1").arg(parts.hash, 16, 16, QChar(u'0')) + u'_' + parts.keeperId + u'_'
-           + QString::fromLatin1(savedBy) + (parts.beforeRestore ? kBeforeRestoreMark : QLatin1StringView()) + kSuffix;
+    return parts.time.toUTC().toString(kTimeFormat) + u'_' + QStringLiteral("%1").arg(parts.hash, 16, 16, QChar(u'0'))
+           + u'_' + parts.keeperId + u'_' + QString::fromLatin1(savedBy)
+           + (parts.beforeRestore ? kBeforeRestoreMark : QLatin1StringView()) + kSuffix;
 }
 
 std::optional<VersionStore::NameParts> VersionStore::parseVersionFileName(const QString &fileName)
@@ -283,17 +284,17 @@ VersionStore::~VersionStore()
         m_shared->worker.join();
 }
 
-void VersionStore::keep(int position, QByteArray replaced, QDateTime savedAt, bool beforeRestore)
+void VersionStore::keep(int position, QByteArray replaced, QDateTime savedAt, ReplacedBy by)
 {
-    keep(position, std::move(replaced), std::move(savedAt), m_shared->machineName, beforeRestore);
+    keep(position, std::move(replaced), std::move(savedAt), m_shared->machineName, by);
 }
 
-void VersionStore::keep(int position, QByteArray replaced, QDateTime savedAt, QString savedBy, bool beforeRestore)
+void VersionStore::keep(int position, QByteArray replaced, QDateTime savedAt, QString savedBy, ReplacedBy by)
 {
     if (position < 1 || position > 20 || m_shared->dataFolder.isEmpty())
         return;
-    Job job{position,      std::move(replaced), savedAt.isValid() ? savedAt.toUTC() : m_shared->now(),
-            std::move(savedBy), beforeRestore, seams().fileFault};
+    Job job{position,           std::move(replaced),       savedAt.isValid() ? savedAt.toUTC() : m_shared->now(),
+            std::move(savedBy), by == ReplacedBy::Restore, seams().fileFault};
     {
         const std::lock_guard lock(m_shared->queueMutex);
         if (m_shared->stop)
@@ -382,7 +383,8 @@ void VersionStore::Shared::write(Job job)
     // The same content of the same moment is there already (another machine kept it too). Looked
     // at without the lock: a move meanwhile only makes a duplicate that the listing hides.
     for (const Listed &kept : listKept(position())) {
-        if (kept.parts.hash == hash && kept.parts.time == job.savedAt && (kept.parts.beforeRestore || !job.beforeRestore))
+        if (kept.parts.hash == hash && kept.parts.time == job.savedAt
+            && (kept.parts.beforeRestore || !job.beforeRestore))
             return;
     }
     // The slow part, outside the lock: compressing and writing under a temporary name.
@@ -391,8 +393,7 @@ void VersionStore::Shared::write(Job job)
     const QString temp = folder + QStringLiteral("incoming-") + machineId + u'-'
                          + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".tmp");
     bool written = false;
-    if (!(job.fault && (job.fault(FileOp::Create, temp) || job.fault(FileOp::Write, temp)))
-        && QDir().mkpath(folder)) {
+    if (!(job.fault && (job.fault(FileOp::Create, temp) || job.fault(FileOp::Write, temp))) && QDir().mkpath(folder)) {
         QFile file(temp);
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             written = file.write(stored) == stored.size() && file.flush() && syncToDisk(file);
@@ -489,8 +490,8 @@ QList<CategoryVersion> collectVersions(const QList<Listed> &kept, const QString 
         if (seen.contains(key))
             continue;
         seen.insert(key);
-        out << CategoryVersion{k.path,         k.position, k.parts.time, k.parts.savedBy, VersionKind::Kept,
-                               k.size,         k.parts.beforeRestore};
+        out << CategoryVersion{k.path, k.position,           k.parts.time, k.parts.savedBy, VersionKind::Kept,
+                               k.size, k.parts.beforeRestore};
     }
     for (const ConflictCopy &copy : findConflictCopies(dataFolder)) {
         if (copy.categoryPosition < 1 || (position != 0 && copy.categoryPosition != position))
@@ -498,7 +499,10 @@ QList<CategoryVersion> collectVersions(const QList<Listed> &kept, const QString 
         const QFileInfo info(dataFolder + copy.fileName);
         const QDateTime time =
             copy.when.isValid() && copy.whenHasTime ? copy.when.toUTC() : info.lastModified().toUTC();
-        out << CategoryVersion{info.absoluteFilePath(), copy.categoryPosition, time, copy.device,
+        out << CategoryVersion{info.absoluteFilePath(),
+                               copy.categoryPosition,
+                               time,
+                               copy.device,
                                copy.maker == ConflictMaker::ThisProgram ? VersionKind::ThisProgramConflictCopy
                                                                         : VersionKind::SyncEngineConflictCopy,
                                info.size()};

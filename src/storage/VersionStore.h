@@ -23,10 +23,10 @@ namespace lc {
 enum class VersionKind { Kept, ThisProgramConflictCopy, SyncEngineConflictCopy };
 
 struct CategoryVersion {
-    QString path;      // absolute path of the stored version file or conflict copy
-    int position = 0;  // the category position (1..20) it belongs to now
-    QDateTime time;    // UTC: when this content was saved (the file's write time then)
-    QString machine;   // machine name that saved it; empty when unknown
+    QString path;     // absolute path of the stored version file or conflict copy
+    int position = 0; // the category position (1..20) it belongs to now
+    QDateTime time;   // UTC: when this content was saved (the file's write time then)
+    QString machine;  // machine name that saved it; empty when unknown
     VersionKind kind = VersionKind::Kept;
     qint64 storedBytes = 0;
     bool beforeRestore = false; // what a restore replaced (kept longer, see VersionRetention.h)
@@ -47,11 +47,11 @@ public:
 
     // The category at position was replaced by a save; replaced: the bytes it held, savedAt:
     // when they were saved. Returns at once; the write happens on a worker thread; never fails
-    // the caller. Taken as saved by this machine. beforeRestore: a restore of an earlier version
-    // replaced these bytes.
-    void keep(int position, QByteArray replaced, QDateTime savedAt, bool beforeRestore = false);
+    // the caller. Taken as saved by this machine.
+    enum class ReplacedBy { Save, Restore }; // a restore of an earlier version: kept longer
+    void keep(int position, QByteArray replaced, QDateTime savedAt, ReplacedBy by = ReplacedBy::Save);
     // The same, with the machine that saved the replaced bytes (empty: unknown).
-    void keep(int position, QByteArray replaced, QDateTime savedAt, QString savedBy, bool beforeRestore = false);
+    void keep(int position, QByteArray replaced, QDateTime savedAt, QString savedBy, ReplacedBy by = ReplacedBy::Save);
     void waitForWrites(); // tests, exit
     // Waits at most msecs; false when writes were still pending then.
     bool waitForWrites(int msecs);
@@ -84,8 +84,8 @@ public:
     struct NameParts {
         QDateTime time; // UTC, to the millisecond
         quint64 hash = 0;
-        QString keeperId; // the machine that wrote the file
-        QString savedBy;  // the machine that saved the content; empty when unknown
+        QString keeperId;           // the machine that wrote the file
+        QString savedBy;            // the machine that saved the content; empty when unknown
         bool beforeRestore = false; // the name ends in ".before-restore" before the suffix
     };
     static QString versionFileName(const NameParts &parts);

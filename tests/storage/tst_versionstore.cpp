@@ -191,7 +191,7 @@ void TestVersionStore::burstOfSavesIsCoalesced()
     QCOMPARE(filesUnder(versions->folder()).size(), 2);
 
     // What a restore replaced is no step of a burst: the later versions grew out of another one.
-    versions->keep(1, content(6), kNoon.addSecs(-50), true);
+    versions->keep(1, content(6), kNoon.addSecs(-50), VersionStore::ReplacedBy::Restore);
     versions->keep(1, content(7), kNoon.addSecs(-40));
     versions->keep(1, content(8), kNoon.addSecs(-30));
     versions->waitForWrites();

@@ -1,5 +1,7 @@
 // Pages not shown lately give their elements back and are built again from the model collected
 // from them: what the page holds, what is saved, and where the user left it must come back.
+#include "PagesWithoutWindow.h"
+
 #include "workspace/CategoryView.h"
 #include "workspace/Elements.h"
 #include "workspace/Notebook.h"
@@ -20,6 +22,7 @@
 
 using namespace lc;
 using namespace lc::workspace;
+using namespace lc::testing;
 using pagemodel::descriptionLineName;
 using pagemodel::textFieldName;
 using pagemodel::titleLineName;
@@ -34,45 +37,6 @@ QByteArray ownRtf(const QByteArray &text)
 }
 
 const QByteArray kForeignRtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 older {\\b note}\\par}";
-
-struct Window {
-    Notebook notebook;
-    PageLayouts layouts{};
-    TabMapping tabs;
-    PageDesigner designer{notebook, layouts, tabs};
-    CategoryView view{notebook, layouts, tabs, designer};
-
-    Window()
-    {
-        notebook.resize(1040, 698);
-        designer.setLayoutValues(pagemodel::computeLayoutValues(800, 1200, 800, 1080));
-    }
-
-    void load(const CategoryDocument &document)
-    {
-        view.ClearWholeCategory();
-        view.showDocument(document);
-    }
-
-    // As a click on the tab showing notebook page N does.
-    void show(int pageNumber)
-    {
-        tabs.selectTab(tabs.notebookToTab(pageNumber - 1));
-        notebook.setCurrentIndex(pageNumber - 1);
-    }
-
-    QByteArray saved() { return serializeCategory(view.collectDocument(true), QStringLiteral("N")); }
-};
-
-CategoryField field(const QString &caption, const QByteArray &rtf, FreeformRect rect = {})
-{
-    CategoryField f;
-    f.descriptionText = caption;
-    f.contentEmpty = rtf.isEmpty();
-    f.rtf = rtf;
-    f.freeformRect = rect;
-    return f;
-}
 
 CategoryPage plainPage(int number)
 {

@@ -1,5 +1,7 @@
 // Pages built only when shown or used: whatever a page nobody looked at answers from its model
 // must be what the page answers once its elements are built.
+#include "PagesWithoutWindow.h"
+
 #include "workspace/CategoryView.h"
 #include "workspace/Elements.h"
 #include "workspace/ForeignRtf.h"
@@ -24,6 +26,7 @@
 
 using namespace lc;
 using namespace lc::workspace;
+using namespace lc::testing;
 
 namespace {
 
@@ -37,42 +40,6 @@ const QByteArray kOwnRtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat{\\font
                            "\\viewkind4\\uc1\\pard\\f0\\fs20 needle in a note\\par\r\n}\r\n";
 // What an older writer made: loading rewrites it, so only the built field can tell.
 const QByteArray kForeignRtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 older note\\par}";
-
-struct Window {
-    Notebook notebook;
-    PageLayouts layouts{};
-    TabMapping tabs;
-    PageDesigner designer{notebook, layouts, tabs};
-    CategoryView view{notebook, layouts, tabs, designer};
-
-    Window()
-    {
-        notebook.resize(1040, 698);
-        designer.setLayoutValues(pagemodel::computeLayoutValues(800, 1200, 800, 1080));
-    }
-
-    void load(const CategoryDocument &document)
-    {
-        view.ClearWholeCategory();
-        view.showDocument(document);
-    }
-
-    void buildAll()
-    {
-        for (int page = 1; page <= tabs.numberOfPages(); ++page)
-            notebook.preparePage(page);
-    }
-};
-
-CategoryField field(const QString &caption, const QByteArray &rtf, FreeformRect rect = {})
-{
-    CategoryField f;
-    f.descriptionText = caption;
-    f.contentEmpty = rtf.isEmpty();
-    f.rtf = rtf;
-    f.freeformRect = rect;
-    return f;
-}
 
 // Page 1 plain; the page under test at position `at` (1-based); pages up to `count`.
 CategoryDocument documentWith(const CategoryPage &tested, int at, int count)
