@@ -7,6 +7,7 @@
 #include "shell/AppController.h"
 #include "shell/CategorySession.h"
 #include "shell/ColumnController.h"
+#include "shell/FolderWatch.h"
 #include "shell/MainWindow.h"
 #include "shell/TrayController.h"
 
@@ -347,7 +348,8 @@ void TestCategoryMoveInWindow::versionsFollowTheMovedCategory()
     QCOMPARE(kinds(3), (QList<VersionKind>{VersionKind::Kept, VersionKind::ThisProgramConflictCopy}));
     QCOMPARE(*versions.read(versions.versions(3)[0]), before);
     QCOMPARE(*versions.read(versions.versions(3)[1]), QByteArray("the other machine's notes"));
-    // Renamed, the copy is not announced again.
+    // Renamed, the copy is not announced again once the folder watch has looked at the folder.
+    QTest::qWait(3 * FolderWatch::kSettleMs);
     QVERIFY(m_recorder->entries().isEmpty());
 }
 
