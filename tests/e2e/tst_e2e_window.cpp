@@ -1,4 +1,5 @@
 #include "E2eHarness.h"
+#include "WindowAtOrigin.h"
 
 #include "storage/CategoryDocument.h"
 #include "storage/CategoryWriter.h"
@@ -51,14 +52,7 @@ QByteArray sampleCategory()
 
 QByteArray userFile(int category)
 {
-    TUser user;
-    setUserDefaults(user);
-    user.userFormPositionLeft = 0;
-    user.userFormPositionTop = 0;
-    user.userZoomWindowHorizontal = 10000;
-    user.userZoomWindowVertical = 10000;
-    user.userColumn1.columnLastSelectedCategory = std::uint8_t(category);
-    return serializeUser(user);
+    return serializeUser(userAtOrigin(category));
 }
 
 QByteArray columnFile()

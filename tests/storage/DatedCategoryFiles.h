@@ -11,8 +11,8 @@
 
 namespace lc::testing {
 
-// A one-page category named name whose page title is title: the title tells copies apart.
-inline QByteArray category(const QString &name, const QString &title)
+// A category of one page "Notes" whose title is title: the title tells copies apart.
+inline CategoryDocument oneTitle(const QString &title)
 {
     CategoryDocument document;
     CategoryPage page;
@@ -21,7 +21,13 @@ inline QByteArray category(const QString &name, const QString &title)
     page.design = ONE_FIELD;
     page.fields = {CategoryField{}};
     document.pages = {page};
-    return serializeCategory(document, name);
+    return document;
+}
+
+// The file of that category, named name.
+inline QByteArray category(const QString &name, const QString &title)
+{
+    return serializeCategory(oneTitle(title), name);
 }
 
 // Writes bytes to path, last written at modified.

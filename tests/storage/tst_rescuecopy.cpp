@@ -1,3 +1,5 @@
+#include "DatedCategoryFiles.h"
+
 #include "storage/CategoryReader.h"
 #include "storage/FileOps.h"
 #include "storage/RescueCopy.h"
@@ -9,20 +11,9 @@
 #include <QTest>
 
 using namespace lc;
+using namespace lc::testing;
 
 namespace {
-
-CategoryDocument oneTitle(const QString &title)
-{
-    CategoryDocument document;
-    CategoryPage page;
-    page.caption = "Notes";
-    page.title.text = title;
-    page.design = ONE_FIELD;
-    page.fields = {CategoryField{}};
-    document.pages = {page};
-    return document;
-}
 
 QByteArray readAll(const QString &path)
 {
