@@ -13,6 +13,7 @@
 //   bench_autosave [folder] [seconds]     (default: 95 s, three autosaves while typing)
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include "FullCategory.h"
+#include "ProgramInBench.h"
 #include "ScaleCategories.h"
 
 #include "base/Messages.h"
@@ -51,11 +52,8 @@ int main(int argc, char **argv)
     if (!screenConfig.empty())
         std::remove(screenConfig.c_str());
     messages::Recorder startRecorder;
-    const QString folder = QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath())
-                               .filePath(QStringLiteral("bench_autosave.tmpdir"));
+    const QString folder = freshWorkFolder(argc, argv, QStringLiteral("bench_autosave"));
     const int seconds = argc > 2 ? std::max(5, atoi(argv[2])) : 95;
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
     ScopedSeams seams;
     seams->dataFolder = folder;
     if (!writeLargestCategoryFolder()) {
@@ -66,16 +64,10 @@ int main(int argc, char **argv)
                 QFileInfo(dataFolder() + categoryFileName(1)).size() / 1048576.0,
                 qPrintable(QGuiApplication::platformName()), seconds);
 
-    auto controller = std::make_unique<shell::AppController>(QStringList{});
-    controller->start();
     messages::Recorder recorder;
-    QDeadlineTimer startDeadline(30000);
-    while (controller->run().startingUp() && !startDeadline.hasExpired())
-        waitEvents(50);
+    std::unique_ptr<shell::AppController> controller = startProgram();
     shell::MainWindow &window = controller->window();
     shell::CategorySession &session = controller->session();
-    window.resize(1150, 920);
-    drainEvents();
     if (window.tabs().numberOfPages() != 50) {
         std::printf("the largest category was not loaded (%d pages)\n", window.tabs().numberOfPages());
         return 1;

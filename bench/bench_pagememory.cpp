@@ -9,6 +9,7 @@
 // (heaptrack) reports what the shown pages left behind. Runs on the offscreen platform unless
 // QT_QPA_PLATFORM says otherwise.
 #include "FullCategory.h"
+#include "ProgramInBench.h"
 #include "ScaleCategories.h"
 
 #include "base/Messages.h"
@@ -46,11 +47,8 @@ int main(int argc, char **argv)
     if (!screenConfig.empty())
         std::remove(screenConfig.c_str());
     messages::Recorder startRecorder;
-    const QString folder = QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath())
-                               .filePath(QStringLiteral("bench_pagememory.tmpdir"));
+    const QString folder = freshWorkFolder(argc, argv, QStringLiteral("bench_pagememory"));
     const bool trim = qEnvironmentVariableIntValue("BENCH_TRIM") != 0;
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
     ScopedSeams seams;
     seams->dataFolder = folder;
     if (!writeLargestCategoryFolder()) {
@@ -67,15 +65,9 @@ int main(int argc, char **argv)
         return procStatusMb("VmRSS:");
     };
 
-    auto controller = std::make_unique<shell::AppController>(QStringList{});
-    controller->start();
     messages::Recorder recorder;
-    QDeadlineTimer startDeadline(30000);
-    while (controller->run().startingUp() && !startDeadline.hasExpired())
-        waitEvents(50);
+    std::unique_ptr<shell::AppController> controller = startProgram();
     shell::MainWindow &window = controller->window();
-    window.resize(1150, 920);
-    drainEvents();
     bool ok = controller->session().currentCategory() == 1 && window.tabs().numberOfPages() == 50;
     const double atStart = rss();
     std::printf("after the start, page 1 shown: VmRSS %.1f MB\n", atStart);

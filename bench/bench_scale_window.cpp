@@ -8,6 +8,7 @@
 //   bench_scale_window [folder] [runs]      (BENCH_KEYS=n keystrokes at each end, default 40)
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include "FullCategory.h"
+#include "ProgramInBench.h"
 #include "ScaleCategories.h"
 
 #include "base/Messages.h"
@@ -54,12 +55,9 @@ int main(int argc, char **argv)
     if (!screenConfig.empty())
         std::remove(screenConfig.c_str());
     messages::Recorder startRecorder;
-    const QString folder = QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath())
-                               .filePath(QStringLiteral("bench_scale_window.tmpdir"));
+    const QString folder = freshWorkFolder(argc, argv, QStringLiteral("bench_scale_window"));
     const int runs = argc > 2 ? std::max(0, atoi(argv[2])) : 7; // 0: the keystrokes only (for profiling)
     const int keys = qEnvironmentVariableIsSet("BENCH_KEYS") ? qEnvironmentVariableIntValue("BENCH_KEYS") : 40;
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
     ScopedSeams seams;
     seams->dataFolder = folder;
     {
@@ -87,16 +85,10 @@ int main(int argc, char **argv)
                 QFileInfo(dataFolder() + categoryFileName(kFull)).size() / 1048576.0,
                 qPrintable(QGuiApplication::platformName()));
 
-    auto controller = std::make_unique<shell::AppController>(QStringList{});
-    controller->start();
     messages::Recorder recorder;
-    QDeadlineTimer startDeadline(30000);
-    while (controller->run().startingUp() && !startDeadline.hasExpired())
-        waitEvents(50);
+    std::unique_ptr<shell::AppController> controller = startProgram();
     shell::MainWindow &window = controller->window();
     shell::CategorySession &session = controller->session();
-    window.resize(1150, 920);
-    drainEvents();
     std::printf("after the start with a full category: VmHWM %.1f MB\n", procStatusMb("VmHWM:"));
 
     const auto focusedField = [&]() -> workspace::TextFieldElement * {

@@ -83,8 +83,7 @@ void VersionsController::mnuVersionsClick()
         // field's text back in their own RTF, which would differ from every stored version.
         hooks.documentNow = [](int position) {
             const std::optional<QByteArray> bytes = fileops::readAll(dataFolder() + categoryFileName(position));
-            CategoryDocument document = bytes ? parseCategoryFileBytes(*bytes).document : CategoryDocument();
-            return document.markedEmpty ? defaultCategoryDocument() : document;
+            return shownDocument(bytes ? parseCategoryFileBytes(*bytes).document : CategoryDocument());
         };
         hooks.showCategory = [this](int position) {
             m_ctx.session.SaveCategory();

@@ -545,7 +545,7 @@ std::optional<CategoryDocument> VersionsWindow::readDocument(const CategoryVersi
     CategoryParseResult parsed = parseCategoryFileBuffer(std::move(*bytes));
     if (parsed.state != RESULT_LOADSAVEOKAY && parsed.document.pages.isEmpty())
         return std::nullopt;
-    return std::move(parsed.document);
+    return shownDocument(std::move(parsed.document));
 }
 
 void VersionsWindow::openRow(int row, int page)
@@ -561,7 +561,7 @@ void VersionsWindow::openRow(int row, int page)
     std::optional<QByteArray> bytes = m_store.read(r.version);
     m_versionBytes = bytes.value_or(QByteArray());
     CategoryParseResult parsed = parseCategoryFileBytes(m_versionBytes);
-    m_version = parsed.document.markedEmpty ? defaultCategoryDocument() : parsed.document;
+    m_version = shownDocument(parsed.document);
     const CategoryDocument now = m_hooks.documentNow(r.version.position);
     m_comparison = changes::compareCategories(m_version, now);
 

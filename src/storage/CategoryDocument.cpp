@@ -18,4 +18,9 @@ CategoryDocument defaultCategoryDocument()
     return doc;
 }
 
+CategoryDocument shownDocument(CategoryDocument document)
+{
+    return document.markedEmpty || document.pages.isEmpty() ? defaultCategoryDocument() : document;
+}
+
 } // namespace lc

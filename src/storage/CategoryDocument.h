@@ -76,4 +76,8 @@ struct CategoryDocument {
 // field on the second, all empty, captions "-".
 CategoryDocument defaultCategoryDocument();
 
+// The pages the window shows for document: its own, or the fresh default pages when the file was
+// marked empty or holds none (as the category view lays them out).
+CategoryDocument shownDocument(CategoryDocument document);
+
 } // namespace lc

@@ -27,15 +27,6 @@ bool shouldFail(Op op, const QString &path)
     return rule && rule(op, path);
 }
 
-bool syncFile(QFile &file)
-{
-#ifdef Q_OS_WIN
-    return FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(file.handle())));
-#else
-    return ::fsync(file.handle()) == 0;
-#endif
-}
-
 // The rename must be on disk too before we rely on it, so sync the folder that holds it.
 void syncFolderOf(const QString &path)
 {
@@ -52,6 +43,15 @@ void syncFolderOf(const QString &path)
 }
 
 } // namespace
+
+bool syncToDisk(QFile &file)
+{
+#ifdef Q_OS_WIN
+    return FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(file.handle())));
+#else
+    return ::fsync(file.handle()) == 0;
+#endif
+}
 
 FaultRule faultRuleFromText(const QString &rule)
 {
@@ -140,7 +140,7 @@ bool writeFile(const QString &path, QByteArrayView data, bool sync)
         return false;
     if (!file.flush())
         return false;
-    if (sync && !syncFile(file))
+    if (sync && !syncToDisk(file))
         return false;
     file.close();
     return file.error() == QFileDevice::NoError;

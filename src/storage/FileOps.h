@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+class QFile;
+
 // Every file operation of the program goes through here, so that tests can make any of them
 // fail: the fileFault seam (base/Seams.h) decides, by operation and path.
 namespace lc::fileops {
@@ -34,6 +36,9 @@ std::optional<QByteArray> readAll(const QString &path);
 // readAll without asking the fault rule, for a thread that runs while the seams may be replaced.
 // Its callers check on the main thread that no rule is installed.
 std::optional<QByteArray> readAllIgnoringFaultRule(const QString &path);
+// Flushes an open file's data to the disk (fsync), without asking the fault rule: also for a
+// thread that runs while the seams may be replaced.
+bool syncToDisk(QFile &file);
 // Creates or truncates path and writes data; with sync the data is on disk when it returns.
 bool writeFile(const QString &path, QByteArrayView data, bool sync = false);
 // Renames; fails if the target exists.

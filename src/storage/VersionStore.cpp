@@ -3,6 +3,7 @@
 #include "ConflictCopies.h"
 #include "DiskVersion.h"
 #include "FileOperations.h"
+#include "FileOps.h"
 #include "VersionRetention.h"
 
 #include "base/MachineIdentity.h"
@@ -49,16 +50,6 @@ QString positionFolderName(int position)
     return QStringLiteral("%1").arg(position, 2, 10, QChar(u'0'));
 }
 
-// On disk before the rename. Also keeps the cost off the next save: a file system that commits
-// in order would otherwise flush this file with the save's own sync.
-bool syncToDisk(QFile &file)
-{
-#ifdef Q_OS_WIN
-    return FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(file.handle())));
-#else
-    return ::fsync(file.handle()) == 0;
-#endif
-}
 
 // Trace lines are written on the thread that owns the window; the worker posts them there.
 void traceFromWorker(const QString &text)
@@ -396,7 +387,8 @@ void VersionStore::Shared::write(Job job)
     if (!(job.fault && (job.fault(FileOp::Create, temp) || job.fault(FileOp::Write, temp))) && QDir().mkpath(folder)) {
         QFile file(temp);
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            written = file.write(stored) == stored.size() && file.flush() && syncToDisk(file);
+            // On disk before the rename; it also keeps this file's flush out of the next save's.
+            written = file.write(stored) == stored.size() && file.flush() && fileops::syncToDisk(file);
             file.close();
             written = written && file.error() == QFileDevice::NoError;
         }

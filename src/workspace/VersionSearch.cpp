@@ -33,7 +33,7 @@ QList<ConflictCopyPageHit> versionPagesHolding(QByteArray bytes, const QString &
     const CategoryParseResult parsed = parseCategoryFileBuffer(std::move(bytes));
     if (parsed.state != RESULT_LOADSAVEOKAY && parsed.document.pages.isEmpty())
         return hits;
-    const CategoryDocument document = parsed.document.markedEmpty ? defaultCategoryDocument() : parsed.document;
+    const CategoryDocument document = shownDocument(parsed.document);
     richtext::RtfTextScanner scanner(text);
     for (qsizetype i = 0; i < document.pages.size(); ++i)
         if (categoryPageMayHold(document.pages[i], text, scanner))

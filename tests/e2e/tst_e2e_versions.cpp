@@ -123,6 +123,25 @@ void deleteBetaAndLeave(AppRun &app, QByteArray &beforeDelete)
     QCOMPARE(after.pages[1].caption, QStringLiteral("Gamma"));
 }
 
+// The page deleted as above; then a new start (on the first page when toFirstPage) and the
+// versions window opened with F9.
+void openVersionsAfterDeletingBeta(const XSession &x, AppRun &app, QByteArray &beforeDelete, bool toFirstPage)
+{
+    prepare(app, 2);
+    deleteBetaAndLeave(app, beforeDelete);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(startAgain(app), qPrintable(app.output()));
+    app.activate();
+    if (toFirstPage) {
+        app.key("alt+Left");
+        settle();
+    }
+    app.key("F9");
+    QVERIFY2(waitForLines(app, QStringLiteral("note\tversions of category 1:"), 1), qPrintable(notes(app)));
+    QVERIFY(!versionsWindow(x).isEmpty());
+}
+
 } // namespace
 
 class TestE2eVersions : public QObject
@@ -143,20 +162,11 @@ void TestE2eVersions::deletedPageComesBackAfterANewStart()
     XSession x;
     QVERIFY2(x.isRunning(), qPrintable(x.errorString()));
     AppRun app(x);
-    prepare(app, 2);
     QByteArray beforeDelete;
-    deleteBetaAndLeave(app, beforeDelete);
+    // A new start, on the first page: the page is restored after it, where it stood.
+    openVersionsAfterDeletingBeta(x, app, beforeDelete, true);
     if (QTest::currentTestFailed())
         return;
-
-    // A new start, on the first page: the page is restored after it, where it stood.
-    QVERIFY2(startAgain(app), qPrintable(app.output()));
-    app.activate();
-    app.key("alt+Left");
-    settle();
-    app.key("F9");
-    QVERIFY2(waitForLines(app, QStringLiteral("note\tversions of category 1:"), 1), qPrintable(notes(app)));
-    QVERIFY(!versionsWindow(x).isEmpty());
     // The version before the delete opens on the page that is gone since.
     QVERIFY(waitForLines(app, QStringLiteral("note\tversion shown:"), 1));
     QVERIFY2(app.trace().filter(QStringLiteral("version shown:")).value(0).endsWith(u", page 2"), qPrintable(notes(app)));
@@ -243,17 +253,10 @@ void TestE2eVersions::deletedWordIsFoundThroughTheVersions()
     XSession x;
     QVERIFY2(x.isRunning(), qPrintable(x.errorString()));
     AppRun app(x);
-    prepare(app, 2);
     QByteArray beforeDelete;
-    deleteBetaAndLeave(app, beforeDelete);
+    openVersionsAfterDeletingBeta(x, app, beforeDelete, false);
     if (QTest::currentTestFailed())
         return;
-
-    QVERIFY2(startAgain(app), qPrintable(app.output()));
-    app.activate();
-    app.key("F9");
-    QVERIFY2(waitForLines(app, QStringLiteral("note\tversions of category 1:"), 1), qPrintable(notes(app)));
-    QVERIFY(!versionsWindow(x).isEmpty());
     app.key("alt+t");
     app.type("irreplaceable");
     app.key("Return");
