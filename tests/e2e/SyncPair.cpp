@@ -47,12 +47,13 @@ QList<quint16> freePorts(int count)
 }
 
 // Replaces the text of the one element `tag` in a configuration; false unless there is exactly one.
+// Sets the text of the one element named so, keeping its attributes (such as a unit).
 bool setElement(QString &xml, const QString &tag, const QString &value)
 {
-    const QRegularExpression element(u'<' + tag + QStringLiteral(">[^<]*</") + tag + u'>');
+    const QRegularExpression element(u'<' + tag + QStringLiteral("(\\s[^>]*)?>[^<]*</") + tag + u'>');
     if (xml.count(element) != 1)
         return false;
-    xml.replace(element, u'<' + tag + u'>' + value.toHtmlEscaped() + QStringLiteral("</") + tag + u'>');
+    xml.replace(element, u'<' + tag + QStringLiteral("\\1>") + value.toHtmlEscaped() + QStringLiteral("</") + tag + u'>');
     return true;
 }
 
@@ -226,6 +227,9 @@ bool SyncPair::setUp(Side side)
         {QStringLiteral("reconnectionIntervalS"), QStringLiteral("5")},
         // The machine is shared with builds; a niced instance makes every wait longer.
         {QStringLiteral("setLowPriority"), QStringLiteral("false")},
+        // Syncthing stops a folder when less than 1 % of the disk is free; a build machine's disk
+        // is often fuller than that, and the tests' files are small.
+        {QStringLiteral("minHomeDiskFree"), QStringLiteral("0")},
     };
     for (const auto &[tag, value] : options) {
         if (!setElement(xml, tag, value))
@@ -286,6 +290,8 @@ bool SyncPair::configureThroughApi(Side side)
     // The watcher finds changes; the full rescan is only the safety net.
     folder[QStringLiteral("rescanIntervalS")] = 60;
     folder[QStringLiteral("ignorePerms")] = m_options.ignorePermissions;
+    // As for the home folder above: no free-space floor.
+    folder[QStringLiteral("minDiskFree")] = QJsonObject{{QStringLiteral("value"), 0}, {QStringLiteral("unit"), QStringLiteral("%")}};
     const QString folderAnswer = request(side, "POST", QStringLiteral("/rest/config/folders"),
                                          QJsonDocument(folder).toJson(QJsonDocument::Compact), &status);
     if (status != 200)
