@@ -1,14 +1,15 @@
 #pragma once
 
-// Folders full of kept category versions, written as the version store writes them (its file
-// names and its compressed form) but all at once and without thinning: for the benchmarks of the
-// store and of what shows and searches the versions.
+// Folders full of kept category versions, written as the program's version store writes them
+// (its file names, its compressed form and its text index) but all at once and without thinning:
+// for the benchmarks of the store and of what shows and searches the versions.
 #include "FullCategory.h"
 
 #include "storage/CategoryWriter.h"
 #include "storage/DiskVersion.h"
 #include "storage/FileOperations.h"
 #include "storage/VersionStore.h"
+#include "workspace/VersionTextIndex.h"
 
 #include "base/MachineIdentity.h"
 
@@ -32,8 +33,8 @@ inline QByteArray fullCategoryBytes(int position, int variant, qsizetype totalRt
 }
 
 struct VersionFixtureOptions {
-    int count = 500;     // versions of each category
-    int distinct = 8;    // different contents, each compressed once and used in turn
+    int count = 500;  // versions of each category
+    int distinct = 8; // different contents, each compressed once and used in turn
     QDateTime newest = QDateTime::currentDateTimeUtc();
     qint64 stepSeconds = 600; // between one version and the one before
     QString machineId = QStringLiteral("bench");
@@ -58,14 +59,13 @@ inline qint64 writeVersionFixtures(const QString &dataFolder, const QList<int> &
         QList<quint64> hashes;
         for (int v = 0; v < options.distinct; ++v) {
             const QByteArray content = options.content ? options.content(position, v) : fullCategoryBytes(position, v);
-            stored << VersionStore::encodeVersion(content);
+            stored << VersionStore::encodeVersion(content, versionTextIndex(content));
             hashes << contentHash(content);
         }
         for (int i = 0; i < options.count; ++i) {
             const int v = i % options.distinct;
             const QDateTime time = options.newest.addSecs(-options.stepSeconds * i);
-            const QString name =
-                VersionStore::versionFileName({time, hashes[v], options.machineId, options.savedBy});
+            const QString name = VersionStore::versionFileName({time, hashes[v], options.machineId, options.savedBy});
             QFile file(dir + name);
             if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(stored[v]) != stored[v].size())
                 return -1;

@@ -17,7 +17,7 @@
 #include "storage/GuardedSave.h"
 #include "storage/VersionStore.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -36,8 +36,14 @@ void summary(const char *what, std::vector<double> v)
                 v[v.size() * 99 / 100], v.back(), v.size());
 }
 
-template <typename F>
-double timed(F &&f)
+// As the program sets its store up: each version carries its text index.
+void indexing(VersionStore &store)
+{
+    store.setIndexer(
+        [](const QByteArray &content, const std::atomic_bool &hurry) { return versionTextIndex(content, &hurry); });
+}
+
+template<typename F> double timed(F &&f)
 {
     const auto start = Clock::now();
     f();
@@ -48,7 +54,10 @@ double timed(F &&f)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The text index reads fields into documents, which want the fonts of a GUI application.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     const bool all = !(argc > 1 && std::strcmp(argv[1], "--no-all") == 0);
     QTemporaryDir dir;
     const QString data = dir.path() + u'/';
@@ -65,6 +74,7 @@ int main(int argc, char **argv)
     // 1. The window thread's share.
     {
         VersionStore store(data, QStringLiteral("bench"), QStringLiteral("Bench"));
+        indexing(store);
         std::vector<double> wall, cpu;
         const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-1);
         for (int i = 0; i < 60; ++i) {
@@ -114,6 +124,7 @@ int main(int argc, char **argv)
             installSeams(std::move(s));
         }
         VersionStore store(folder, QStringLiteral("bench"), QStringLiteral("Bench"));
+        indexing(store);
         struct Side {
             QString path;
             StorageSession session;
@@ -142,7 +153,7 @@ int main(int argc, char **argv)
         summary("save (2 MB, fsync) keeping versions, wall", with.wall);
         summary("save without versions, window thread CPU", without.cpu);
         summary("save keeping versions, window thread CPU", with.cpu);
-        summary("worker: compress, write, sync, prune one version", worker);
+        summary("worker: index, compress, write, sync, prune one version", worker);
         std::printf("kept after 24 saves (a burst: one slot): %lld, %.3f MB (budget %.0f MB)\n",
                     (long long)store.versions(2).size(), store.usedBytes() / 1048576.0,
                     store.budgetBytes() / 1048576.0);
@@ -154,6 +165,7 @@ int main(int argc, char **argv)
     // 3. Fixture folders.
     auto folderFigures = [](const QString &folder, int position, const char *label) {
         VersionStore store(folder, QStringLiteral("bench2"), QStringLiteral("Bench 2"));
+        indexing(store);
         std::printf("%s\n", label);
         QList<CategoryVersion> list;
         const double listing = timed([&] { list = store.versions(position); });
@@ -188,8 +200,7 @@ int main(int argc, char **argv)
         const QString folder = twenty.path() + u'/';
         qint64 bytes = 0;
         const double took = timed([&] { bytes = writeAllCategoriesVersions(folder); });
-        std::printf("500 versions of each of 20 full categories written: %.0f ms, %.1f MB\n", took,
-                    bytes / 1048576.0);
+        std::printf("500 versions of each of 20 full categories written: %.0f ms, %.1f MB\n", took, bytes / 1048576.0);
         folderFigures(folder, 7, "with them:");
     }
     return 0;

@@ -2,7 +2,6 @@
 
 #include "AppContext.h"
 #include "AutoSave.h"
-#include "RescueCopies.h"
 #include "CategorySession.h"
 #include "ClipboardExchange.h"
 #include "ColumnController.h"
@@ -16,6 +15,7 @@
 #include "OtherCopyMerge.h"
 #include "PagesController.h"
 #include "RenameBox.h"
+#include "RescueCopies.h"
 #include "SearchController.h"
 #include "StartUp.h"
 #include "TrayController.h"
@@ -36,6 +36,7 @@
 #include "workspace/CategoryView.h"
 #include "workspace/PageDesigner.h"
 #include "workspace/RichTextMenu.h"
+#include "workspace/VersionTextIndex.h"
 
 #include <QApplication>
 #include <QDir>
@@ -127,13 +128,15 @@ void AppController::createWindowAndControllers()
     m_view = std::make_unique<workspace::CategoryView>(m_window->notebook(), m_window->pageLayouts(), m_window->tabs(),
                                                        m_window->designer());
     m_versions = std::make_unique<VersionStore>(dataFolder(), machine::machineId(), machine::machineName());
+    // Each version carries a summary of its texts, so that the versions search passes over most.
+    m_versions->setIndexer(
+        [](const QByteArray &content, const std::atomic_bool &hurry) { return versionTextIndex(content, &hurry); });
     m_storage.versions = m_versions.get();
     m_session = std::make_unique<CategorySession>(*m_window, *m_view, m_settings, m_column, m_storage,
                                                   m_startUp->setup(), m_run, *m_rescueCopies);
-    m_context = std::make_unique<AppContext>(AppContext{*m_window, *m_view, m_settings, m_column, m_storage,
-                                                        m_startUp->setup(), m_run, *m_session, m_session->locks(),
-                                                        *m_messageBoxes, [this] { leaveSpecialModes(); },
-                                                        m_versions.get()});
+    m_context = std::make_unique<AppContext>(
+        AppContext{*m_window, *m_view, m_settings, m_column, m_storage, m_startUp->setup(), m_run, *m_session,
+                   m_session->locks(), *m_messageBoxes, [this] { leaveSpecialModes(); }, m_versions.get()});
     m_startUp->attach(*m_context);
 
     m_renameBox = std::make_unique<RenameBox>(*m_context);
@@ -231,8 +234,7 @@ void AppController::wireControllers()
         AutoSave::Hooks{[this] { return busyForAutoSave(); }, [this] { return autoSaveNow(); }});
     connect(m_session.get(), &CategorySession::edited, m_autoSave.get(), &AutoSave::edited);
     connect(m_session.get(), &CategorySession::categorySaved, m_autoSave.get(), &AutoSave::saved);
-    connect(m_session.get(), &CategorySession::backgroundSaveFinished, m_autoSave.get(),
-            &AutoSave::backgroundFinished);
+    connect(m_session.get(), &CategorySession::backgroundSaveFinished, m_autoSave.get(), &AutoSave::backgroundFinished);
 }
 
 bool AppController::busyForAutoSave() const
@@ -240,8 +242,7 @@ bool AppController::busyForAutoSave() const
     return m_inExit || m_run.startingUp() || m_run.emergencyExit() || m_run.movingCategories()
            || m_storage.savingCategory || m_session->loadingCategory() || m_session->editPending()
            || m_renameBox->isOpen() || m_freeform->freeformMode() || m_search->searchState() == 1
-           || QApplication::activeModalWidget() || QApplication::activePopupWidget()
-           || m_startUp->waitingForNotes();
+           || QApplication::activeModalWidget() || QApplication::activePopupWidget() || m_startUp->waitingForNotes();
 }
 
 AutoSave::SaveResult AppController::autoSaveNow()

@@ -3,6 +3,7 @@
 #include "base/Trace.h"
 #include "storage/CategoryReader.h"
 #include "workspace/VersionPagePreview.h"
+#include "workspace/VersionTextIndex.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -303,9 +304,13 @@ void VersionsWindow::findText(const QString &text)
             if (generation == m_searchGeneration)
                 m_search.plan = plan;
         });
+        // A version whose text index rules the text out is not even decompressed.
+        const VersionIndexQuery query(text);
+        const VersionStore::IndexFilter mayHold = [&query](QByteArrayView index) { return query.mayHold(index); };
         searchVersions(
-            int(plan->unique.size()), [&](int i) { return m_store.read(plan->all[plan->unique[i]]); }, text,
-            stop.get(), [&post, this, generation](int decided, QList<VersionTextHit> hits) {
+            int(plan->unique.size()), [&](int i) { return m_store.read(plan->all[plan->unique[i]], mayHold); }, text,
+            stop.get(),
+            [&post, this, generation](int decided, QList<VersionTextHit> hits) {
                 post([this, generation, decided, hits = std::move(hits)] {
                     takeSearchProgress(generation, decided, hits);
                 });

@@ -41,6 +41,11 @@ constexpr QLatin1StringView kBeforeRestoreMark(".before-restore");
 constexpr QLatin1StringView kTimeFormat("yyyyMMdd-HHmmss-zzz");
 // The stored form: this mark, the content's hash (8 bytes, big-endian), then qCompress's output.
 constexpr QByteArrayView kMagic("LCV1");
+// Optionally followed by the version's text index: its bytes, their hash (8 bytes), their length
+// (4 bytes), both big-endian, and this mark last. Readers find it from the end; the decompression
+// stops at the end of its stream and never sees it, so files with an index read anywhere.
+constexpr QByteArrayView kIndexMark("LCX1");
+constexpr qsizetype kIndexTrailer = 8 + 4 + 4;
 // The machine name in a file name is cut to this, so that names stay well inside what file
 // systems allow.
 constexpr qsizetype kMaxSavedByChars = 120;
@@ -49,7 +54,6 @@ QString positionFolderName(int position)
 {
     return QStringLiteral("%1").arg(position, 2, 10, QChar(u'0'));
 }
-
 
 // Trace lines are written on the thread that owns the window; the worker posts them there.
 void traceFromWorker(const QString &text)
@@ -69,6 +73,20 @@ struct Job {
     // "full"); the worker never reads the seams themselves, which the window thread may replace.
     FaultRule fault;
 };
+
+void appendBigEndian(QByteArray &out, quint64 value, int bytes)
+{
+    for (int shift = (bytes - 1) * 8; shift >= 0; shift -= 8)
+        out += char((value >> shift) & 0xff);
+}
+
+quint64 readBigEndian(QByteArrayView bytes)
+{
+    quint64 value = 0;
+    for (const char c : bytes)
+        value = (value << 8) | quint8(c);
+    return value;
+}
 
 struct Listed {
     QString path;
@@ -102,6 +120,9 @@ struct VersionStore::Shared {
     // What the versions took after the last thinning; -1: not counted yet in this run.
     std::atomic<qint64> used{-1};
     std::function<QDateTime()> clock;
+    Indexer indexer; // under queueMutex
+    // Someone waits for the writes (the exit): versions are written without their index.
+    std::atomic_bool hurry{false};
 
     QString positionFolder(int position) const { return folder + positionFolderName(position) + u'/'; }
     QDateTime now() const
@@ -186,14 +207,33 @@ std::optional<VersionStore::NameParts> VersionStore::parseVersionFileName(const 
     return parts;
 }
 
-QByteArray VersionStore::encodeVersion(const QByteArray &content)
+QByteArray VersionStore::encodeVersion(const QByteArray &content, QByteArrayView index)
 {
     QByteArray out = kMagic.toByteArray();
-    const quint64 hash = contentHash(content);
-    for (int shift = 56; shift >= 0; shift -= 8)
-        out += char((hash >> shift) & 0xff);
+    appendBigEndian(out, contentHash(content), 8);
     out += qCompress(content);
+    if (!index.isEmpty() && index.size() <= 0x7fffffff) {
+        out += index;
+        appendBigEndian(out, contentHash(index), 8);
+        appendBigEndian(out, quint64(index.size()), 4);
+        out += kIndexMark;
+    }
     return out;
+}
+
+QByteArrayView VersionStore::indexOfVersion(QByteArrayView stored)
+{
+    const qsizetype head = kMagic.size() + 8;
+    if (stored.size() < head + kIndexTrailer || !stored.endsWith(kIndexMark))
+        return {};
+    const qsizetype trailer = stored.size() - kIndexTrailer;
+    const quint64 hash = readBigEndian(stored.sliced(trailer, 8));
+    const quint64 length = readBigEndian(stored.sliced(trailer + 8, 4));
+    if (length == 0 || qsizetype(length) > trailer - head)
+        return {};
+    const QByteArrayView index = stored.sliced(trailer - qsizetype(length), qsizetype(length));
+    // A damaged index could rule out a version that holds the text: none is better.
+    return contentHash(index) == hash ? index : QByteArrayView();
 }
 
 namespace {
@@ -312,9 +352,16 @@ void VersionStore::waitForWrites()
 
 bool VersionStore::waitForWrites(int msecs)
 {
-    std::unique_lock lock(m_shared->queueMutex);
-    return m_shared->idle.wait_for(lock, std::chrono::milliseconds(msecs),
-                                   [&] { return m_shared->queue.empty() && !m_shared->busy; });
+    // Whoever waits with a limit wants the versions on disk soon; their indexes can be left out.
+    m_shared->hurry = true;
+    bool done = false;
+    {
+        std::unique_lock lock(m_shared->queueMutex);
+        done = m_shared->idle.wait_for(lock, std::chrono::milliseconds(msecs),
+                                       [&] { return m_shared->queue.empty() && !m_shared->busy; });
+    }
+    m_shared->hurry = false;
+    return done;
 }
 
 void VersionStore::Shared::removeLeftovers() const
@@ -378,8 +425,24 @@ void VersionStore::Shared::write(Job job)
             && (kept.parts.beforeRestore || !job.beforeRestore))
             return;
     }
-    // The slow part, outside the lock: compressing and writing under a temporary name.
-    const QByteArray stored = encodeVersion(job.bytes);
+    // The slow part, outside the lock: indexing, compressing and writing under a temporary name.
+    // A version without its index is only searched more slowly.
+    Indexer makeIndex;
+    {
+        const std::lock_guard lock(queueMutex);
+        makeIndex = indexer;
+    }
+    QByteArray index;
+    if (makeIndex && !hurry) {
+        try {
+            index = makeIndex(job.bytes, hurry);
+        } catch (...) {
+            index.clear();
+        }
+        if (hurry)
+            index.clear();
+    }
+    const QByteArray stored = encodeVersion(job.bytes, index);
     job.bytes.clear();
     const QString temp = folder + QStringLiteral("incoming-") + machineId + u'-'
                          + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".tmp");
@@ -528,7 +591,7 @@ QList<CategoryVersion> VersionStore::allVersions() const
     return collectVersions(kept, m_shared->dataFolder, 0);
 }
 
-std::optional<QByteArray> VersionStore::read(const CategoryVersion &version) const
+std::optional<QByteArray> VersionStore::read(const CategoryVersion &version, const IndexFilter &wanted) const
 {
     QFile file(version.path);
     if (!file.open(QIODevice::ReadOnly))
@@ -538,7 +601,18 @@ std::optional<QByteArray> VersionStore::read(const CategoryVersion &version) con
         return std::nullopt;
     if (version.kind != VersionKind::Kept)
         return bytes;
+    if (wanted) {
+        const QByteArrayView index = indexOfVersion(bytes);
+        if (!index.isEmpty() && !wanted(index))
+            return std::nullopt;
+    }
     return decodeVersion(bytes);
+}
+
+void VersionStore::setIndexer(Indexer indexer)
+{
+    const std::lock_guard lock(m_shared->queueMutex);
+    m_shared->indexer = std::move(indexer);
 }
 
 void VersionStore::swap(int a, int b)

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -59,8 +61,18 @@ public:
     // newest first; includes the category's conflict copies (storage/ConflictCopies.h)
     QList<CategoryVersion> versions(int position) const;
     QList<CategoryVersion> allVersions() const; // every category's, newest first
-    // The category file's bytes, uncompressed; none when damaged.
-    std::optional<QByteArray> read(const CategoryVersion &version) const;
+    // The category file's bytes, uncompressed; none when damaged. With wanted given, a version
+    // whose stored text index wanted turns down is not decompressed and gives none as well
+    // (versions without an index, and conflict copies, are always read).
+    using IndexFilter = std::function<bool(QByteArrayView index)>;
+    std::optional<QByteArray> read(const CategoryVersion &version, const IndexFilter &wanted = {}) const;
+
+    // What each kept version carries to make searches over many versions fast (a summary of
+    // its texts, made by the layer that knows them); called on the worker thread with the
+    // content, and with a flag that turns true when the version is wanted on disk at once (the
+    // exit), whereupon it may give up and answer nothing. Set before the first keep().
+    using Indexer = std::function<QByteArray(const QByteArray &content, const std::atomic_bool &hurry)>;
+    void setIndexer(Indexer indexer);
     void swap(int a, int b); // categories a and b changed places (a move)
     // What the kept versions take on disk (conflict copies not counted): counted at the first
     // call, then as of the last thinning (versions another machine added since count from then).
@@ -90,9 +102,11 @@ public:
     };
     static QString versionFileName(const NameParts &parts);
     static std::optional<NameParts> parseVersionFileName(const QString &fileName);
-    // The compressed file of a version, and its content back (none when damaged).
-    static QByteArray encodeVersion(const QByteArray &content);
+    // The compressed file of a version (with its index, when given), its content back (none when
+    // damaged), and its index (empty when it has none or it is damaged).
+    static QByteArray encodeVersion(const QByteArray &content, QByteArrayView index = {});
     static std::optional<QByteArray> decodeVersion(const QByteArray &stored);
+    static QByteArrayView indexOfVersion(QByteArrayView stored);
 
 private:
     struct Shared;

@@ -53,7 +53,8 @@ bool setElement(QString &xml, const QString &tag, const QString &value)
     const QRegularExpression element(u'<' + tag + QStringLiteral("(\\s[^>]*)?>[^<]*</") + tag + u'>');
     if (xml.count(element) != 1)
         return false;
-    xml.replace(element, u'<' + tag + QStringLiteral("\\1>") + value.toHtmlEscaped() + QStringLiteral("</") + tag + u'>');
+    xml.replace(element,
+                u'<' + tag + QStringLiteral("\\1>") + value.toHtmlEscaped() + QStringLiteral("</") + tag + u'>');
     return true;
 }
 
@@ -137,8 +138,8 @@ QString SyncPair::logTail(Side side, int lines) const
 
 // One plain HTTP/1.0 exchange with an instance's REST API: the server closes the connection
 // after its answer, so the body is whatever follows the header.
-QString SyncPair::request(Side side, const QByteArray &method, const QString &path, const QByteArray &body,
-                          int *status, int timeoutMs) const
+QString SyncPair::request(Side side, const QByteArray &method, const QString &path, const QByteArray &body, int *status,
+                          int timeoutMs) const
 {
     if (status)
         *status = 0;
@@ -179,14 +180,14 @@ bool SyncPair::setUp(Side side)
 
     QProcess generate;
     generate.setProcessChannelMode(QProcess::MergedChannels);
-    generate.start(QStringLiteral("syncthing"), {QStringLiteral("generate"), u"--home=" + instance.home,
-                                                 QStringLiteral("--no-default-folder"),
-                                                 QStringLiteral("--skip-port-probing")});
+    generate.start(QStringLiteral("syncthing"),
+                   {QStringLiteral("generate"), u"--home=" + instance.home, QStringLiteral("--no-default-folder"),
+                    QStringLiteral("--skip-port-probing")});
     if (!generate.waitForFinished(30000) || generate.exitCode() != 0)
         return fail(QStringLiteral("syncthing generate failed for %1: %2")
                         .arg(sideName(side), QString::fromLocal8Bit(generate.readAll())));
-    const QRegularExpressionMatch id =
-        QRegularExpression(QStringLiteral("Device ID: ([A-Z0-9-]{63})")).match(QString::fromLocal8Bit(generate.readAll()));
+    const QRegularExpressionMatch id = QRegularExpression(QStringLiteral("Device ID: ([A-Z0-9-]{63})"))
+                                           .match(QString::fromLocal8Bit(generate.readAll()));
     if (!id.hasMatch())
         return fail(QStringLiteral("syncthing generate named no device id for ") + sideName(side));
     instance.deviceId = id.captured(1);
@@ -274,7 +275,8 @@ bool SyncPair::configureThroughApi(Side side)
     const QString deviceAnswer = request(side, "POST", QStringLiteral("/rest/config/devices"),
                                          QJsonDocument(device).toJson(QJsonDocument::Compact), &status);
     if (status != 200)
-        return fail(QStringLiteral("%1: adding the peer failed (%2): %3").arg(sideName(side)).arg(status).arg(deviceAnswer));
+        return fail(
+            QStringLiteral("%1: adding the peer failed (%2): %3").arg(sideName(side)).arg(status).arg(deviceAnswer));
 
     QJsonObject folder = jsonObject(request(side, "GET", QStringLiteral("/rest/config/defaults/folder"), {}, &status));
     if (status != 200)
@@ -282,20 +284,21 @@ bool SyncPair::configureThroughApi(Side side)
     folder[QStringLiteral("id")] = kFolderId;
     folder[QStringLiteral("label")] = QStringLiteral("Notes");
     folder[QStringLiteral("path")] = self.folder;
-    folder[QStringLiteral("devices")] =
-        QJsonArray{QJsonObject{{QStringLiteral("deviceID"), self.deviceId}},
-                   QJsonObject{{QStringLiteral("deviceID"), peer.deviceId}}};
+    folder[QStringLiteral("devices")] = QJsonArray{QJsonObject{{QStringLiteral("deviceID"), self.deviceId}},
+                                                   QJsonObject{{QStringLiteral("deviceID"), peer.deviceId}}};
     folder[QStringLiteral("fsWatcherEnabled")] = true;
     folder[QStringLiteral("fsWatcherDelayS")] = 1;
     // The watcher finds changes; the full rescan is only the safety net.
     folder[QStringLiteral("rescanIntervalS")] = 60;
     folder[QStringLiteral("ignorePerms")] = m_options.ignorePermissions;
     // As for the home folder above: no free-space floor.
-    folder[QStringLiteral("minDiskFree")] = QJsonObject{{QStringLiteral("value"), 0}, {QStringLiteral("unit"), QStringLiteral("%")}};
+    folder[QStringLiteral("minDiskFree")] =
+        QJsonObject{{QStringLiteral("value"), 0}, {QStringLiteral("unit"), QStringLiteral("%")}};
     const QString folderAnswer = request(side, "POST", QStringLiteral("/rest/config/folders"),
                                          QJsonDocument(folder).toJson(QJsonDocument::Compact), &status);
     if (status != 200)
-        return fail(QStringLiteral("%1: adding the folder failed (%2): %3").arg(sideName(side)).arg(status).arg(folderAnswer));
+        return fail(
+            QStringLiteral("%1: adding the folder failed (%2): %3").arg(sideName(side)).arg(status).arg(folderAnswer));
     return true;
 }
 
@@ -369,8 +372,8 @@ bool SyncPair::idleAndComplete(Side side) const
         return false;
     // What this side knows of the other: it has everything too.
     const QJsonObject completion = jsonObject(request(
-        side, "GET", QStringLiteral("/rest/db/completion?folder=%1&device=%2").arg(kFolderId, deviceId(other(side))), {},
-        nullptr, 5000));
+        side, "GET", QStringLiteral("/rest/db/completion?folder=%1&device=%2").arg(kFolderId, deviceId(other(side))),
+        {}, nullptr, 5000));
     return completion.value(QStringLiteral("completion")).toDouble(-1) >= 100.0;
 }
 
@@ -454,8 +457,8 @@ bool SyncPair::waitInSync(int timeoutMs)
     int agreeing = 0;
     const bool inSync = waitUntil(
         [&] {
-            const bool now = connected(A) && connected(B) && idleAndComplete(A) && idleAndComplete(B)
-                             && snapshot(A) == snapshot(B);
+            const bool now =
+                connected(A) && connected(B) && idleAndComplete(A) && idleAndComplete(B) && snapshot(A) == snapshot(B);
             // Twice in a row: a change seen by one watcher a moment ago is on its way.
             agreeing = now ? agreeing + 1 : 0;
             return agreeing >= 2;

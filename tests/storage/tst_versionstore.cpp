@@ -11,10 +11,13 @@
 #include "storage/GuardedSave.h"
 #include "storage/VersionStore.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 using namespace lc;
 
@@ -67,6 +70,8 @@ private Q_SLOTS:
     void fullDiskLeavesTheSaveAlone_data();
     void fullDiskLeavesTheSaveAlone();
     void leftoverOfAnEndedRunIsRemoved();
+    void textIndexTravelsWithTheVersion();
+    void indexingNeverHoldsUpTheExit();
 
 private:
     QString data() const { return m_dir->path() + u'/'; }
@@ -269,8 +274,7 @@ void TestVersionStore::versionsFollowAMove()
     QCOMPARE(versions->versions(6).size(), 3);
     QCOMPARE(categoryNameInFile(*versions->read(versions->versions(6)[1])), QStringLiteral("Old name"));
     // Nothing is left aside by the moves.
-    QCOMPARE(QDir(versions->folder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
-             (QStringList{"04", "06"}));
+    QCOMPARE(QDir(versions->folder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), (QStringList{"04", "06"}));
 }
 
 void TestVersionStore::damagedVersionReadsAsNone_data()
@@ -417,8 +421,7 @@ void TestVersionStore::mergedSaveKeepsTheOtherCopysVersion()
 
     CategoryDocument mine = base;
     mine.pages[0].title.text = QStringLiteral("MINE");
-    const GuardedCategorySave saved =
-        saveCategoryGuarded(categoryPath(2), mine, u"Work"_qs, baseBytes, known, session);
+    const GuardedCategorySave saved = saveCategoryGuarded(categoryPath(2), mine, u"Work"_qs, baseBytes, known, session);
     QCOMPARE(saved.found, FoundOnDisk::Changed);
     QCOMPARE(saved.outcome, SaveOutcome::Saved);
     versions->waitForWrites();
@@ -452,8 +455,7 @@ void TestVersionStore::fullDiskLeavesTheSaveAlone()
             return int(op) == failing && path.startsWith(folder);
         });
         // The save comes first and succeeds; the version is left out.
-        const CategorySaveResult saved =
-            saveCategoryFile(categoryPath(7), onePage(u"after"_qs), u"Work"_qs, session);
+        const CategorySaveResult saved = saveCategoryFile(categoryPath(7), onePage(u"after"_qs), u"Work"_qs, session);
         QCOMPARE(saved.outcome, SaveOutcome::Saved);
         QCOMPARE(*fileops::readAll(categoryPath(7)), saved.bytes);
     }
@@ -463,8 +465,7 @@ void TestVersionStore::fullDiskLeavesTheSaveAlone()
     QCOMPARE(session.saveErrorReported, false);
 
     // With room again, the next save keeps its version.
-    QCOMPARE(saveCategoryFile(categoryPath(7), onePage(u"later"_qs), u"Work"_qs, session).outcome,
-             SaveOutcome::Saved);
+    QCOMPARE(saveCategoryFile(categoryPath(7), onePage(u"later"_qs), u"Work"_qs, session).outcome, SaveOutcome::Saved);
     versions->waitForWrites();
     QCOMPARE(versions->versions(7).size(), 1);
     QCOMPARE(categoryNameInFile(*versions->read(versions->versions(7)[0])), QStringLiteral("Work"));
@@ -492,6 +493,69 @@ void TestVersionStore::leftoverOfAnEndedRunIsRemoved()
     QVERIFY(QFileInfo::exists(young));
     QVERIFY(QFileInfo::exists(otherMachine));
     QCOMPARE(versions->versions(1).size(), 1);
+}
+
+void TestVersionStore::textIndexTravelsWithTheVersion()
+{
+    auto versions = store();
+    versions->keep(1, content(1), kNoon.addSecs(-7200)); // kept before the indexer was set
+    versions->waitForWrites();
+    versions->setIndexer(
+        [](const QByteArray &bytes, const std::atomic_bool &) -> QByteArray { return "index of " + bytes.left(9); });
+    versions->keep(1, content(2), kNoon.addSecs(-60));
+    versions->waitForWrites();
+    const QList<CategoryVersion> kept = versions->versions(1);
+    QCOMPARE(kept.size(), 2);
+    const QByteArray withIndex = *fileops::readAll(kept[0].path);
+    const QByteArray without = *fileops::readAll(kept[1].path);
+    QCOMPARE(VersionStore::indexOfVersion(withIndex), QByteArrayView("index of version 2"));
+    QVERIFY(VersionStore::indexOfVersion(without).isEmpty());
+    // The index follows the compressed stream, which reads as before (also as older builds read it).
+    QCOMPARE(VersionStore::decodeVersion(withIndex), content(2));
+    QCOMPARE(qUncompress(withIndex.mid(12)), content(2));
+
+    // A search's filter is asked about the index; a version without one is always read.
+    int asked = 0;
+    const VersionStore::IndexFilter rejects = [&](QByteArrayView index) {
+        ++asked;
+        return !index.startsWith("index of");
+    };
+    QCOMPARE(versions->read(kept[0], rejects), std::nullopt);
+    QCOMPARE(versions->read(kept[0], [](QByteArrayView) { return true; }), content(2));
+    QCOMPARE(versions->read(kept[1], rejects), content(1));
+    QCOMPARE(asked, 1);
+
+    // A damaged index is no index: it must not hide a version that holds the text.
+    QByteArray damaged = withIndex;
+    const qsizetype inIndex = damaged.size() - 16 - 3;
+    damaged[inIndex] = char(damaged[inIndex] ^ 0x20);
+    QVERIFY(fileops::writeFile(kept[0].path, damaged));
+    QVERIFY(VersionStore::indexOfVersion(damaged).isEmpty());
+    QCOMPARE(versions->read(kept[0], rejects), content(2));
+}
+
+void TestVersionStore::indexingNeverHoldsUpTheExit()
+{
+    auto versions = store();
+    std::atomic_bool started{false};
+    // An index that would take as long as it is let: the exit's wait tells it to give up.
+    versions->setIndexer([&](const QByteArray &, const std::atomic_bool &hurry) {
+        started = true;
+        QDeadlineTimer limit(20000);
+        while (!hurry && !limit.hasExpired())
+            QThread::msleep(1);
+        return QByteArray("late index");
+    });
+    versions->keep(1, content(1), kNoon.addSecs(-60));
+    QTRY_VERIFY(started.load());
+    QElapsedTimer waited;
+    waited.start();
+    QVERIFY(versions->waitForWrites(10000));
+    QVERIFY(waited.elapsed() < 5000);
+    const QList<CategoryVersion> kept = versions->versions(1);
+    QCOMPARE(kept.size(), 1);
+    QVERIFY(VersionStore::indexOfVersion(*fileops::readAll(kept[0].path)).isEmpty());
+    QCOMPARE(versions->read(kept[0]), content(1));
 }
 
 QTEST_GUILESS_MAIN(TestVersionStore)
