@@ -25,11 +25,10 @@ QList<ConflictCopyPageHit> versionPagesHolding(QByteArray bytes, const QString &
     QList<ConflictCopyPageHit> hits;
     if (text.isEmpty())
         return hits;
-    // The main search's file check first: most versions do not hold the text, and it tells that
-    // without parsing the file.
-    if (!checkCategoryBytesForSearchWord(bytes, text))
-        return hits;
-    // One parse serves the check of every page: the parser shares the buffer's memory.
+    // The versions a text index rules out never come here, so most that do hold the text: the
+    // pages are searched straight away, without the main search's whole-file check first, which
+    // would parse and scan them twice. One parse serves every page: the parser shares the
+    // buffer's memory.
     const CategoryParseResult parsed = parseCategoryFileBuffer(std::move(bytes));
     if (parsed.state != RESULT_LOADSAVEOKAY && parsed.document.pages.isEmpty())
         return hits;

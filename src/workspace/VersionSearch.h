@@ -13,8 +13,9 @@
 namespace lc {
 
 // "Where did my text go?": which of many kept versions of categories hold a text, under the rules
-// of the search on screen and with its fast check straight on the file's bytes (SearchPreCheck.h),
-// so a version without the text is never loaded as a category.
+// of the search on screen, each page checked with the search's page check (SearchPreCheck.h)
+// straight on its fields' RTF, so that no field is built into a document unless that check cannot
+// tell. Versions whose text index rules the text out (VersionTextIndex.h) are best never read.
 
 // A version that holds the text: its index in the list searched, and its pages that hold it
 // (1-based, the file's tab order). A hit only in the category's name has no page.
