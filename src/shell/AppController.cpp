@@ -107,6 +107,11 @@ AppController::~AppController()
     }
 }
 
+void AppController::setStartLastStepDelay(int milliseconds)
+{
+    m_startUp->setLastStepDelay(milliseconds);
+}
+
 void AppController::start()
 {
     m_startUp->CreateParams([this] { createWindowAndControllers(); });

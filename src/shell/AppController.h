@@ -55,6 +55,8 @@ public:
 
     // The window-creation step and FormCreate; then the start-up timers take over.
     void start();
+    // Tests: the start's last step comes after this instead of one second (before start()).
+    void setStartLastStepDelay(int milliseconds);
 
     MainWindow &window() { return *m_window; }
     const TUser &user() const { return m_settings.user; }

@@ -50,6 +50,9 @@ public:
     void attach(AppContext &context);
     // Applies the settings, loads the column and starts the first start-up timer.
     void FormCreate();
+    // Tests of the window that do not look at the start itself: how long the start's last step
+    // waits (one second) before the window takes keys; set before the start begins.
+    void setLastStepDelay(int milliseconds) { m_tmrAnwendungStartOneSecond.setInterval(milliseconds); }
 
     DataFolderSetup &setup() { return *m_setup; }
     // The first start waits for the notes to arrive from another machine: the window is not

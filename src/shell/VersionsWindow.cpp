@@ -359,14 +359,15 @@ void VersionsWindow::listFoundRows()
                 listFoundRows();
         });
     }
-    if (finished)
-        trace::note(QStringLiteral("versions holding \"%1\": %2").arg(m_searchText).arg(m_rows.size()));
     // The newest hit is shown at once, at its page, unless the user has already chosen another;
     // the keyboard stays in the search box.
     if (firstNew == 0 && upTo > 0 && m_openRow < 0)
         openRow(0);
     if (finished && m_rows.isEmpty())
         m_legend->setText(QStringLiteral("No version holds the text."));
+    // Last, so that whoever waits for the end of the search finds the newest hit shown.
+    if (finished)
+        trace::note(QStringLiteral("versions holding \"%1\": %2").arg(m_searchText).arg(m_rows.size()));
 }
 
 void VersionsWindow::showSearchProgress(int decided)

@@ -14,6 +14,11 @@
 
 namespace lc::testing {
 
+// How long these tests let the start's last step wait (AppController::setStartLastStepDelay)
+// instead of a second: that second is no part of what they look at, and each test starts the
+// window many times.
+constexpr int kTestStartLastStepMs = 20;
+
 // The settings file: the defaults, with several copies allowed (a test never hands over to a
 // copy that someone else runs), then adjust.
 inline void writeTestSettings(const std::function<void(TUser &)> &adjust = {})

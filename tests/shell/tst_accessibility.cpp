@@ -111,6 +111,8 @@ void TestAccessibility::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_seams->dataFolder = m_dir->path();
+    // A category without a file (Home) is waited for before it is made: no other copy writes it.
+    m_seams->wait = [](int) {};
     m_recorder = std::make_unique<messages::Recorder>();
     m_recorder->setDefaultAnswer(true);
 }
@@ -132,6 +134,7 @@ void TestAccessibility::start()
     fileops::writeFile(dataFolder() + categoryFileName(1), serializeCategory(doc, "Work"));
 
     m_app = std::make_unique<AppController>(QStringList{});
+    m_app->setStartLastStepDelay(kTestStartLastStepMs);
     m_app->start();
     QTRY_VERIFY(window().isVisible());
     QTRY_VERIFY(!m_app->run().startingUp());

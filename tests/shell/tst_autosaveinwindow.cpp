@@ -127,6 +127,7 @@ void TestAutoSaveInWindow::start()
     fileops::writeFile(dataFolder() + categoryFileName(2),
                        serializeCategory(twoPages(QStringLiteral("Other")), QStringLiteral("Home")));
     m_app = std::make_unique<AppController>(QStringList{});
+    m_app->setStartLastStepDelay(kTestStartLastStepMs);
     m_app->start();
     QTRY_VERIFY(m_app->window().isVisible());
     QTRY_VERIFY(!m_app->run().startingUp());

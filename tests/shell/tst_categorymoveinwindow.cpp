@@ -96,6 +96,7 @@ void TestCategoryMoveInWindow::startWithFiveCategories()
     writeTestColumn(names);
 
     m_app = std::make_unique<AppController>(QStringList{});
+    m_app->setStartLastStepDelay(kTestStartLastStepMs);
     m_app->start();
     QTRY_VERIFY(m_app->window().isVisible());
     QTRY_VERIFY(!m_app->run().startingUp());

@@ -166,6 +166,7 @@ void TestClipboardInWindow::start(const CategoryDocument &first, const CategoryD
     fileops::writeFile(dataFolder() + categoryFileName(1), serializeCategory(first, "Source"));
     fileops::writeFile(dataFolder() + categoryFileName(2), serializeCategory(second, secondName));
     m_app = std::make_unique<AppController>(QStringList{});
+    m_app->setStartLastStepDelay(kTestStartLastStepMs);
     m_app->start();
     QTRY_VERIFY(m_app->window().isVisible());
     QTRY_VERIFY(!m_app->run().startingUp());

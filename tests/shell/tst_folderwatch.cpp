@@ -158,6 +158,7 @@ void TestFolderWatch::start()
     writeTestSettings();
     fileops::writeFile(dataFolder() + "Column1.xml", serializeColumn(m_column));
     m_app = std::make_unique<AppController>(QStringList{});
+    m_app->setStartLastStepDelay(kTestStartLastStepMs);
     m_app->start();
     QTRY_VERIFY(m_app->window().isVisible());
     QTRY_VERIFY(!m_app->run().startingUp());

@@ -100,6 +100,7 @@ void TestFreeformInWindow::startWith(int design)
         fileops::writeFile(dataFolder() + categoryFileName(category), serializeCategory(doc, "Tests"));
     }
     m_app = std::make_unique<AppController>(QStringList{});
+    m_app->setStartLastStepDelay(kTestStartLastStepMs);
     m_app->start();
     QTRY_VERIFY(m_app->window().isVisible());
     QTRY_VERIFY(!m_app->run().startingUp());

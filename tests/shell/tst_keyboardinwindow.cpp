@@ -136,6 +136,8 @@ void TestKeyboardInWindow::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_seams->dataFolder = m_dir->path();
+    // A category without a file is waited for before it is made: no other copy writes it.
+    m_seams->wait = [](int) {};
     m_recorder = std::make_unique<messages::Recorder>();
     m_recorder->setDefaultAnswer(true);
     m_openedAddresses.clear();
@@ -349,7 +351,10 @@ void TestKeyboardInWindow::everyRow()
     QFETCH(bool, reached);
 
     writeData(situation.contains(u'x'));
+    const bool duringStart = situation.contains(u's');
     m_app = std::make_unique<AppController>(QStringList{});
+    if (!duringStart)
+        m_app->setStartLastStepDelay(kTestStartLastStepMs);
     m_app->start();
     m_app->tray().setAddressOpener([this](const QString &address) {
         m_openedAddresses.append(address);
@@ -357,7 +362,6 @@ void TestKeyboardInWindow::everyRow()
     });
     MainWindow &w = m_app->window();
     QTRY_VERIFY(w.isVisible());
-    const bool duringStart = situation.contains(u's');
     if (duringStart) {
         QVERIFY(m_app->run().startingUp());
     } else {
@@ -694,6 +698,7 @@ void TestKeyboardInWindow::menusShowTheirShortcuts()
 {
     writeData(false);
     m_app = std::make_unique<AppController>(QStringList{});
+    m_app->setStartLastStepDelay(kTestStartLastStepMs);
     m_app->start();
     MainWindow &w = m_app->window();
     QTRY_VERIFY(!m_app->run().startingUp());

@@ -64,6 +64,8 @@ void TestPagesInWindow::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_seams->dataFolder = m_dir->path();
+    // A category without a file is waited for before it is made: no other copy writes it.
+    m_seams->wait = [](int) {};
     m_recorder = std::make_unique<messages::Recorder>();
     m_recorder->setDefaultAnswer(true);
 }
@@ -91,6 +93,7 @@ void TestPagesInWindow::startWith(int pages)
     fileops::writeFile(dataFolder() + categoryFileName(1), serializeCategory(doc, "Tests"));
 
     m_app = std::make_unique<AppController>(QStringList{});
+    m_app->setStartLastStepDelay(kTestStartLastStepMs);
     m_app->start();
     QTRY_VERIFY(m_app->window().isVisible());
     QTRY_VERIFY(!m_app->run().startingUp());

@@ -136,6 +136,7 @@ void TestSearchInWindow::start(int category, int tab)
     writeTestSettings([](TUser &user) { user.userClosingWithESC = true; });
     fileops::writeFile(dataFolder() + "Column1.xml", serializeColumn(m_column));
     m_app = std::make_unique<AppController>(QStringList{});
+    m_app->setStartLastStepDelay(kTestStartLastStepMs);
     m_app->start();
     QTRY_VERIFY(m_app->window().isVisible());
     QTRY_VERIFY(!m_app->run().startingUp());

@@ -128,6 +128,7 @@ void TestTrayInWindow::start(const std::function<void(TUser &)> &adjust, bool wa
     fileops::writeFile(dataFolder() + categoryFileName(1),
                        serializeCategory(category, QString()));
     m_app = std::make_unique<AppController>(QStringList{});
+    m_app->setStartLastStepDelay(kTestStartLastStepMs);
     m_app->start();
     m_app->tray().setRestartCommand([this] { ++m_restarts; });
     m_app->tray().setAddressOpener([this](const QString &address) {
