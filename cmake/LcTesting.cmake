@@ -5,42 +5,86 @@
 #
 # The test programs are built for running, not for a debugger: without debug information
 # (LC_TEST_DEBUG_INFO=ON brings it back; the sanitizer build keeps line tables for its
-# reports), and the tests of one folder that link the same libraries share a precompiled
-# QTest header (LC_PCH=OFF turns precompiled headers off).
+# reports), and the tests of one folder that see the same Qt modules share a precompiled QTest
+# header (LC_PCH=OFF turns precompiled headers off).
 option(LC_TEST_DEBUG_INFO "Build the test programs with debug information" OFF)
 option(LC_TEST_FULL_OPTIMISATION "Optimise the test programs' own code as the build type says" OFF)
 
-# The tests of a folder with the same list of libraries share a precompiled header (same folder,
-# so the same QTest definitions): the first makes it, the others reuse it. A list only one test
-# has gets none, since making the header costs more than it saves on one source; which lists
-# are shared is known once every test is registered, so the headers are assigned at the end of
-# the configuration. A test that links more later gets different Qt definitions and quietly
-# compiles without it.
-function(lc_test_pch target libs)
+# The tests of a folder that see the same Qt modules share a precompiled QTest header: what the
+# header holds depends on the QT_<module>_LIB definitions the linked Qt modules bring (QTest pulls
+# in its widget or GUI parts when they are defined) and on the folder (QTest's QT_TESTCASE_*DIR
+# definitions), while our own libraries add nothing to it. The first test of a group makes the
+# header, the others reuse it; a group of one gets none, since making the header costs more than
+# it saves on one source. The groups are known once every target exists, so the headers are
+# assigned at the end of the configuration.
+function(lc_test_pch target)
     if(NOT LC_PCH)
         return()
     endif()
-    string(MAKE_C_IDENTIFIER "${CMAKE_CURRENT_SOURCE_DIR}|${libs}" key)
-    set_property(GLOBAL APPEND PROPERTY LC_TEST_PCH_KEYS ${key})
-    set_property(GLOBAL APPEND PROPERTY LC_TEST_PCH_${key} ${target})
+    set_property(GLOBAL APPEND PROPERTY LC_TEST_PCH_TARGETS ${target})
     # moc's output is included by the test sources; the generated file that collects the rest is
     # usually empty and would only pay for loading the header.
     set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
                                 PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
+# The Qt modules a target links, directly or through our libraries, and the compile definitions
+# those libraries hand on; as one sorted list.
+function(lc_qt_closure target out)
+    set(seen "")
+    set(found "")
+    get_target_property(pending ${target} LINK_LIBRARIES)
+    while(pending)
+        list(POP_FRONT pending item)
+        # Link-only entries ($<LINK_ONLY:x>) still bring x's definitions; other expressions are
+        # configuration-dependent choices none of our libraries make.
+        string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
+        if(item MATCHES "^\\$<" OR NOT TARGET ${item} OR item IN_LIST seen)
+            continue()
+        endif()
+        list(APPEND seen ${item})
+        get_target_property(aliased ${item} ALIASED_TARGET)
+        if(aliased)
+            set(item ${aliased})
+        endif()
+        if(item MATCHES "^Qt6::" OR aliased MATCHES "^Qt6::")
+            list(APPEND found ${item})
+        else()
+            get_target_property(definitions ${item} INTERFACE_COMPILE_DEFINITIONS)
+            if(definitions)
+                list(APPEND found ${definitions})
+            endif()
+        endif()
+        get_target_property(next ${item} INTERFACE_LINK_LIBRARIES)
+        if(next)
+            list(APPEND pending ${next})
+        endif()
+    endwhile()
+    list(REMOVE_DUPLICATES found)
+    list(SORT found)
+    set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
 function(lc_assign_test_pchs)
-    get_property(keys GLOBAL PROPERTY LC_TEST_PCH_KEYS)
+    get_property(targets GLOBAL PROPERTY LC_TEST_PCH_TARGETS)
+    set(keys "")
+    foreach(target IN LISTS targets)
+        lc_qt_closure(${target} closure)
+        get_target_property(folder ${target} SOURCE_DIR)
+        string(MAKE_C_IDENTIFIER "${folder}|${closure}" key)
+        list(APPEND keys ${key})
+        list(APPEND members_${key} ${target})
+    endforeach()
     list(REMOVE_DUPLICATES keys)
     foreach(key IN LISTS keys)
-        get_property(targets GLOBAL PROPERTY LC_TEST_PCH_${key})
-        list(LENGTH targets count)
+        set(group ${members_${key}})
+        list(LENGTH group count)
         if(count LESS 2)
             continue()
         endif()
-        list(POP_FRONT targets owner)
+        list(POP_FRONT group owner)
         target_precompile_headers(${owner} PRIVATE <QTest>)
-        foreach(target IN LISTS targets)
+        foreach(target IN LISTS group)
             target_precompile_headers(${target} REUSE_FROM ${owner})
         endforeach()
     endforeach()
@@ -75,7 +119,7 @@ function(lc_add_test)
     if(NOT LC_TEST_FULL_OPTIMISATION)
         target_compile_options(${T_NAME} PRIVATE -Og)
     endif()
-    lc_test_pch(${T_NAME} "${T_LIBS}")
+    lc_test_pch(${T_NAME})
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
     set(env "LEAFCUPBOARD_TRACE=")
     if(NOT T_KIND STREQUAL "e2e")
