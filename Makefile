@@ -85,25 +85,33 @@ run: build
 	@mkdir -p "$(DATA_DIR)"
 	@$(BUILD_DIR)/bin/leafcupboard-lite --data-folder "$(DATA_DIR)"
 
-# The whole suite, then the unit, widget and end-to-end tests again on a build of the program
-# with AddressSanitizer and UBSan. That second build runs beside the first suite, at the lowest
+# The whole suite, then the end-to-end, unit and widget tests again on a build of the program
+# with AddressSanitizer and UBSan. That second build runs beside the tests, at the lowest
 # priority: the end-to-end tests mostly wait for the program and the X server, and the build takes
 # the processor time they leave (its output goes to $(ASAN_DIR)/build.log, shown when it fails).
+# So it comes in two parts: the program and its end-to-end tests beside the first suite, the rest
+# beside the sanitizer build's end-to-end tests.
 test: build-tests
 	@$(asan-configure)
-	@nice -n 19 ninja -C $(ASAN_DIR) -j $(JOBS) >$(ASAN_DIR)/build.log 2>&1 & build=$$!; \
+	@nice -n 19 ninja -C $(ASAN_DIR) -j $(JOBS) e2e_tests >$(ASAN_DIR)/build.log 2>&1 & build=$$!; \
 	  (cd $(BUILD_DIR) && ctest --output-on-failure -j $(TEST_JOBS)); tests=$$?; \
 	  if [ $$tests -ne 0 ]; then kill $$build 2>/dev/null; wait $$build; exit $$tests; fi; \
-	  echo "Waiting for the sanitizer build ($(ASAN_DIR)/build.log)..."; \
-	  if ! wait $$build; then cat $(ASAN_DIR)/build.log; exit 1; fi
-	@$(asan-run)
+	  echo "Waiting for the sanitizer build of the program and its end-to-end tests ($(ASAN_DIR)/build.log)..."; \
+	  if ! wait $$build; then cat $(ASAN_DIR)/build.log; exit 1; fi; \
+	  nice -n 19 ninja -C $(ASAN_DIR) -j $(JOBS) >>$(ASAN_DIR)/build.log 2>&1 & build=$$!; \
+	  (cd $(ASAN_DIR) && $(asan-e2e)); tests=$$?; \
+	  if [ $$tests -ne 0 ]; then kill $$build 2>/dev/null; wait $$build; exit $$tests; fi; \
+	  echo "Waiting for the rest of the sanitizer build ($(ASAN_DIR)/build.log)..."; \
+	  if ! wait $$build; then cat $(ASAN_DIR)/build.log; exit 1; fi; \
+	  cd $(ASAN_DIR) && $(asan-unit)
 
 asan-configure = cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLC_SANITIZE=ON \
 	  -DLC_UNIT_TESTS_ONLY=OFF -DLC_BENCH=OFF >/dev/null
 # On the sanitizer build the program runs several times slower; end-to-end tests that wait for it
 # by the clock then meet each other's load, so they run one at a time there.
-asan-run = cd $(ASAN_DIR) && ctest --output-on-failure -j $(TEST_JOBS) -L 'unit|widget' \
-	  && ctest --output-on-failure -L e2e
+asan-unit = ctest --output-on-failure -j $(TEST_JOBS) -L 'unit|widget'
+asan-e2e = ctest --output-on-failure -L e2e
+asan-run = cd $(ASAN_DIR) && $(asan-unit) && $(asan-e2e)
 
 test-asan: test-deps
 	@$(asan-configure)

@@ -103,6 +103,13 @@ function(lc_add_test)
         return()
     endif()
     add_executable(${T_NAME} ${T_SOURCES})
+    if(T_KIND STREQUAL "e2e")
+        # What the end-to-end tests need, so that they can start before the rest of a build is done.
+        if(NOT TARGET e2e_tests)
+            add_custom_target(e2e_tests)
+        endif()
+        add_dependencies(e2e_tests ${T_NAME})
+    endif()
     set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
     target_compile_definitions(${T_NAME} PRIVATE
