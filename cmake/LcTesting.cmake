@@ -13,7 +13,8 @@ option(LC_TEST_FULL_OPTIMISATION "Optimise the test programs' own code as the bu
 # The tests of a folder that see the same Qt modules share a precompiled QTest header: what the
 # header holds depends on the QT_<module>_LIB definitions the linked Qt modules bring (QTest pulls
 # in its widget or GUI parts when they are defined) and on the folder (QTest's QT_TESTCASE_*DIR
-# definitions), while our own libraries add nothing to it. The first test of a group makes the
+# definitions), not on which of our libraries a test links (only on definitions they hand on,
+# which are part of the group's key too). The first test of a group makes the
 # header, the others reuse it; a group of one gets none, since making the header costs more than
 # it saves on one source. The groups are known once every target exists, so the headers are
 # assigned at the end of the configuration.
@@ -47,7 +48,7 @@ function(lc_qt_closure target out)
         if(aliased)
             set(item ${aliased})
         endif()
-        if(item MATCHES "^Qt6::" OR aliased MATCHES "^Qt6::")
+        if(item MATCHES "^Qt6::")
             list(APPEND found ${item})
         else()
             get_target_property(definitions ${item} INTERFACE_COMPILE_DEFINITIONS)

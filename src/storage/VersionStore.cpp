@@ -20,6 +20,7 @@
 #include <QTimeZone>
 #include <QUrl>
 #include <QUuid>
+#include <QtEndian>
 
 #include <algorithm>
 #include <atomic>
@@ -74,18 +75,11 @@ struct Job {
     FaultRule fault;
 };
 
-void appendBigEndian(QByteArray &out, quint64 value, int bytes)
+template<typename T> void appendBigEndian(QByteArray &out, T value)
 {
-    for (int shift = (bytes - 1) * 8; shift >= 0; shift -= 8)
-        out += char((value >> shift) & 0xff);
-}
-
-quint64 readBigEndian(QByteArrayView bytes)
-{
-    quint64 value = 0;
-    for (const char c : bytes)
-        value = (value << 8) | quint8(c);
-    return value;
+    char bytes[sizeof(T)];
+    qToBigEndian(value, bytes);
+    out.append(bytes, qsizetype(sizeof(T)));
 }
 
 struct Listed {
@@ -210,12 +204,12 @@ std::optional<VersionStore::NameParts> VersionStore::parseVersionFileName(const 
 QByteArray VersionStore::encodeVersion(const QByteArray &content, QByteArrayView index)
 {
     QByteArray out = kMagic.toByteArray();
-    appendBigEndian(out, contentHash(content), 8);
+    appendBigEndian<quint64>(out, contentHash(content));
     out += qCompress(content);
     if (!index.isEmpty() && index.size() <= 0x7fffffff) {
         out += index;
-        appendBigEndian(out, contentHash(index), 8);
-        appendBigEndian(out, quint64(index.size()), 4);
+        appendBigEndian<quint64>(out, contentHash(index));
+        appendBigEndian<quint32>(out, quint32(index.size()));
         out += kIndexMark;
     }
     return out;
@@ -227,8 +221,8 @@ QByteArrayView VersionStore::indexOfVersion(QByteArrayView stored)
     if (stored.size() < head + kIndexTrailer || !stored.endsWith(kIndexMark))
         return {};
     const qsizetype trailer = stored.size() - kIndexTrailer;
-    const quint64 hash = readBigEndian(stored.sliced(trailer, 8));
-    const quint64 length = readBigEndian(stored.sliced(trailer + 8, 4));
+    const quint64 hash = qFromBigEndian<quint64>(stored.data() + trailer);
+    const quint32 length = qFromBigEndian<quint32>(stored.data() + trailer + 8);
     if (length == 0 || qsizetype(length) > trailer - head)
         return {};
     const QByteArrayView index = stored.sliced(trailer - qsizetype(length), qsizetype(length));
@@ -249,7 +243,7 @@ std::optional<QByteArray> inflateStored(QByteArrayView compressed)
     if (compressed.size() < kLengthBytes + kZlibHeader + kZlibTrailer)
         return std::nullopt;
     const auto *bytes = reinterpret_cast<const uchar *>(compressed.data());
-    const quint32 length = (quint32(bytes[0]) << 24) | (quint32(bytes[1]) << 16) | (quint32(bytes[2]) << 8) | bytes[3];
+    const quint32 length = qFromBigEndian<quint32>(bytes);
     // The deflate method, a valid header check, no preset dictionary.
     const uchar cmf = bytes[4];
     const uchar flags = bytes[5];
@@ -282,9 +276,7 @@ std::optional<QByteArray> VersionStore::decodeVersion(const QByteArray &stored)
     const qsizetype head = kMagic.size() + 8;
     if (stored.size() <= head || !stored.startsWith(kMagic))
         return std::nullopt;
-    quint64 hash = 0;
-    for (qsizetype i = kMagic.size(); i < head; ++i)
-        hash = (hash << 8) | quint8(stored[i]);
+    const quint64 hash = qFromBigEndian<quint64>(stored.constData() + kMagic.size());
     std::optional<QByteArray> content = inflateStored(QByteArrayView(stored).sliced(head));
     if (!content || contentHash(*content) != hash)
         return std::nullopt;
