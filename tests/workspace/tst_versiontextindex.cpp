@@ -1,11 +1,15 @@
 // A version's text index may only ever rule a version out when the versions search would find
 // nothing in it: held against the search itself over texts in every place a page holds them, in
 // RTF as other writers make it, with the foldings both search rules apply.
+#include "richtext/RichText.h"
 #include "storage/CategoryWriter.h"
 #include "workspace/VersionSearch.h"
 #include "workspace/VersionTextIndex.h"
 
+#include <QDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 
 using namespace lc;
 
@@ -36,6 +40,29 @@ QByteArray categoryBytes(const QList<PageTexts> &pages)
         document.pages.append(page);
     }
     return serializeCategory(document, QStringLiteral("Cat"));
+}
+
+// Texts of a field as the window reads it that a user could search for: from each paragraph its
+// start, middle and end, a dozen characters each (within the Basic Multilingual Plane).
+QStringList probesOf(const QByteArray &rtf)
+{
+    QTextDocument document;
+    richtext::readRtf(rtf, &document);
+    QStringList probes;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        if (text.size() < 3)
+            continue;
+        const qsizetype length = std::min<qsizetype>(12, text.size());
+        for (const qsizetype at : {qsizetype(0), (text.size() - length) / 2, text.size() - length}) {
+            const QString probe = text.mid(at, length);
+            if (!probe.trimmed().isEmpty()
+                && std::none_of(probe.begin(), probe.end(), [](QChar c) { return c.isSurrogate(); }))
+                probes << probe;
+        }
+    }
+    probes.removeDuplicates();
+    return probes;
 }
 
 // A field as a rich-edit control writes one.
@@ -101,6 +128,49 @@ private Q_SLOTS:
             QVERIFY(mayHold);
         else
             QVERIFY2(!mayHold, "a small category's index rules a text with absent trigrams out");
+    }
+
+    // Fields as other programs wrote them (the RTF corpus beside the repository), cut short, and
+    // one of several megabytes: every text the versions search finds in them, the index lets by.
+    void otherWritersFieldsAreNeverRuledOut_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        const QDir corpus(QStringLiteral(LC_SOURCE_DIR "/../shared/corpus-rtf"));
+        QFile manifest(corpus.filePath(QStringLiteral("MANIFEST.tsv")));
+        if (manifest.open(QIODevice::ReadOnly)) {
+            const QList<QByteArray> rows = manifest.readAll().split('\n');
+            for (const QByteArray &row : rows.mid(1)) {
+                const QString file = QString::fromUtf8(row.split('\t').value(0));
+                QFile in(corpus.filePath(file));
+                if (file.isEmpty() || !in.open(QIODevice::ReadOnly))
+                    continue;
+                const QByteArray bytes = in.readAll();
+                QTest::newRow(qPrintable(file)) << bytes;
+                QTest::newRow(qPrintable(file + QStringLiteral(", cut short"))) << bytes.left(bytes.size() * 2 / 3);
+            }
+        }
+        QByteArray huge;
+        for (int i = 0; huge.size() < 4 * 1024 * 1024; ++i)
+            huge += "Zeile " + QByteArray::number(i) + " mit {\\b fett} und \\'e4\\u8364? Text\\par\r\n";
+        QTest::newRow("rich-edit field of 4 MB") << richEdit(huge);
+    }
+    void otherWritersFieldsAreNeverRuledOut()
+    {
+        QFETCH(QByteArray, rtf);
+        const QByteArray bytes = categoryBytes({{QStringLiteral("Page"), {}, {}, rtf}});
+        const QByteArray index = versionTextIndex(bytes);
+        QVERIFY(!index.isEmpty());
+        const QStringList probes = probesOf(rtf);
+        int checked = 0;
+        // The huge field's paragraphs differ only in their numbers: a sample serves.
+        for (qsizetype i = 0; i < probes.size(); i += std::max<qsizetype>(1, probes.size() / 40)) {
+            if (versionPagesHolding(bytes, probes[i]).isEmpty())
+                continue;
+            ++checked;
+            QVERIFY2(VersionIndexQuery(probes[i]).mayHold(index), qPrintable(probes[i]));
+        }
+        if (!probes.isEmpty())
+            QVERIFY(checked > 0);
     }
 
     // Where the index cannot tell, it never rules out.
