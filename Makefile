@@ -108,9 +108,10 @@ test: build-tests
 asan-configure = cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLC_SANITIZE=ON \
 	  -DLC_UNIT_TESTS_ONLY=OFF -DLC_BENCH=OFF >/dev/null
 # On the sanitizer build the program runs several times slower; end-to-end tests that wait for it
-# by the clock then meet each other's load, so they run one at a time there.
+# by the clock then meet each other's load, so they run one at a time there (a resource lock the
+# tests carry), beside those that mostly wait for other programs.
 asan-unit = ctest --output-on-failure -j $(TEST_JOBS) -L 'unit|widget'
-asan-e2e = ctest --output-on-failure -L e2e
+asan-e2e = ctest --output-on-failure -j 2 -L e2e
 asan-run = cd $(ASAN_DIR) && $(asan-unit) && $(asan-e2e)
 
 test-asan: test-deps

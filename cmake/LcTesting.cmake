@@ -1,6 +1,9 @@
 # One helper registers every test, so each gets the same data folder, platform and timeout.
-#   lc_add_test(NAME name SOURCES ... LIBS ... [KIND unit|widget|e2e] [TIMEOUT s])
+#   lc_add_test(NAME name SOURCES ... LIBS ... [KIND unit|widget|e2e] [TIMEOUT s] [COST n] [WAITS_ON_OTHERS])
 # unit and widget tests run with the offscreen platform; e2e tests start their own X server.
+# COST orders the e2e tests (the longest start first). On the sanitizer build the e2e tests run
+# one at a time, except those marked WAITS_ON_OTHERS: they spend their time waiting for programs
+# other than ours, so they run beside the rest.
 # In a sanitizer build (LC_SANITIZE) every test runs with the sanitizer options below.
 #
 # The test programs are built for running, not for a debugger: without debug information
@@ -93,7 +96,7 @@ endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL lc_assign_test_pchs)
 
 function(lc_add_test)
-    cmake_parse_arguments(T "" "NAME;KIND;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "WAITS_ON_OTHERS" "NAME;KIND;TIMEOUT;COST" "SOURCES;LIBS" ${ARGN})
     if(NOT T_KIND)
         set(T_KIND unit)
     endif()
@@ -148,6 +151,14 @@ function(lc_add_test)
     if(T_KIND STREQUAL "e2e")
         # The longest tests, mostly waiting: started first (before ctest has timings of its own),
         # so the others fill the processors meanwhile instead of the suite ending on them.
-        set_tests_properties(${T_NAME} PROPERTIES COST 100)
+        if(NOT T_COST)
+            set(T_COST 100)
+        endif()
+        set_tests_properties(${T_NAME} PROPERTIES COST ${T_COST})
+        # On the sanitizer build the program runs several times slower; tests that wait for it
+        # by the clock would meet each other's load.
+        if(LC_SANITIZE AND NOT T_WAITS_ON_OTHERS)
+            set_tests_properties(${T_NAME} PROPERTIES RESOURCE_LOCK lc_sanitizer_program)
+        endif()
     endif()
 endfunction()

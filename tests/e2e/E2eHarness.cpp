@@ -70,6 +70,7 @@ XSession::XSession(int width, int height, WindowManagerKeys keys)
     }
     m_display = u':' + QString::fromLatin1(number.trimmed());
 
+    startBus();
     m_wm.setProcessEnvironment(environment());
     m_wm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QStringList wmArgs{QStringLiteral("--sm-disable")};
@@ -114,6 +115,26 @@ XSession::~XSession()
     m_wm.waitForFinished(3000);
     m_xvfb.terminate();
     m_xvfb.waitForFinished(3000);
+    m_bus.terminate();
+    m_bus.waitForFinished(3000);
+}
+
+void XSession::startBus()
+{
+    if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
+        return; // a desktop's (or a benchmark's) bus is there already
+    m_bus.setProcessEnvironment(environment());
+    m_bus.start(QStringLiteral("dbus-daemon"),
+                {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+    QByteArray address;
+    QDeadlineTimer deadline(10000);
+    while (!address.contains('\n') && !deadline.hasExpired() && m_bus.state() != QProcess::NotRunning) {
+        m_bus.waitForReadyRead(200);
+        address += m_bus.readAllStandardOutput();
+    }
+    // None started: the programs fall back to launching their own, as before.
+    if (address.contains('\n'))
+        m_busAddress = QString::fromUtf8(address.trimmed());
 }
 
 void XSession::killServer()
@@ -126,6 +147,8 @@ QProcessEnvironment XSession::environment() const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), m_display);
+    if (!m_busAddress.isEmpty())
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_busAddress);
     if (m_runtime.isValid())
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));

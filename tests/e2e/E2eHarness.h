@@ -42,11 +42,19 @@ public:
     void killServer();
 
 private:
+    void startBus();
+
     // The programs' runtime folder: their single-instance socket stays inside this session, so
     // copies started by other tests on the same machine neither see nor raise them.
     QTemporaryDir m_runtime;
     QProcess m_xvfb;
     QProcess m_wm;
+    // The session's own message bus where the tests run without one, as a desktop has one.
+    // Without it every program started here launches one through the X server: libdbus forks
+    // for that from a thread, and on the sanitizer build the child can hang before it runs
+    // anything, and with it the program's start.
+    QProcess m_bus;
+    QString m_busAddress;
     QString m_display;
     QString m_error;
 };
