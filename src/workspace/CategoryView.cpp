@@ -36,11 +36,6 @@ void clearElement(QWidget *element)
     setElementColors(element, colors::clBlack, colors::clWhite);
 }
 
-bool shownOnPage(const QWidget *element)
-{
-    return element && element->isVisibleTo(element->parentWidget());
-}
-
 } // namespace
 
 CategoryView::CategoryView(Notebook &notebook, PageLayouts &pageLayouts, TabMapping &tabs, PageDesigner &designer)

@@ -127,6 +127,11 @@ TColor elementBackground(const QWidget *element)
     return v.isValid() ? TColor(v.toInt()) : colors::clWhite;
 }
 
+bool shownOnPage(const QWidget *element)
+{
+    return element && element->isVisibleTo(element->parentWidget());
+}
+
 void paintSoftBevel(QWidget *widget)
 {
     // Light above-left, a soft shade below-right: raised, but without a hard border.

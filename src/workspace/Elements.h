@@ -163,6 +163,8 @@ TColor elementFontColor(const QWidget *element);
 TColor elementBackground(const QWidget *element);
 // The screen colour of a stored colour; fallback for the special values.
 QColor toQColor(TColor color, const QColor &fallback);
+// Whether an element is shown on its page (whether or not the page itself is shown now).
+bool shownOnPage(const QWidget *element);
 
 // The soft raised bevel every element is drawn with.
 void paintSoftBevel(QWidget *widget);

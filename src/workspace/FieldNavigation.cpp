@@ -23,11 +23,6 @@ bool isEnter(int key)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-bool shownOnPage(const QWidget *element)
-{
-    return element && element->isVisibleTo(element->parentWidget());
-}
-
 // The operation name a failed search reports under.
 QStringView operationName(Direction direction, bool byShape)
 {

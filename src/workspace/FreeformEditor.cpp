@@ -25,11 +25,6 @@ namespace {
 
 const QString kShapePrefix = QStringLiteral("MyShape");
 
-bool shownOnPage(const QWidget *element)
-{
-    return element && element->isVisibleTo(element->parentWidget());
-}
-
 Qt::CursorShape cursorForZone(int zone)
 {
     switch (zone) {

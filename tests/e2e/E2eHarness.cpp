@@ -123,18 +123,22 @@ void XSession::startBus()
 {
     if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
         return; // a desktop's (or a benchmark's) bus is there already
-    m_bus.setProcessEnvironment(environment());
-    m_bus.start(QStringLiteral("dbus-daemon"),
-                {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+    // None started: the programs fall back to launching their own.
+    m_busAddress = startSessionBus(m_bus, environment());
+}
+
+QString startSessionBus(QProcess &daemon, const QProcessEnvironment &environment)
+{
+    daemon.setProcessEnvironment(environment);
+    daemon.start(QStringLiteral("dbus-daemon"),
+                 {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
     QByteArray address;
     QDeadlineTimer deadline(10000);
-    while (!address.contains('\n') && !deadline.hasExpired() && m_bus.state() != QProcess::NotRunning) {
-        m_bus.waitForReadyRead(200);
-        address += m_bus.readAllStandardOutput();
+    while (!address.contains('\n') && !deadline.hasExpired() && daemon.state() != QProcess::NotRunning) {
+        daemon.waitForReadyRead(200);
+        address += daemon.readAllStandardOutput();
     }
-    // None started: the programs fall back to launching their own, as before.
-    if (address.contains('\n'))
-        m_busAddress = QString::fromUtf8(address.trimmed());
+    return address.contains('\n') ? QString::fromUtf8(address.trimmed()) : QString();
 }
 
 void XSession::killServer()

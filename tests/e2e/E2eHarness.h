@@ -139,4 +139,8 @@ private:
 // The program as built.
 QString builtExecutable();
 
+// Starts a private session bus (dbus-daemon) as daemon, with environment; returns its address,
+// or nothing when none started.
+QString startSessionBus(QProcess &daemon, const QProcessEnvironment &environment);
+
 } // namespace lc::e2e

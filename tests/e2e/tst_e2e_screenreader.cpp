@@ -12,7 +12,6 @@
 #include "storage/FileOperations.h"
 #include "storage/UserFile.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QStandardPaths>
@@ -39,20 +38,12 @@ public:
             return;
         }
         m_env = x.environment();
-        m_session.setProcessEnvironment(m_env);
-        m_session.start(QStringLiteral("dbus-daemon"),
-                        {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        QByteArray address;
-        QDeadlineTimer deadline(10000);
-        while (!address.contains('\n') && !deadline.hasExpired() && m_session.state() != QProcess::NotRunning) {
-            m_session.waitForReadyRead(200);
-            address += m_session.readAllStandardOutput();
-        }
-        if (!address.contains('\n')) {
+        const QString address = startSessionBus(m_session, m_env);
+        if (address.isEmpty()) {
             m_error = QStringLiteral("the session bus gave no address");
             return;
         }
-        m_env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromUtf8(address.trimmed()));
+        m_env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
         m_launcher.setProcessEnvironment(m_env);
         m_launcher.setProcessChannelMode(QProcess::ForwardedChannels);
         m_launcher.start(kBusLauncher, {QStringLiteral("--launch-immediately")});
