@@ -134,7 +134,7 @@ void TestJoin::newNotebookLosesEveryConflict()
     while (count("leave\tlockActualCategory") == 0 && !deadline.hasExpired())
         QThread::msleep(50);
     QCOMPARE(count("leave\tlockActualCategory"), 1);
-    QCOMPARE(count("enter\tLoadCategory"), loads);
+    QVERIFY2(count("enter\tLoadCategory") == loads, qPrintable(app.trace().join('\n')));
     app.closeWindow();
     QVERIFY2(app.waitForExit(), qPrintable(app.trace().join('\n')));
     QCOMPARE(app.exitCode(), 0);
