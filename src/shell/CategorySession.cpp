@@ -509,9 +509,10 @@ void CategorySession::rememberFileAsSaved()
 {
     const QString path = getCategoryFileAndPath();
     m_categoryTimestamp = getFileTimestamp(path);
-    // Its time was set by this copy: the check before the next save must not take it for
-    // another copy's write.
+    // Its time was set by this copy: neither the check before the next save nor the folder's
+    // watch may take it for another copy's write.
     rememberCategoryFileAsItIs(path);
+    Q_EMIT categoryFileInStep(path);
 }
 
 void CategorySession::changeWithoutEdit(const std::function<void()> &change)

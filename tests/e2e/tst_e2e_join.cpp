@@ -122,6 +122,11 @@ void TestJoin::newNotebookLosesEveryConflict()
     QVERIFY(app.waitForTrace("leave", "tmrAnwendungStartOneSecondTimer"));
     QVERIFY(app.fileBytes("01-01-Category.lcw").contains("Welcome to Leafcupboard Lite!"));
     QCOMPARE(fileops::lastModified(app.filePath("01-01-Category.lcw")), freshFileTime());
+    // Dating the tutorial back is this copy's own change: the folder's watch, which looks once
+    // the welcome box is gone, does not load the category again for it.
+    QThread::msleep(1500);
+    QVERIFY2(!app.trace().join('\n').contains(QStringLiteral("Reloading, changed on disk")),
+             qPrintable(app.trace().join('\n')));
 
     // The tutorial's old time is this copy's own doing: the first keystroke takes the lock
     // without loading the category again (which would throw the keystroke away).
