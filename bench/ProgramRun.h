@@ -82,19 +82,21 @@ class SessionBus
 public:
     SessionBus()
     {
-        // BENCH_NO_SESSION_BUS=1 measures as on a bare X server, for comparison.
-        if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS") || qEnvironmentVariableIntValue("BENCH_NO_SESSION_BUS"))
+        if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
             return;
-        m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        QByteArray address;
-        if (m_daemon.waitForStarted(5000) && m_daemon.waitForReadyRead(5000))
-            address = m_daemon.readLine().trimmed();
+        // BENCH_NO_SESSION_BUS=1 measures as on a bare X server, for comparison: an address where
+        // no bus listens, so neither the programs nor the X session start one.
+        if (qEnvironmentVariableIntValue("BENCH_NO_SESSION_BUS")) {
+            qputenv("DBUS_SESSION_BUS_ADDRESS",
+                    QFile::encodeName(u"unix:path=" + QDir::tempPath() + u"/lc-bench-no-bus"));
+            return;
+        }
+        const QString address = e2e::startSessionBus(m_daemon, QProcessEnvironment::systemEnvironment());
         if (address.isEmpty()) {
             std::printf("note: no session bus (dbus-daemon did not start); the programs run without one\n");
             return;
         }
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
     }
     ~SessionBus()
     {
