@@ -275,6 +275,8 @@ void TestEdges::dragMovesACategory()
     const int between = (categoryPoint(3, 1).y() + categoryPoint(4, 1).y()) / 2 - 2;
     app.drag(from, QPoint(from.x(), between));
     QTRY_COMPARE_WITH_TIMEOUT(titleInFile(app, 3), QStringLiteral("A notes"), 10000);
+    // The column file is written once the last swap is done, a moment after the category files.
+    QTRY_COMPARE_WITH_TIMEOUT(columnOf(app).columnCategories[2].categoryName, QStringLiteral("A"), 10000);
     QCOMPARE(titleInFile(app, 1), QStringLiteral("B notes"));
     QCOMPARE(titleInFile(app, 2), QStringLiteral("C notes"));
     QCOMPARE(titleInFile(app, 4), QStringLiteral("D notes"));
