@@ -3,7 +3,7 @@
 #include "platform/Desktop.h"
 #include "platform/ExitSignals.h"
 #include "platform/FontPreload.h"
-#include "platform/SessionBus.h"
+#include "platform/ScreenReaderBridge.h"
 #include "platform/SingleInstance.h"
 #include "platform/WaitWithoutInput.h"
 #include "shell/AppController.h"
@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QFont>
 #include <QSessionManager>
 #include <QStandardPaths>
 
@@ -68,9 +67,6 @@ int main(int argc, char *argv[])
     }
     lc::platform::FontPreload fonts;
     lc::shell::Application app(argc, argv);
-    // The bus for screen readers, which the window's construction would otherwise wait for,
-    // connected on a thread of its own now that the application object exists.
-    lc::platform::WorkAhead sessionBus = lc::platform::connectSessionBusAhead();
     QApplication::setApplicationName(lc::kApplicationName.toString());
     QApplication::setApplicationVersion(lc::kVersionText.toString());
     // The window stays until the program has saved; closing it does not end the run by itself.
@@ -84,8 +80,8 @@ int main(int argc, char *argv[])
     SingleInstance instance;
     if (instance.tryRunningCopy(5000, {command, activationToken}) == SingleInstance::RaisedRunningCopy)
         return 0;
+    lc::platform::startScreenReaderBridge();
     fonts.wait();
-    lc::platform::WorkAhead fontWarmUp = lc::platform::warmUpFontFamilies({QApplication::font().family()});
 
     // The notes live next to the program when its folder is writable (a portable copy), in the
     // user's data folder for an installed copy, or where --data-folder says.
@@ -139,8 +135,6 @@ int main(int argc, char *argv[])
     controller.start();
     if (controller.exitRequested())
         return 0;
-    sessionBus.wait();
-    fontWarmUp.wait();
     // Registered last, so that it runs before the exit handlers of what the start set up (the
     // trace, Qt's own): those are still there while it saves.
     std::atexit(saveAtSuddenExit);

@@ -1,9 +1,5 @@
 #include "platform/FontPreload.h"
 
-#include <QFont>
-#include <QFontDatabase>
-#include <QFontMetricsF>
-
 #ifdef LC_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
 #endif
@@ -28,15 +24,6 @@ void FontPreload::wait()
 {
     if (m_thread.joinable())
         m_thread.join();
-}
-
-WorkAhead warmUpFontFamilies(const QStringList &families)
-{
-    return WorkAhead([families] {
-        (void)QFontDatabase::families();
-        for (const QString &family : families)
-            (void)QFontMetricsF(QFont(family)).height();
-    });
 }
 
 } // namespace lc::platform

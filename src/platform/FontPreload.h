@@ -1,9 +1,5 @@
 #pragma once
 
-#include "platform/WorkAhead.h"
-
-#include <QStringList>
-
 #include <thread>
 
 namespace lc::platform {
@@ -28,13 +24,5 @@ public:
 private:
     std::thread m_thread;
 };
-
-// Once the application object exists: the first use of the given font families, made on a
-// thread of its own while the window is being built. Loaded fonts are kept per thread, so the
-// window still loads its own; what this prepares is shared by all threads and is most of a
-// family's first use: the list of installed fonts, the family's styles and its fallback
-// families. The font tables guard themselves: the window never waits longer for them than it
-// would have spent building them.
-WorkAhead warmUpFontFamilies(const QStringList &families);
 
 } // namespace lc::platform
