@@ -4,8 +4,6 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QTimer>
@@ -183,7 +181,7 @@ SingleInstance::StartResult SingleInstance::tryRunningCopy(int timeoutMs, const 
     QLockFile lock(lockFilePath());
     lock.tryLock(qMax<qint64>(0, deadline.remainingTime()));
 
-    QLocalSocket socket;
+    LocalSocket socket;
     socket.connectToServer(m_serverName);
     if (socket.waitForConnected(qBound<int>(0, int(deadline.remainingTime()), connectTimeoutMs))) {
         if (lock.isLocked())
@@ -197,7 +195,7 @@ SingleInstance::StartResult SingleInstance::tryRunningCopy(int timeoutMs, const 
     return NoneRunning;
 }
 
-SingleInstance::StartResult SingleInstance::askRunningCopy(QLocalSocket &socket, int timeoutMs,
+SingleInstance::StartResult SingleInstance::askRunningCopy(LocalSocket &socket, int timeoutMs,
                                                           const Request &request)
 {
     // Sent before anything can arrive: a write that meets a connection the other side closed
@@ -217,12 +215,12 @@ SingleInstance::StartResult SingleInstance::askRunningCopy(QLocalSocket &socket,
             loop.quit();
     };
     connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    connect(&socket, &QLocalSocket::readyRead, &loop, take);
-    connect(&socket, &QLocalSocket::readChannelFinished, &loop, take);
-    connect(&socket, &QLocalSocket::disconnected, &loop, &QEventLoop::quit);
-    connect(&socket, &QLocalSocket::errorOccurred, &loop, &QEventLoop::quit);
+    connect(&socket, &LocalSocket::readyRead, &loop, take);
+    connect(&socket, &LocalSocket::readChannelFinished, &loop, take);
+    connect(&socket, &LocalSocket::disconnected, &loop, &QEventLoop::quit);
+    connect(&socket, &LocalSocket::errorOccurred, &loop, &QEventLoop::quit);
     take();
-    if (!reply.contains('\n') && reply.size() <= maxLineLength && socket.state() == QLocalSocket::ConnectedState) {
+    if (!reply.contains('\n') && reply.size() <= maxLineLength && socket.state() == LocalSocket::ConnectedState) {
         timer.start(timeoutMs);
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
@@ -239,9 +237,9 @@ bool SingleInstance::claimName()
     // Only called under the lock file after a connection attempt failed: whatever still carries
     // the name is a socket that a crashed copy left behind. Remove it explicitly, since a
     // listen with access options would replace it silently and one without them would refuse.
-    QLocalServer::removeServer(m_serverName);
-    auto *server = new QLocalServer(this);
-    server->setSocketOptions(QLocalServer::UserAccessOption);
+    LocalServer::removeServer(m_serverName);
+    auto *server = new LocalServer(this);
+    server->setSocketOptions(LocalServer::UserAccessOption);
     if (!server->listen(m_serverName)) {
         delete server;
         return false;
@@ -288,7 +286,7 @@ void SingleInstance::tryToTakeOverName()
     QLockFile lock(lockFilePath());
     if (!lock.tryLock(0))
         return;
-    QLocalSocket socket;
+    LocalSocket socket;
     socket.connectToServer(m_serverName);
     if (socket.waitForConnected(connectTimeoutMs)) {
         socket.abort();
@@ -300,27 +298,27 @@ void SingleInstance::tryToTakeOverName()
 
 void SingleInstance::serveConnections()
 {
-    connect(m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket *socket = m_server->nextPendingConnection())
+    connect(m_server, &LocalServer::newConnection, this, [this] {
+        while (LocalSocket *socket = m_server->nextPendingConnection())
             serve(socket);
     });
-    while (QLocalSocket *socket = m_server->nextPendingConnection())
+    while (LocalSocket *socket = m_server->nextPendingConnection())
         serve(socket);
 }
 
-void SingleInstance::serve(QLocalSocket *socket)
+void SingleInstance::serve(LocalSocket *socket)
 {
-    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    connect(socket, &LocalSocket::disconnected, socket, &QObject::deleteLater);
     QTimer::singleShot(serverReadTimeoutMs, socket, [socket] {
         socket->abort();
         socket->deleteLater();
     });
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { answer(socket); });
+    connect(socket, &LocalSocket::readyRead, this, [this, socket] { answer(socket); });
     if (socket->bytesAvailable() > 0)
         answer(socket);
 }
 
-void SingleInstance::answer(QLocalSocket *socket)
+void SingleInstance::answer(LocalSocket *socket)
 {
     if (socket->property("lcAnswered").toBool())
         return;

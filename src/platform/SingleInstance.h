@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/LocalSocket.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -7,8 +9,6 @@
 #include <functional>
 #include <optional>
 
-class QLocalServer;
-class QLocalSocket;
 class QTimer;
 
 namespace lc::platform {
@@ -97,16 +97,16 @@ public:
     static QByteArray startLine();
 
 private:
-    StartResult askRunningCopy(QLocalSocket &socket, int timeoutMs, const Request &request);
+    StartResult askRunningCopy(LocalSocket &socket, int timeoutMs, const Request &request);
     bool claimName();
     void tryToTakeOverName();
     void serveConnections();
-    void serve(QLocalSocket *socket);
-    void answer(QLocalSocket *socket);
+    void serve(LocalSocket *socket);
+    void answer(LocalSocket *socket);
     QString lockFilePath() const;
 
     QString m_serverName;
-    QLocalServer *m_server = nullptr;
+    LocalServer *m_server = nullptr;
     QTimer *m_takeOverTimer = nullptr;
     std::function<bool()> m_allowsOnlyOneInstance;
     std::function<void(const Request &)> m_act;

@@ -39,6 +39,7 @@ private Q_SLOTS:
     void anotherCopyBusyTakingTheName();
     void releaseFreesTheName();
     void extraCopyTakesOverWhenTheOwnerEnds();
+    void socketIsForTheUserOnly_data();
     void socketIsForTheUserOnly();
     void requestLines_data();
     void requestLines();
@@ -328,17 +329,34 @@ void TestSingleInstance::extraCopyTakesOverWhenTheOwnerEnds()
     QTRY_COMPARE(raises, 1);
 }
 
+void TestSingleInstance::socketIsForTheUserOnly_data()
+{
+    QTest::addColumn<int>("pathLength");
+    QTest::newRow("usual path") << 0;
+    // The longest the program uses: no room left for the private folder the socket is made in.
+    QTest::newRow("longest path") << 99;
+}
+
 void TestSingleInstance::socketIsForTheUserOnly()
 {
 #if defined(Q_OS_UNIX)
-    SingleInstance running(name());
+    QFETCH(int, pathLength);
+    QString path = name();
+    if (pathLength > 0) {
+        QVERIFY(path.size() < pathLength);
+        path += QString(pathLength - path.size(), u'x');
+    }
+    SingleInstance running(path);
     QCOMPARE(running.tryRunningCopy(), SingleInstance::NoneRunning);
     struct stat info {
     };
-    QCOMPARE(::stat(QFile::encodeName(name()).constData(), &info), 0);
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
     QVERIFY(S_ISSOCK(info.st_mode));
     QCOMPARE(info.st_uid, ::getuid());
     QCOMPARE(info.st_mode & 077, 0u);
+    QVERIFY(running.listen([] { return true; }, [] {}));
+    SingleInstance second(path);
+    QCOMPARE(second.tryRunningCopy(3000), SingleInstance::RaisedRunningCopy);
 
     const QString defaultName = SingleInstance::defaultServerName();
     QVERIFY(QFileInfo(defaultName).fileName().startsWith("LeafcupboardLiteMutex-" + QString::number(::getuid())));
