@@ -163,21 +163,15 @@ bool LocalSocket::waitForConnected(int msecs)
 
 qint64 LocalSocket::write(const QByteArray &data)
 {
-    if (m_state != ConnectedState)
-        return -1;
-    m_out += data;
-    flush();
-    return data.size();
-}
-
-bool LocalSocket::flush()
-{
+    // The handshake's lines are short: sent at once, waiting at most a second for a peer that
+    // reads slowly.
     const QDeadlineTimer deadline(1000);
-    while (!m_out.isEmpty() && m_state == ConnectedState) {
+    qsizetype done = 0;
+    while (done < data.size() && m_state == ConnectedState) {
         // MSG_NOSIGNAL: a peer that left makes this an error, not the end of the program.
-        const ssize_t sent = ::send(m_fd, m_out.constData(), size_t(m_out.size()), MSG_NOSIGNAL);
+        const ssize_t sent = ::send(m_fd, data.constData() + done, size_t(data.size() - done), MSG_NOSIGNAL);
         if (sent > 0) {
-            m_out.remove(0, sent);
+            done += sent;
             continue;
         }
         if (sent < 0 && errno == EINTR)
@@ -187,11 +181,10 @@ bool LocalSocket::flush()
             ::poll(&wait, 1, int(qMax<qint64>(1, deadline.remainingTime())));
             continue;
         }
-        m_out.clear();
         Q_EMIT errorOccurred();
-        return false;
+        return -1;
     }
-    return m_out.isEmpty();
+    return m_state == ConnectedState ? done : -1;
 }
 
 QByteArray LocalSocket::read(qint64 maxSize)
@@ -245,7 +238,6 @@ void LocalSocket::disconnectFromServer()
 {
     if (m_state != ConnectedState)
         return;
-    flush();
     closeDescriptor();
     m_state = UnconnectedState;
     Q_EMIT disconnected();
@@ -257,7 +249,6 @@ void LocalSocket::abort()
     m_state = UnconnectedState;
     m_open = false;
     m_in.clear();
-    m_out.clear();
 }
 
 void LocalSocket::closeDescriptor()

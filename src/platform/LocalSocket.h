@@ -48,9 +48,9 @@ public:
     // From the connection until abort(): what arrived stays readable after the other side closed.
     bool isOpen() const { return m_open; }
 
+    // Sends at once; nothing is kept for flush().
     qint64 write(const QByteArray &data);
-    // Sends what write() kept, waiting at most a second for a peer that reads slowly.
-    bool flush();
+    bool flush() { return m_state == ConnectedState; }
 
     qint64 bytesAvailable() const { return m_in.size(); }
     bool canReadLine() const { return m_in.contains('\n'); }
@@ -58,7 +58,7 @@ public:
     // Up to and with the first line end, at most maxSize bytes.
     QByteArray readLine(qint64 maxSize);
 
-    // Sends what is left, then closes: disconnected() follows.
+    // Closes (what write() sent is on its way): disconnected() follows.
     void disconnectFromServer();
     // Closes at once and drops what was not read.
     void abort();
@@ -82,7 +82,6 @@ private:
     LocalSocketState m_state = UnconnectedState;
     bool m_open = false;
     QByteArray m_in;
-    QByteArray m_out;
 };
 
 class LocalServer final : public QObject

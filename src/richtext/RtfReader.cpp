@@ -30,13 +30,13 @@
 namespace lc::richtext {
 namespace {
 
-constexpr int MaxDepth = 1000;
+using rtf::MaxDepth;
 constexpr qsizetype MaxPictureBytes = 32 * 1024 * 1024;
 constexpr qint64 MaxPicturePixels = 16 * 1024 * 1024;
 constexpr int MaxPictureSide = 16384;
-constexpr int MaxFonts = 16384;
+using rtf::MaxFonts;
 constexpr int MaxColors = 16384;
-constexpr int MaxFields = 65536;
+using rtf::MaxFields;
 constexpr int MaxTwips = 31680 * 4;                    // far beyond any page; keeps arithmetic sane
 constexpr qint64 MaxDocumentPixels = 64 * 1024 * 1024; // all pictures of one document together
 constexpr int PlaceholderSide = 32;
@@ -151,18 +151,8 @@ QByteArray decoderName(int cp)
     }
 }
 
-bool isHexDigit(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return c - 'A' + 10;
-}
+using rtf::hexValue;
+using rtf::isHexDigit;
 
 // The hyperlink target of a field instruction, or empty text when it is no HYPERLINK field.
 QString hyperlinkTarget(const QString &inst)

@@ -8,6 +8,26 @@
 // on so that the scanner finds exactly the text the reader makes.
 namespace lc::richtext::rtf {
 
+// The reader's limits, which the scanner keeps too: nested groups beyond MaxDepth are left
+// out, fonts beyond MaxFonts are not defined, fields beyond MaxFields are plain text.
+inline constexpr int MaxDepth = 1000;
+inline constexpr int MaxFonts = 16384;
+inline constexpr int MaxFields = 65536;
+
+inline bool isHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+inline int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return c - 'A' + 10;
+}
+
 // Font names longer than this are cut, on reading and on writing alike.
 inline constexpr qsizetype MaxFontNameLength = 256;
 

@@ -20,12 +20,11 @@
 namespace lc::richtext {
 namespace {
 
-enum Dest : std::uint8_t { Text, Skip, FontTable, ColorTable, Pict, FieldInst, Pn, ListText };
+enum ScanDest : std::uint8_t { Text, Skip, FontTable, ColorTable, Pict, FieldInst, Pn, ListText };
 
-// The reader's limits.
-constexpr int MaxDepth = 1000;
-constexpr std::size_t MaxFonts = 16384;
-constexpr std::size_t MaxFields = 65536;
+using rtf::MaxDepth;
+using rtf::MaxFields;
+using rtf::MaxFonts;
 
 // Values of ByteTable::unit besides characters.
 constexpr std::uint32_t Drop = 0x10000;    // left out of the document
@@ -318,18 +317,8 @@ bool isLetter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
-bool isHexDigit(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return c - 'A' + 10;
-}
+using rtf::hexValue;
+using rtf::isHexDigit;
 
 // The next '{', '}' or '\' at or after i (n when there is none): picture data and skipped
 // destinations are passed over at memory speed.
@@ -692,7 +681,7 @@ RtfScanResult RtfTextScanner::scanRtf(QByteArrayView in, qsizetype start)
                         }
                         break;
                     case WField:
-                        if (g.dest == Text && m_fields.size() < MaxFields) {
+                        if (g.dest == Text && m_fields.size() < std::size_t(MaxFields)) {
                             m_fields.push_back(Field{});
                             g.field = int(m_fields.size()) - 1;
                             g.startsField = true;
@@ -736,7 +725,7 @@ RtfScanResult RtfTextScanner::scanRtf(QByteArrayView in, qsizetype start)
                 }
                 if (g.dest == FontTable) {
                     if (id == WF) {
-                        if (m_fonts.size() < MaxFonts || m_fonts.count(param)) {
+                        if (m_fonts.size() < std::size_t(MaxFonts) || m_fonts.count(param)) {
                             m_fontEntry = param;
                             m_fonts[param] = Font{};
                             ++m_fontsVersion;
